@@ -1,0 +1,47 @@
+# Shared helpers for the subsystem CMakeLists files.
+
+# Adds every existing subdirectory of the given list that has a CMakeLists.txt.
+function(olva_add_subdirectories)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# olva_add_gtest(<name> SOURCES ... LIBS ... [TIMEOUT s])
+# A GoogleTest binary; every case becomes a CTest test with a timeout.
+function(olva_add_gtest name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES TIMEOUT ${T_TIMEOUT}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OLVA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# olva_add_qtest(<name> SOURCES ... LIBS ... [TIMEOUT s])
+# A QtTest binary run on the offscreen platform.
+function(olva_add_qtest name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test Qt6::Widgets)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OLVA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# olva_add_benchmark(<name> SOURCES ... LIBS ...)
+function(olva_add_benchmark name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,53 @@
+// olva-cli: the headless companion of the program.
+
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "command.h"
+
+namespace olva::cli {
+namespace {
+
+struct Entry {
+    std::string usage;
+    CommandFn fn;
+};
+
+std::map<std::string, Entry>& Commands() {
+    static std::map<std::string, Entry> commands;
+    return commands;
+}
+
+}  // namespace
+
+CommandRegistration::CommandRegistration(const char* name, const char* usage, CommandFn fn) {
+    Commands()[name] = Entry{usage, fn};
+}
+
+}  // namespace olva::cli
+
+int main(int argc, char** argv) {
+    using olva::cli::Commands;
+    auto usage = [](std::ostream& os) {
+        os << "usage: olva-cli COMMAND [OPTIONS]\n\ncommands:\n";
+        for (const auto& [name, entry] : Commands()) os << "  " << entry.usage << "\n";
+    };
+    if (argc < 2) {
+        usage(std::cerr);
+        return 2;
+    }
+    std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        usage(std::cout);
+        return 0;
+    }
+    auto it = Commands().find(name);
+    if (it == Commands().end()) {
+        std::cerr << "olva-cli: unknown command '" << name << "'\n";
+        usage(std::cerr);
+        return 2;
+    }
+    std::vector<std::string> args(argv + 2, argv + argc);
+    return it->second.fn(args, std::cout, std::cerr);
+}
