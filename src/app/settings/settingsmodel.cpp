@@ -1,0 +1,27 @@
+#include "app/settings/settingsmodel.h"
+
+#include "app/settings/settingsfile.h"
+
+namespace olva {
+
+MeridianConfig MeridianConfigFrom(const Settings& settings) {
+    MeridianConfig config;
+    config.coefficientMode = settings.coefficientMode;
+    config.userCoefficients = settings.userCoefficients;
+    config.orderMode = settings.orderMode;
+    config.userOrder = settings.userOrder;
+    return config;
+}
+
+MeridianModel MeridianModelFrom(const Settings& settings) {
+    return MeridianModel(MeridianConfigFrom(settings));
+}
+
+StartedSettings StartSettingsWithModel(const std::filesystem::path& dataFolder,
+                                       const std::string& today, MessagePresenter& messages) {
+    Settings settings = StartSettings(dataFolder, today, messages);
+    MeridianModel meridians = MeridianModelFrom(settings);
+    return {std::move(settings), std::move(meridians)};
+}
+
+}  // namespace olva
