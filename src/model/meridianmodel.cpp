@@ -58,6 +58,11 @@ DisplayPositions MakeDisplayPositions(const DisplayOrder& order) {
     return positions;
 }
 
+std::string_view DisplayRowLabel(int r) {
+    assert(r >= 1 && r <= kMeridianCount);
+    return r <= 6 ? "手部" : "足部";
+}
+
 double CompensatedValue(double value, int point, const CoefficientTable& coefficients) {
     return value * coefficients[static_cast<std::size_t>(PointMeridian(point) - 1)];
 }

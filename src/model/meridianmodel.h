@@ -8,6 +8,7 @@
 // (or its coefficient table) to whoever needs it.
 
 #include <array>
+#include <string_view>
 
 #include "model/meridiantable.h"
 #include "model/pointindex.h"
@@ -51,6 +52,10 @@ DisplayOrder MakeDisplayOrder(int orderMode, const DisplayOrder& userOrder);
 // Positions 1-6: left points of rows 1-6; 7-12: right points of rows 1-6; 13-18: left
 // points of rows 7-12; 19-24: right points of rows 7-12.
 DisplayPositions MakeDisplayPositions(const DisplayOrder& order);
+
+// Label of display row r (1 ... 12): "手部" for rows 1-6, "足部" for rows 7-12, whatever
+// meridian the order puts there.
+std::string_view DisplayRowLabel(int r);
 
 // Measured value times the coefficient of the point's meridian (补偿後数据值).
 double CompensatedValue(double value, int point, const CoefficientTable& coefficients);

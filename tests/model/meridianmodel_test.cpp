@@ -29,6 +29,8 @@ TEST(MeridianModel, PartnerOrderPositions) {
                                     13, 18, 14, 17, 15, 16, 19, 24, 20, 23, 21, 22};
     EXPECT_EQ(PositionPoints(model), expected);
     EXPECT_EQ(model.RowMeridian(2), 6);
+    EXPECT_EQ(DisplayRowLabel(6), "手部");
+    EXPECT_EQ(DisplayRowLabel(7), "足部");
 }
 
 // A user order can put a foot meridian into the hand rows; positions still follow rows.
