@@ -1,0 +1,88 @@
+#include "charts/chartpanel.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QTimer>
+
+#include "charts/drawchart.h"
+#include "charts/qpaintercanvas.h"
+#include "model/messages.h"
+
+namespace olva {
+
+ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
+    setFixedSize(kPanelWidth, kPanelHeight);
+    setAutoFillBackground(false);
+    QFont panelFont(QStringLiteral("Tahoma"));
+    panelFont.setPointSize(8);
+    setFont(panelFont);
+    SetPictureFolder(QCoreApplication::applicationDirPath());
+}
+
+ChartPanel::~ChartPanel() = default;
+
+void ChartPanel::SetChart(ChartChoice choice) {
+    choice_ = choice;
+    errorReported_ = false;
+    emit chartChanged(Title(), StatusText());
+    update();
+}
+
+void ChartPanel::SetInput(const ChartInput& input) {
+    input_ = input;
+    errorReported_ = false;
+    update();
+}
+
+void ChartPanel::ClearInput() {
+    input_.reset();
+    update();
+}
+
+void ChartPanel::SetPictureFolder(const QString& programFolder) {
+    pictures_ = std::make_unique<FilePictureSource>(programFolder.toStdString());
+    errorReported_ = false;
+    update();
+}
+
+QString ChartPanel::Title() const {
+    return QString::fromStdString(ChartScreenTitle(choice_.kind, choice_.variant));
+}
+
+QString ChartPanel::StatusText() const {
+    return QString::fromStdString(ChartStatusText(choice_.kind, choice_.variant));
+}
+
+void ChartPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    QPainterCanvas canvas(painter);
+    ChartParams params = ScreenChartParams(width(), height());
+    params.fontName = font().family().toStdString();
+    params.fontPointSize = font().pointSizeF();
+    params.pictures = pictures_.get();
+    if (!input_) {
+        DrawChartFrameOnly(canvas, choice_, params);
+        lastError_.clear();
+        return;
+    }
+    const ChartResult result = DrawChart(canvas, choice_, *input_, params);
+    lastError_ = QString::fromStdString(result.pictureError);
+    if (!lastError_.isEmpty()) ReportPictureError(lastError_);
+}
+
+void ChartPanel::ReportPictureError(const QString& error) {
+    if (errorReported_) return;
+    errorReported_ = true;
+    emit pictureError(error);
+    if (presenter_ != nullptr) {
+        // Shown after the paint event has ended; a message box inside it would nest paints.
+        QTimer::singleShot(0, this, [this, error] {
+            presenter_->ShowMessage(kInformAttention, error.toStdString());
+        });
+    }
+}
+
+void ChartPanel::mousePressEvent(QMouseEvent*) { emit clicked(); }
+
+}  // namespace olva
