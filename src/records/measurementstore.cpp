@@ -1,0 +1,110 @@
+#include "records/measurementstore.h"
+
+namespace olva::records {
+namespace {
+
+std::string ValueColumns() {
+    std::string s;
+    for (int p = 1; p <= kPointCount; ++p) s += ", ME" + std::to_string(p);
+    return s;
+}
+
+}  // namespace
+
+std::vector<MeasurementRow> ListMeasurements(Database& db, std::string_view custNo) {
+    Statement s(db, "SELECT MKEY, CustNo, MeDate, MeVota, STD, MEMO1, MEMO2" + ValueColumns() +
+                        " FROM OvData WHERE CustNo = ?1 ORDER BY MeDate DESC, MKEY");
+    s.Bind(1, TrimBlanks(custNo));
+    std::vector<MeasurementRow> rows;
+    while (s.Step()) {
+        MeasurementRow r;
+        r.MKEY = s.ColumnInteger(0);
+        r.CustNo = s.ColumnText(1);
+        r.MeDate = s.ColumnDouble(2);
+        r.MeVota = s.ColumnDouble(3) != 0;
+        r.STD = s.ColumnText(4);
+        r.MEMO1 = s.ColumnText(5);
+        r.MEMO2 = s.ColumnText(6);
+        for (int p = 0; p < kPointCount; ++p) r.ME[p] = s.ColumnDouble(7 + p);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+int CountMeasurements(Database& db, std::string_view custNo) {
+    Statement s(db, "SELECT count(*) FROM OvData WHERE CustNo = ?1");
+    s.Bind(1, TrimBlanks(custNo));
+    return s.Step() ? static_cast<int>(s.ColumnInteger(0)) : 0;
+}
+
+std::int64_t StoreMeasurement(Database& db, const SubjectRecord& subject,
+                              MeasurementRecord& record, CurrentSubject& current) {
+    std::string params;
+    for (int i = 6; i < 6 + kPointCount; ++i) params += ", ?" + std::to_string(i + 1);
+    Transaction tx(db);
+    Statement s(db, "INSERT INTO OvData (CustNo, MeDate, MeVota, MEMO1, STD, PrtFG" +
+                        ValueColumns() + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6" + params + ")");
+    s.Bind(1, subject.CustNo)
+        .Bind(2, record.MeDate)
+        .Bind(3, record.MeVota ? 1 : 0)
+        .Bind(4, record.MEMO1)
+        .Bind(5, EncodeQuality(record.Quality))
+        .Bind(6, 0);
+    for (int p = 0; p < kPointCount; ++p) s.Bind(7 + p, record.ME[p]);
+    s.Step();
+    std::int64_t mkey = db.LastInsertRowId();
+    // Compared with the stored value, not the list's copy, so two quick stores agree.
+    Statement premea(db,
+                     "UPDATE OvCust SET PREMEA = ?1 WHERE rowid = ?2 AND "
+                     "(PREMEA IS NULL OR PREMEA < ?1)");
+    premea.Bind(1, record.MeDate).Bind(2, subject.rowKey);
+    premea.Step();
+    tx.Commit();
+    current = CurrentSubjectOf(subject);
+    record.CustNo = subject.CustNo;
+    record.MKEY = mkey;
+    return mkey;
+}
+
+void LoadMeasurement(const SubjectRecord& subject, const MeasurementRow& row,
+                     MeasurementRecord& record, CurrentSubject& current) {
+    current = CurrentSubjectOf(subject);
+    MeasurementRecord r;
+    r.CustNo = subject.CustNo;
+    r.MeDate = row.MeDate;
+    r.MeVota = row.MeVota;
+    r.MEMO1 = row.MEMO1;
+    r.MEMO2 = row.MEMO2;
+    r.ME = row.ME;
+    r.Quality = DecodeQuality(row.STD);
+    r.MKEY = row.MKEY;
+    record = std::move(r);
+}
+
+double UpdateLatestDate(Database& db, std::int64_t subjectRowKey) {
+    SubjectRecord subject = ReadSubject(db, subjectRowKey);
+    if (subject.rowKey == 0) return 0;
+    std::vector<MeasurementRow> rows = ListMeasurements(db, subject.CustNo);
+    double latest = rows.empty() ? 0.0 : rows.front().MeDate;
+    Statement s(db, "UPDATE OvCust SET PREMEA = ?1 WHERE rowid = ?2");
+    s.Bind(1, latest).Bind(2, subjectRowKey);
+    s.Step();
+    return latest;
+}
+
+void DeleteMeasurement(Database& db, std::int64_t mkey, std::int64_t subjectRowKey) {
+    Transaction tx(db);
+    Statement s(db, "DELETE FROM OvData WHERE MKEY = ?1");
+    s.Bind(1, mkey);
+    s.Step();
+    UpdateLatestDate(db, subjectRowKey);
+    tx.Commit();
+}
+
+double MeasurementAverage(const std::array<double, kPointCount>& values) {
+    double sum = 0;
+    for (double v : values) sum += v;
+    return sum / kPointCount;
+}
+
+}  // namespace olva::records

@@ -1,0 +1,57 @@
+#pragma once
+// Stored measurements: a subject's measurement list (latest first), storing the current
+// measurement under a subject, loading a stored one back, deleting one, and keeping the
+// subject's latest-measurement date PREMEA.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/measurementrecord.h"
+#include "records/database.h"
+#include "records/subjectrecord.h"
+
+namespace olva::records {
+
+// One OvData row as the measurement list shows and loads it.
+struct MeasurementRow {
+    std::int64_t MKEY = 0;
+    std::string CustNo;
+    double MeDate = 0;
+    bool MeVota = false;
+    std::array<double, kPointCount> ME{};
+    std::string STD;
+    std::string MEMO1;
+    std::string MEMO2;
+};
+
+// "SELECT * FROM OvData WHERE CustNo = trimmed number ORDER BY MeDate DESC": the first
+// row is the latest measurement.
+std::vector<MeasurementRow> ListMeasurements(Database& db, std::string_view custNo);
+int CountMeasurements(Database& db, std::string_view custNo);
+
+// Stores the current measurement under the subject in one transaction: appends the OvData
+// row, moves the subject's PREMEA forward when the measurement is newer. The record takes
+// the new MKEY and the subject's number; the current subject takes the subject's fields.
+// Returns the new MKEY.
+std::int64_t StoreMeasurement(Database& db, const SubjectRecord& subject,
+                              MeasurementRecord& record, CurrentSubject& current);
+
+// Replaces the current measurement and subject by a stored row (24 zero quality scores
+// when STD is empty).
+void LoadMeasurement(const SubjectRecord& subject, const MeasurementRow& row,
+                     MeasurementRecord& record, CurrentSubject& current);
+
+// Sets PREMEA of the subject row to the MeDate of the first row of its measurement list,
+// or 0 when it has none; returns the value written.
+double UpdateLatestDate(Database& db, std::int64_t subjectRowKey);
+
+// Deletes one measurement and sets the subject's PREMEA anew, in one transaction.
+void DeleteMeasurement(Database& db, std::int64_t mkey, std::int64_t subjectRowKey);
+
+// Mean of the 24 values, zeros included.
+double MeasurementAverage(const std::array<double, kPointCount>& values);
+
+}  // namespace olva::records

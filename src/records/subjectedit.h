@@ -1,0 +1,65 @@
+#pragma once
+// Adding, changing, renumbering and deleting subjects. A subject number is never empty
+// and unique when compared ignoring case; renumbering moves every measurement of the
+// subject, and deleting a subject deletes all its measurements, each in one transaction.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "records/database.h"
+#include "records/subjectrecord.h"
+
+namespace olva::records {
+
+// What the subject editor writes; texts are trimmed on the way in.
+struct SubjectFields {
+    std::string CustNo;
+    std::string Name;
+    bool Sex = true;
+    double DBirth = 0;  // date only; 0 when not given
+    std::string Addr;
+    std::string EMail;
+    std::string Tel;
+    std::string Tel2;
+    std::string Tel3;
+    std::string Memo;
+};
+
+struct SubjectHolder {
+    std::int64_t rowKey = 0;
+    std::string CustNo;
+    std::string Name;
+};
+
+// The first subject (by row key) whose number equals the text ignoring ASCII case.
+std::optional<SubjectHolder> FindSubjectNumber(Database& db, std::string_view number);
+
+// "您所输入的受测者编号已经与姓名为" / "[ " + trimmed name + " ]" / "重复!!请重新指定另一个编号。"
+std::string DuplicateNumberMessage(std::string_view holderName);
+
+enum class SubjectSaveStatus { kSaved, kEmptyNumber, kDuplicate };
+
+struct SubjectSaveResult {
+    SubjectSaveStatus status = SubjectSaveStatus::kSaved;
+    std::int64_t rowKey = 0;     // the saved row
+    std::string duplicateName;   // the name of the subject that holds the number
+    int measurementsMoved = 0;   // renumbering only
+};
+
+// Adds a subject (the editor's modes 2 and 3). Nothing is written for an empty or
+// duplicate number. A text longer than its field throws FieldSizeError.
+SubjectSaveResult AddSubject(Database& db, const SubjectFields& fields);
+
+// Writes the fields into the subject row (mode 1). When the trimmed number differs from
+// the row's trimmed number (compared exactly) and any subject, this one included, holds
+// it ignoring case, nothing is written. A new number is written into the row and into
+// every measurement of the subject in one transaction.
+SubjectSaveResult UpdateSubject(Database& db, std::int64_t rowKey, const SubjectFields& fields);
+
+// Deletes every measurement of the subject (OvData rows with its number) and the subject
+// row in one transaction; returns how many measurements went.
+int DeleteSubject(Database& db, std::int64_t rowKey);
+
+}  // namespace olva::records

@@ -1,0 +1,167 @@
+#include "records/subjectlist.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "model/datetime.h"
+
+namespace olva::records {
+namespace {
+
+using S = SubjectSearch;
+const std::array<SubjectColumn, kSubjectColumnCount> kColumns = {{
+    {"Index", "CustNo", S::kNone, 64, false},
+    {"编号", "CustNo", S::kPrefix, 99, false},
+    {"姓名", "Name", S::kPrefix, 171, false},
+    {"性别", "Sex", S::kNone, 39, true},
+    {"生日", "DBirth", S::kDate, 71, true},
+    {"年龄", "DBirth", S::kNone, 42, true},
+    {"最近测量时间", "PREMEA", S::kNone, 157, true},
+    {"电话", "Tel", S::kPrefix, 214, false},
+    {"地址", "Addr", S::kPrefix, 399, false},
+    {"e-mail", "EMail", S::kPrefix, 396, false},
+    {"移动电话", "Tel2", S::kPrefix, 204, false},
+    {"传真", "Tel3", S::kPrefix, 204, false},
+}};
+
+// Rows kept read at once; far more than a window shows.
+constexpr std::size_t kCachedRows = 1024;
+
+}  // namespace
+
+const SubjectColumn& SubjectColumnAt(int column) {
+    if (column < 0 || column >= kSubjectColumnCount) column = 1;
+    return kColumns[static_cast<std::size_t>(column)];
+}
+
+int SubjectSortState::Column() const {
+    int c = std::abs(Value());
+    return c >= 1 && c < kSubjectColumnCount ? c : 1;
+}
+
+void SubjectSortState::HeaderClicked(int column) {
+    if (column <= 0 || column >= kSubjectColumnCount) column = 1;
+    if (column == Column()) {
+        value_ = -Value();
+    } else {
+        value_ = Descending() ? -column : column;
+    }
+}
+
+SubjectList::SubjectList(Database& db, SubjectSortState& sort) : db_(db), sort_(sort) {}
+
+void SubjectList::Open() {
+    sortColumn_ = sort_.Column();
+    descending_ = sort_.Descending();
+    const SubjectColumn& column = SubjectColumnAt(sortColumn_);
+    std::string field = QuoteIdentifier(column.sortField);
+    // The field name comes from the fixed column table, never from the user.
+    Statement s(db_, "SELECT rowid, CustNo, " + field + " FROM OvCust ORDER BY " + field +
+                         " COLLATE GBK" + (descending_ ? " DESC" : "") + ", rowid");
+    std::vector<Entry> entries;
+    bool numeric = column.search == S::kDate || column.search == S::kNone;
+    while (s.Step()) {
+        Entry e{s.ColumnInteger(0), s.ColumnText(1), {}, 0.0};
+        if (numeric) {
+            e.value = s.ColumnDouble(2);
+        } else {
+            e.text = s.ColumnText(2);
+        }
+        entries.push_back(std::move(e));
+    }
+    entries_ = std::move(entries);
+    cache_.clear();
+    current_ = entries_.empty() ? -1 : 0;
+}
+
+void SubjectList::SortOnHeader(int column) {
+    std::string remembered = current_ >= 0 ? NumberAt(current_) : std::string();
+    sort_.HeaderClicked(column);
+    Open();
+    GotoNumberPrefix(remembered);
+}
+
+void SubjectList::SetCurrentRow(int row) {
+    if (entries_.empty()) {
+        current_ = -1;
+        return;
+    }
+    if (row < 0) row = 0;
+    if (row >= Count()) row = Count() - 1;
+    current_ = row;
+}
+
+const SubjectRecord& SubjectList::At(int row) {
+    std::int64_t key = KeyAt(row);
+    auto it = cache_.find(key);
+    if (it != cache_.end()) return it->second;
+    if (cache_.size() >= kCachedRows) cache_.clear();
+    return cache_.emplace(key, ReadSubject(db_, key)).first->second;
+}
+
+const SubjectRecord* SubjectList::Current() {
+    return current_ < 0 ? nullptr : &At(current_);
+}
+
+int SubjectList::FindNumber(std::string_view number) const {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (EqualsIgnoringAsciiCase(entries_[i].number, number)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int SubjectList::FindNumberPrefix(std::string_view prefix) const {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (StartsWithIgnoringAsciiCase(entries_[i].number, prefix)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int SubjectList::FindKey(std::int64_t key) const {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].key == key) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool SubjectList::GotoNumber(std::string_view number) {
+    int row = FindNumber(number);
+    if (row >= 0) current_ = row;
+    return row >= 0;
+}
+
+bool SubjectList::GotoNumberPrefix(std::string_view prefix) {
+    int row = FindNumberPrefix(prefix);
+    if (row >= 0) current_ = row;
+    return row >= 0;
+}
+
+SearchOutcome SubjectList::Search(
+    std::string_view text,
+    const std::function<std::optional<double>(std::string_view)>& parseDate) {
+    std::string wanted = TrimBlanks(text);
+    SubjectSearch kind = SearchKind();
+    if (kind == S::kNone) return SearchOutcome::kUnavailable;
+    if (wanted.empty()) return SearchOutcome::kNotFound;
+    int found = -1;
+    if (kind == S::kDate) {
+        std::optional<double> day = parseDate ? parseDate(wanted) : std::nullopt;
+        if (!day) return SearchOutcome::kNotFound;
+        for (std::size_t i = 0; i < entries_.size() && found < 0; ++i) {
+            double birth = entries_[i].value;
+            if (birth > 0 && DatePart(birth) == DatePart(*day)) found = static_cast<int>(i);
+        }
+    } else {
+        for (std::size_t i = 0; i < entries_.size() && found < 0; ++i) {
+            if (StartsWithIgnoringAsciiCase(entries_[i].text, wanted)) {
+                found = static_cast<int>(i);
+            }
+        }
+    }
+    if (found < 0) return SearchOutcome::kNotFound;
+    current_ = found;
+    return SearchOutcome::kFound;
+}
+
+}  // namespace olva::records
