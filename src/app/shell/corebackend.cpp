@@ -1,0 +1,124 @@
+#include "app/shell/corebackend.h"
+
+#include "app/settings/settingsfile.h"
+#include "app/settings/settingsmodel.h"
+#include "app/shell/databasestep.h"
+#include "app/shell/instrumentcheckwindow.h"
+#include "app/ui/launchexternal.h"
+#include "device/instrument.h"
+#include "device/startupcheck.h"
+#include "model/messages.h"
+
+namespace olva {
+namespace {
+
+// The instrument check drawn on the status window.
+class CheckView : public StartupCheckView {
+public:
+    explicit CheckView(InstrumentCheckWindow& window) : window_(window) {}
+    void SetFields(const std::string& model, const std::string& serialNumber,
+                   const std::string& hardwareVersion) override {
+        window_.SetFields(QString::fromStdString(model), QString::fromStdString(serialNumber),
+                          QString::fromStdString(hardwareVersion));
+    }
+    void SetLed(LedColour colour) override { window_.SetLed(colour); }
+    void SetProgress(int percent) override { window_.SetProgress(percent); }
+    void SetStageLamp(int lamp, bool on) override {
+        window_.SetLamp(lamp, on ? LampLight::kGreen : LampLight::kOff);
+    }
+    void SetStatusLine(const std::string& text) override {
+        window_.SetStatusLine(QString::fromStdString(text));
+    }
+
+private:
+    InstrumentCheckWindow& window_;
+};
+
+}  // namespace
+
+CoreBackend::CoreBackend(CoreBackendParts parts)
+    : parts_(std::move(parts)),
+      link_(parts_.clock, parts_.pump, &parts_.notifier),
+      connection_(parts_.platform, link_, parts_.notifier),
+      fadeTiming_(RealFadeTiming()) {}
+
+CoreBackend::~CoreBackend() = default;
+
+void CoreBackend::Create() {
+    // The meridian tables are fixed; the model chosen by the settings follows them below.
+    connection_.SetStartupPending(true);
+    // Installing the handler looks at the devices at once: an instrument already plugged
+    // in is found now, without a balloon.
+    connection_.Install();
+    parts_.pump.ProcessEvents();
+    StartedSettings started =
+        StartSettingsWithModel(parts_.dataFolder, TodayIsoDate(), parts_.messages);
+    settings_ = std::move(started.settings);
+    meridians_ = started.meridians;
+}
+
+void CoreBackend::SaveCurrentSettings() {
+    SaveSettings(parts_.dataFolder, settings_, parts_.messages);
+    ReloadMeridianModel();
+}
+
+void CoreBackend::SetDatabaseStartup(std::unique_ptr<DatabaseStartupRunner> runner) {
+    databases_ = std::move(runner);
+}
+
+void CoreBackend::EndStartupPending() { connection_.SetStartupPending(false); }
+
+bool CoreBackend::RunStartup(InstrumentCheckWindow& window) {
+    window.SetFadeTiming(fadeTiming_);
+    CheckView view(window);
+    StartupCheck check(parts_.clock, parts_.pump, link_, connection_, view);
+    const uint32_t checkStart = parts_.clock.NowMs();
+    const StartupOutcome outcome = check.Run();
+    fixedStartupMs_ = ElapsedMs(checkStart, parts_.clock.NowMs());
+    if (!databases_) {
+        databases_ = MakeDatabaseStartupRunner(parts_.dataFolder, parts_.messages,
+                                               [this] { parts_.pump.ProcessEvents(); });
+    }
+    const uint32_t databaseStart = parts_.clock.NowMs();
+    ready_ = databases_->Run(window);
+    databaseStartupMs_ = ElapsedMs(databaseStart, parts_.clock.NowMs());
+    const uint32_t fadeStart = parts_.clock.NowMs();
+    window.Finish(outcome == StartupOutcome::kSuccess);
+    fixedStartupMs_ += ElapsedMs(fadeStart, parts_.clock.NowMs());
+    return ready_;
+}
+
+bool CoreBackend::InstrumentOnline() const { return connection_.Online(); }
+
+void CoreBackend::PlayTone(int kind) { link_.PlayTone(kind); }
+
+void CoreBackend::SendCommand(const std::string& command) { link_.SendCommand(command); }
+
+AboutInstrumentInfo CoreBackend::AboutInfo() {
+    AboutInstrumentInfo info;
+    info.serialNumber = QString::fromStdString(connection_.Info().serialNumber);
+    // The hardware version is read again now; without an instrument the line says so.
+    if (HidDevice* device = link_.Instrument()) {
+        const std::string version = device->IndexedString(3);
+        info.hardwareVersion =
+            QString::fromStdString(version.empty() ? "USB Status Error!" : version);
+    } else {
+        info.hardwareVersion = QStringLiteral("None!");
+    }
+    info.measurementCounter = link_.ReadMeasurementCounter();
+    return info;
+}
+
+void CoreBackend::CloseDatabases() {
+    if (databases_) databases_->Close();
+}
+
+void CoreBackend::LaunchExternal(const std::string& program, const std::string& parameter) {
+    olva::LaunchExternal(program, parameter);
+}
+
+void CoreBackend::TogglePlug() {
+    if (togglePlug_) togglePlug_();
+}
+
+}  // namespace olva

@@ -1,0 +1,88 @@
+#pragma once
+// The main window's backend over the program's cores: settings, meridian model, the
+// instrument link with its device-change handler and start-up check, and the databases.
+
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "app/settings/settings.h"
+#include "app/shell/databasestep.h"
+#include "app/shell/shellbackend.h"
+#include "device/clock.h"
+#include "device/devicelink.h"
+#include "device/eventpump.h"
+#include "device/hidplatform.h"
+#include "device/instrumentconnection.h"
+#include "device/notifier.h"
+#include "app/settings/settingsmodel.h"
+#include "model/meridianmodel.h"
+
+namespace olva {
+
+class MessagePresenter;
+
+struct CoreBackendParts {
+    HidPlatform& platform;
+    Clock& clock;
+    EventPump& pump;
+    Notifier& notifier;
+    MessagePresenter& messages;
+    std::filesystem::path dataFolder;
+};
+
+class CoreBackend : public ShellBackend {
+public:
+    explicit CoreBackend(CoreBackendParts parts);
+    ~CoreBackend() override;
+
+    void Create() override;
+    Settings& CurrentSettings() override { return settings_; }
+    void SaveCurrentSettings() override;
+    void EndStartupPending() override;
+    bool RunStartup(InstrumentCheckWindow& window) override;
+    bool InstrumentOnline() const override;
+    void PlayTone(int kind) override;
+    void SendCommand(const std::string& command) override;
+    AboutInstrumentInfo AboutInfo() override;
+    void CloseDatabases() override;
+    void LaunchExternal(const std::string& program, const std::string& parameter) override;
+    bool CanTogglePlug() const override { return static_cast<bool>(togglePlug_); }
+    void TogglePlug() override;
+
+    // Replaces the records core's start-up (tests of a failing start-up).
+    void SetDatabaseStartup(std::unique_ptr<DatabaseStartupRunner> runner);
+    // The simulated instrument's plug, for demonstrations.
+    void SetPlugToggle(std::function<void()> toggle) { togglePlug_ = std::move(toggle); }
+    // How long the status window takes to fade out (tests set 0).
+    void SetFadeTiming(FadeTiming timing) { fadeTiming_ = std::move(timing); }
+
+    // The meridian model again after the settings window saved.
+    void ReloadMeridianModel() { meridians_ = MeridianModelFrom(settings_); }
+    // Time spent in the fixed 1500 ms instrument check and the fade-out, and in the
+    // database start-up, of the last start.
+    long long FixedStartupMs() const { return fixedStartupMs_; }
+    long long DatabaseStartupMs() const { return databaseStartupMs_; }
+
+    DeviceLink& Link() { return link_; }
+    InstrumentConnection& Connection() { return connection_; }
+    const MeridianModel& Meridians() const { return meridians_; }
+    const std::filesystem::path& DataFolder() const { return parts_.dataFolder; }
+    bool ReadyState() const { return ready_; }
+
+private:
+    CoreBackendParts parts_;
+    DeviceLink link_;
+    InstrumentConnection connection_;
+    Settings settings_;
+    MeridianModel meridians_;
+    std::unique_ptr<DatabaseStartupRunner> databases_;
+    std::function<void()> togglePlug_;
+    FadeTiming fadeTiming_;
+    bool ready_ = false;
+    long long fixedStartupMs_ = 0;
+    long long databaseStartupMs_ = 0;
+};
+
+}  // namespace olva

@@ -1,0 +1,71 @@
+#include "app/shell/databasestep.h"
+
+#include "app/shell/instrumentcheckwindow.h"
+#include "model/datetime.h"
+#include "records/databasestartup.h"
+
+namespace olva {
+namespace {
+
+LampLight LightOf(records::LampState state) {
+    switch (state) {
+        case records::LampState::kOff: return LampLight::kOff;
+        case records::LampState::kYellow: return LampLight::kYellow;
+        case records::LampState::kGreen: return LampLight::kGreen;
+    }
+    return LampLight::kOff;
+}
+
+// The database start-up drawn on the status window's lamps, caption, bar and status line.
+class WindowStartupView : public records::StartupView {
+public:
+    WindowStartupView(InstrumentCheckWindow& window, std::function<void()> pump)
+        : window_(window), pump_(std::move(pump)) {}
+    void SetStatus(const std::string& text) override {
+        window_.SetStatusLine(QString::fromStdString(text));
+    }
+    void SetCaption(const std::string& text) override {
+        window_.SetCaption(QString::fromStdString(text));
+    }
+    void SetProgress(int percent) override { window_.SetProgress(percent); }
+    void SetLamps(const records::StageLamps& lamps) override {
+        for (int n = 1; n <= records::kStageLampCount; ++n) window_.SetLamp(n, LightOf(lamps[n - 1]));
+    }
+    void ProcessEvents() override { pump_(); }
+
+private:
+    InstrumentCheckWindow& window_;
+    std::function<void()> pump_;
+};
+
+class RecordsStartupRunner : public DatabaseStartupRunner {
+public:
+    RecordsStartupRunner(std::filesystem::path dataFolder, MessagePresenter& messages,
+                         std::function<void()> pump)
+        : folder_(std::move(dataFolder)), messages_(messages), pump_(std::move(pump)) {}
+
+    bool Run(InstrumentCheckWindow& window) override {
+        WindowStartupView view(window, pump_);
+        records::DatabaseStartup startup(folder_, messages_, view, [] { return NowDateTime(); });
+        bool ready = true;  // set just before the start-up, which clears it on failure
+        startup.Run(ready, connections_);
+        if (!ready) connections_.Close();
+        return ready;
+    }
+    void Close() override { connections_.Close(); }
+
+private:
+    std::filesystem::path folder_;
+    MessagePresenter& messages_;
+    std::function<void()> pump_;
+    records::DatabaseConnections connections_;
+};
+
+}  // namespace
+
+std::unique_ptr<DatabaseStartupRunner> MakeDatabaseStartupRunner(
+    const std::filesystem::path& dataFolder, MessagePresenter& messages, std::function<void()> pump) {
+    return std::make_unique<RecordsStartupRunner>(dataFolder, messages, std::move(pump));
+}
+
+}  // namespace olva

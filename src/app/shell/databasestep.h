@@ -1,0 +1,27 @@
+#pragma once
+// The database start-up as the status window runs it, and the connections it opens,
+// which the main window closes when it closes.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace olva {
+
+class InstrumentCheckWindow;
+class MessagePresenter;
+
+class DatabaseStartupRunner {
+public:
+    virtual ~DatabaseStartupRunner() = default;
+    // Runs the start-up with its progress on the window's lamps and bar. Returns the
+    // ready state (false after a failure, whose message has been shown).
+    virtual bool Run(InstrumentCheckWindow& window) = 0;
+    virtual void Close() = 0;
+};
+
+// The records core's start-up over the data folder; pump lets window events run.
+std::unique_ptr<DatabaseStartupRunner> MakeDatabaseStartupRunner(
+    const std::filesystem::path& dataFolder, MessagePresenter& messages, std::function<void()> pump);
+
+}  // namespace olva

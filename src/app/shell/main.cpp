@@ -1,0 +1,140 @@
+// Program entry: the application title, the main window, the event loop.
+//
+//   olva [--data-dir DIR] [--simulate] [--startup-timing]
+//
+// --simulate plugs a simulated instrument with a virtual subject in at start (F12 pulls
+// it out and plugs it in again); --startup-timing prints how long the start took.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/artwork.h"
+#include "app/shell/branding.h"
+#include "app/shell/corebackend.h"
+#include "app/shell/mainwindow.h"
+#include "app/shell/qteventpump.h"
+#include "app/shell/traynotifier.h"
+#include "app/ui/messagewindow.h"
+#include "app/ui/settingswindow.h"
+#include "app/ui/launchexternal.h"
+#include "device/hid/hidapiplatform.h"
+#include "device/sim/simulatedplatform.h"
+#include "records/datafolder.h"
+
+namespace {
+
+struct Options {
+    std::filesystem::path dataFolder;
+    bool simulate = false;
+    bool startupTiming = false;
+};
+
+int Usage(std::FILE* to) {
+    std::fprintf(to, "usage: olva [--data-dir DIR] [--simulate] [--startup-timing]\n");
+    return to == stdout ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(olva::branding::kApplicationTitle));
+    QApplication::setWindowIcon(olva::ProgramIcon());
+
+    Options options;
+    std::vector<std::string> args;
+    for (const QString& argument : QApplication::arguments().mid(1)) args.push_back(argument.toStdString());
+    try {
+        options.dataFolder = olva::records::DataDirArgument(args).value_or(olva::records::DefaultDataFolder());
+    } catch (const std::invalid_argument&) {
+        return Usage(stderr);
+    }
+    for (const std::string& arg : olva::records::WithoutDataDirArgument(args)) {
+        if (arg == "--simulate") {
+            options.simulate = true;
+        } else if (arg == "--startup-timing") {
+            options.startupTiming = true;
+        } else if (arg == "--help" || arg == "-h") {
+            return Usage(stdout);
+        } else {
+            std::fprintf(stderr, "olva: unknown option '%s'\n", arg.c_str());
+            return Usage(stderr);
+        }
+    }
+    // The shipped databases and pictures are put in place when missing, never over a
+    // user's file; what cannot be copied is reported by the database start-up.
+    olva::records::CopyShippedFiles(olva::records::ShippedDataFolder(), options.dataFolder);
+
+    olva::SteadyClock clock;
+    std::unique_ptr<olva::HidPlatform> platform;
+    std::shared_ptr<olva::SimulatedInstrument> instrument;
+    int simulatedSlot = -1;
+    olva::SystemHidPlatform* systemPlatform = nullptr;
+    if (options.simulate) {
+        auto simulated = std::make_unique<olva::SimulatedPlatform>(clock);
+        instrument = std::make_shared<olva::SimulatedInstrument>();
+        olva::VirtualSubject subject = olva::VirtualSubject::Plausible();
+        subject.noiseMicroAmps = 0.8;
+        instrument->SetSubject(subject);
+        instrument->SetOperator(olva::VirtualOperator::Points());
+        instrument->SetMeasurementCounter(12345);
+        simulatedSlot = simulated->Plug(instrument);
+        platform = std::move(simulated);
+    } else if (auto system = olva::CreateSystemHidPlatform()) {
+        systemPlatform = system.get();
+        platform = std::move(system);
+    } else {
+        // Built without hidapi: the program runs offline.
+        platform = std::make_unique<olva::SimulatedPlatform>(clock);
+    }
+
+    olva::QtEventPump pump(*platform);
+    if (systemPlatform) systemPlatform->SetWakeCallback([&pump] { pump.Wake(); });
+    pump.StartIdlePolling(100);
+
+    olva::MessageWindow messages;
+    olva::TrayNotifier tray;
+    olva::CoreBackend backend({*platform, clock, pump, tray, messages, options.dataFolder});
+    if (options.simulate) {
+        auto* simulated = static_cast<olva::SimulatedPlatform*>(platform.get());
+        backend.SetPlugToggle([simulated, simulatedSlot] {
+            if (simulated->IsPlugged(simulatedSlot)) {
+                simulated->Unplug(simulatedSlot);
+            } else {
+                simulated->Replug(simulatedSlot);
+            }
+            simulated->Poll();
+        });
+    }
+
+    olva::MainWindow window(backend, messages, tray);
+    window.SetFeatureOpener(olva::Feature::kSettings, [&](QWidget* parent) {
+        olva::SettingsWindow settings(backend.CurrentSettings(), options.dataFolder, messages, parent,
+                                      [](const std::string& program, const std::string& parameter) {
+                                          olva::LaunchExternal(program, parameter);
+                                      });
+        settings.exec();
+        backend.ReloadMeridianModel();
+    });
+    if (options.startupTiming) {
+        QObject::connect(&window, &olva::MainWindow::StartupFinished, [&](bool ready) {
+            const qint64 total = sinceStart.elapsed();
+            const qint64 fixed = backend.FixedStartupMs();
+            std::printf("startup: ready=%d total=%lld ms, instrument check and fade=%lld ms, "
+                        "rest (to enabled toolbar)=%lld ms, database start-up=%lld ms\n",
+                        ready ? 1 : 0, static_cast<long long>(total), static_cast<long long>(fixed),
+                        static_cast<long long>(total - fixed),
+                        static_cast<long long>(backend.DatabaseStartupMs()));
+            std::fflush(stdout);
+        });
+    }
+    window.showMaximized();
+    return QApplication::exec();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// A backend that records what the main window asks of it, for tests of the window's own
+// rules (closing, guards, function buttons) without instrument or database.
+
+#include <string>
+#include <vector>
+
+#include "app/settings/settings.h"
+#include "app/shell/instrumentcheckwindow.h"
+#include "app/shell/shellbackend.h"
+#include "model/messages.h"
+
+namespace olva::testing {
+
+class FakeBackend : public ShellBackend {
+public:
+    void Create() override { created = true; }
+    Settings& CurrentSettings() override { return settings; }
+    void SaveCurrentSettings() override {}
+    void EndStartupPending() override { startupPendingEnded = true; }
+    bool RunStartup(InstrumentCheckWindow& window) override {
+        window.SetStatusLine("Done.");
+        window.Finish(false);
+        return ready;
+    }
+    bool InstrumentOnline() const override { return online; }
+    void PlayTone(int kind) override { sent.push_back("tone " + std::to_string(kind)); }
+    void SendCommand(const std::string& command) override { sent.push_back(command); }
+    AboutInstrumentInfo AboutInfo() override { return about; }
+    void CloseDatabases() override { databasesClosed = true; }
+    void LaunchExternal(const std::string& program, const std::string& parameter) override {
+        launched.push_back(program + "|" + parameter);
+    }
+
+    Settings settings = DefaultSettings("2026-12-12");
+    bool ready = true;
+    bool online = false;
+    bool created = false;
+    bool startupPendingEnded = false;
+    bool databasesClosed = false;
+    AboutInstrumentInfo about;
+    std::vector<std::string> sent;
+    std::vector<std::string> launched;
+};
+
+// Answers every question with a fixed answer and remembers what was shown.
+class RecordingMessages : public MessagePresenter {
+public:
+    bool ShowMessage(int kind, const std::string& text) override {
+        shown.push_back({kind, text});
+        return answer;
+    }
+    struct Shown {
+        int kind;
+        std::string text;
+    };
+    bool answer = true;
+    std::vector<Shown> shown;
+};
+
+}  // namespace olva::testing
