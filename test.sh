@@ -18,3 +18,14 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# Instrument reply parsing under libFuzzer for a few seconds, where clang and its fuzzer
+# runtime are installed.
+if command -v clang++-14 >/dev/null &&
+  compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null; then
+  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DOLVA_GUI=OFF -DOLVA_BENCH=OFF -DOLVA_FUZZ=ON
+  cmake --build build-fuzz --target olva_device_reply_fuzz -j "$jobs"
+  mkdir -p build-fuzz/corpus
+  build-fuzz/tests/device/fuzz/olva_device_reply_fuzz -max_total_time=5 build-fuzz/corpus
+fi
