@@ -125,6 +125,34 @@ std::string_view AssessmentEntry(Assessment assessment) {
     return {};
 }
 
+std::string_view NormalRangeText(Assessment assessment, bool male) {
+    switch (assessment) {
+        case Assessment::kBodyEnergy:
+            return male ? "(30 - 64)" : "(28 - 61)";
+        case Assessment::kMentalStress:
+            return male ? "(0.88-1.19)" : "(0.78-1.09)";
+        case Assessment::kMusculoskeletal:
+            return "(0.88-1.14)";
+        case Assessment::kMetabolism:
+            return "(0.82-1.24)";
+        case Assessment::kAutonomic:
+            return "(1.0-1.5)";
+    }
+    return {};
+}
+
+std::string_view MeridianStateText(MeridianState state) {
+    switch (state) {
+        case MeridianState::kNormal:
+            return "正常";
+        case MeridianState::kAttention:
+            return "注意";
+        case MeridianState::kWarning:
+            return "警告";
+    }
+    return {};
+}
+
 std::string_view SpecialLowEnergyText() {
     return "【您的体能过度低落，请特别留意身体机能及经络的异常状态】";
 }

@@ -22,6 +22,10 @@ enum class Assessment : int {
 std::string_view LevelText(Assessment assessment, int level);
 // List entry of an assessment, e.g. "   身体能量状况" (three leading blanks).
 std::string_view AssessmentEntry(Assessment assessment);
+// Normal range printed beside an assessment's value: its level-0 band, e.g. "(30 - 64)".
+std::string_view NormalRangeText(Assessment assessment, bool male);
+// "正常", "注意" or "警告".
+std::string_view MeridianStateText(MeridianState state);
 // Shown after the low text of the body-energy item when EnergyLevel is -3.
 std::string_view SpecialLowEnergyText();
 

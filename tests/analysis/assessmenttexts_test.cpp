@@ -114,5 +114,30 @@ TEST(AssessmentTexts, GradedTextsByLevel) {
     EXPECT_EQ(SpecialLowEnergyText(), "【您的体能过度低落，请特别留意身体机能及经络的异常状态】");
 }
 
+TEST(AssessmentTexts, NormalRangesAndStates) {
+    struct Case {
+        Assessment assessment;
+        std::string_view male, female;
+    };
+    const Case cases[] = {
+        {Assessment::kBodyEnergy, "(30 - 64)", "(28 - 61)"},
+        {Assessment::kMentalStress, "(0.88-1.19)", "(0.78-1.09)"},
+        {Assessment::kMusculoskeletal, "(0.88-1.14)", "(0.88-1.14)"},
+        {Assessment::kMetabolism, "(0.82-1.24)", "(0.82-1.24)"},
+        {Assessment::kAutonomic, "(1.0-1.5)", "(1.0-1.5)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NormalRangeText(c.assessment, true), c.male);
+        EXPECT_EQ(NormalRangeText(c.assessment, false), c.female);
+    }
+    struct StateCase {
+        int state;
+        std::string_view text;
+    };
+    const StateCase states[] = {{0, "正常"},  {1, "注意"}, {-1, "注意"}, {2, "警告"},
+                                {-2, "警告"}, {3, "警告"}, {-3, "警告"}};
+    for (const auto& c : states) EXPECT_EQ(MeridianStateText(StateOf(c.state)), c.text) << c.state;
+}
+
 }  // namespace
 }  // namespace olva
