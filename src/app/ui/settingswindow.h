@@ -1,0 +1,81 @@
+#pragma once
+// "用户基本资料设定": the user's titles and report lines, and the six function buttons
+// that start external programs. Saving writes the settings file.
+
+#include <QDialog>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/settings/settings.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace olva {
+
+class MessagePresenter;
+
+class SettingsWindow : public QDialog {
+    Q_OBJECT
+public:
+    // Called by a test button with the row's program and parameter, trimmed.
+    using Launcher = std::function<void(const std::string& program, const std::string& parameter)>;
+
+    SettingsWindow(Settings& settings, std::filesystem::path dataFolder, MessagePresenter& messages,
+                   QWidget* parent = nullptr, Launcher launcher = {});
+
+    QTabWidget* pages() const { return pages_; }
+    // The four user fields: system title, report title, user line 1, user line 2.
+    QLineEdit* userField(int index) const {
+        return userFields_.at(static_cast<std::size_t>(index));
+    }
+    // Row n = 1 ... 6 of the function buttons page.
+    QCheckBox* buttonBox(int n) const { return rows_.at(Row(n)).box; }
+    QLineEdit* descriptionField(int n) const { return rows_.at(Row(n)).description; }
+    QLineEdit* programField(int n) const { return rows_.at(Row(n)).program; }
+    QLineEdit* parameterField(int n) const { return rows_.at(Row(n)).parameter; }
+    QToolButton* programBrowseButton(int n) const { return rows_.at(Row(n)).programBrowse; }
+    QToolButton* parameterBrowseButton(int n) const { return rows_.at(Row(n)).parameterBrowse; }
+    QPushButton* testButton(int n) const { return rows_.at(Row(n)).test; }
+    QPushButton* saveButton() const { return save_; }
+    QPushButton* leaveButton() const { return leave_; }
+
+signals:
+    // After a save: the text for the main window's status bar.
+    void systemTitleChanged(const QString& title);
+
+private:
+    struct ButtonRow {
+        QCheckBox* box = nullptr;
+        QLineEdit* description = nullptr;
+        QLineEdit* program = nullptr;
+        QToolButton* programBrowse = nullptr;
+        QLineEdit* parameter = nullptr;
+        QToolButton* parameterBrowse = nullptr;
+        QPushButton* test = nullptr;
+    };
+    static std::size_t Row(int n) { return static_cast<std::size_t>(n - 1); }
+
+    QWidget* BuildUserPage();
+    QWidget* BuildButtonsPage();
+    QLineEdit* NewField(const std::string& text);
+    void Browse(QLineEdit* field, const char* pipeFilter);
+    void Save();
+
+    Settings& settings_;
+    std::filesystem::path dataFolder_;
+    MessagePresenter& messages_;
+    Launcher launcher_;
+    QTabWidget* pages_ = nullptr;
+    std::array<QLineEdit*, 4> userFields_{};
+    std::array<ButtonRow, kFunctionButtonCount> rows_{};
+    QPushButton* save_ = nullptr;
+    QPushButton* leave_ = nullptr;
+};
+
+}  // namespace olva

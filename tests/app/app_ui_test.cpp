@@ -1,0 +1,354 @@
+// The message window and the settings window, driven offscreen.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+
+#include "app/settings/settingsfile.h"
+#include "app/ui/filefilter.h"
+#include "app/ui/messageicons.h"
+#include "app/ui/messagewindow.h"
+#include "app/ui/settingswindow.h"
+
+namespace olva {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingPresenter : public MessagePresenter {
+public:
+    bool ShowMessage(int kind, const std::string& text) override {
+        calls.push_back({kind, text});
+        return true;
+    }
+    std::vector<std::pair<int, std::string>> calls;
+};
+
+QPushButton* FocusedButton(const MessageWindow& w) {
+    return qobject_cast<QPushButton*>(w.focusWidget());
+}
+
+}  // namespace
+
+class AppUiTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        folder_ = fs::temp_directory_path() / "olva-app-ui-test";
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void cleanup() { fs::remove_all(folder_); }
+
+    void messageKinds_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<int>("iconGroup");
+        QTest::newRow("1") << 1 << "询问信息" << true << 0;
+        QTest::newRow("2") << 2 << "注意" << true << 1;
+        QTest::newRow("3") << 3 << "重要信息" << true << 2;
+        QTest::newRow("4") << 4 << "询问信息" << false << 0;
+        QTest::newRow("5") << 5 << "注意" << false << 1;
+        QTest::newRow("6") << 6 << "重要信息" << false << 2;
+        QTest::newRow("unknown kind") << 9 << "重要信息" << false << 2;
+    }
+    void messageKinds() {
+        QFETCH(int, kind);
+        QFETCH(QString, title);
+        QFETCH(bool, asks);
+        QFETCH(int, iconGroup);
+        MessageWindow w;
+        w.Prepare(kind, QStringLiteral("第一行\n第二行"));
+        w.show();
+        QCOMPARE(w.windowTitle(), title);
+        QCOMPARE(w.yesButton()->isVisible(), asks);
+        QCOMPARE(w.noButton()->isVisible(), asks);
+        QCOMPARE(w.okButton()->isVisible(), !asks);
+        QCOMPARE(w.yesButton()->text(), QStringLiteral("是"));
+        QCOMPARE(w.noButton()->text(), QStringLiteral("否"));
+        QCOMPARE(w.okButton()->text(), QStringLiteral("确  定"));
+        QCOMPARE(FocusedButton(w), asks ? w.yesButton() : w.okButton());
+        for (int g = 0; g < 3; ++g) QCOMPARE(w.iconLabel(g)->isVisible(), g == iconGroup);
+        QCOMPARE(w.text(), QStringLiteral("第一行\n第二行"));
+        w.hide();
+    }
+
+    void closingByTheFrameAnswersNo() {
+        MessageWindow w;
+        QString title;
+        bool yesShown = false, noShown = false, okShown = true;
+        QPushButton* focused = nullptr;
+        QTimer::singleShot(0, &w, [&] {
+            title = w.windowTitle();
+            yesShown = w.yesButton()->isVisible();
+            noShown = w.noButton()->isVisible();
+            okShown = w.okButton()->isVisible();
+            focused = FocusedButton(w);
+            w.close();
+        });
+        const bool answer = w.ShowMessage(kAskAttention, "您确定要结束本系统吗?");
+        QVERIFY(!answer);
+        QCOMPARE(title, QStringLiteral("注意"));
+        QVERIFY(yesShown && noShown && !okShown);
+        QCOMPARE(focused, w.yesButton());
+        QCOMPARE(w.text(), QStringLiteral("您确定要结束本系统吗?"));
+        QVERIFY(!w.isVisible());
+    }
+
+    void answers_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("yes") << 1 << "yes" << true;
+        QTest::newRow("no") << 3 << "no" << false;
+        QTest::newRow("ok") << 6 << "ok" << true;
+        QTest::newRow("escape on a question") << 2 << "escape" << false;
+        QTest::newRow("escape on a notice") << 5 << "escape" << false;
+        QTest::newRow("enter takes the focused button") << 2 << "enter" << true;
+    }
+    void answers() {
+        QFETCH(int, kind);
+        QFETCH(QString, press);
+        QFETCH(bool, expected);
+        MessageWindow w;
+        QTimer::singleShot(0, &w, [&] {
+            if (press == "yes") w.yesButton()->click();
+            if (press == "no") w.noButton()->click();
+            if (press == "ok") w.okButton()->click();
+            if (press == "escape") QTest::keyClick(&w, Qt::Key_Escape);
+            if (press == "enter") QTest::keyClick(&w, Qt::Key_Return);
+        });
+        QCOMPARE(w.ShowMessage(kind, "text"), expected);
+    }
+
+    void fadeOpacity_data() {
+        QTest::addColumn<int>("elapsedMs");
+        QTest::addColumn<int>("opacity");
+        QTest::newRow("start") << 0 << 255;
+        QTest::newRow("half") << 150 << 128;
+        QTest::newRow("late") << 299 << 1;
+        QTest::newRow("end") << 300 << 0;
+        QTest::newRow("past the end") << 400 << 0;
+        QTest::newRow("before the start") << -5 << 255;
+    }
+    void fadeOpacity() {
+        QFETCH(int, elapsedMs);
+        QFETCH(int, opacity);
+        QCOMPARE(MessageFadeOpacity(elapsedMs), opacity);
+    }
+
+    // The window stays up while it fades, ignores further presses, then hides its
+    // icons and buttons.
+    void fadesOutBeforeClosing() {
+        MessageWindow w;
+        bool visibleWhileFading = false;
+        bool buttonsDisabled = false;
+        QTimer::singleShot(0, &w, [&] {
+            w.yesButton()->click();
+            visibleWhileFading = w.isVisible() && w.fading();
+            buttonsDisabled = !w.yesButton()->isEnabled() && !w.noButton()->isEnabled();
+            w.noButton()->click();  // ignored: the answer is already given
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(w.ShowMessage(kAskInquiry, "text"));
+        QVERIFY(clock.elapsed() >= kMessageFadeMs);
+        QVERIFY(visibleWhileFading);
+        QVERIFY(buttonsDisabled);
+        for (int g = 0; g < 3; ++g) QVERIFY(w.iconLabel(g)->isHidden());
+        QVERIFY(w.yesButton()->isHidden() && w.noButton()->isHidden() && w.okButton()->isHidden());
+        // Shown again, it is whole again.
+        w.Prepare(kInformAttention, "again");
+        QVERIFY(!w.okButton()->isHidden());
+        QVERIFY(!w.iconLabel(1)->isHidden());
+    }
+
+    void repaintsWhileShown() {
+        MessageWindow w;
+        w.Prepare(kInformInquiry, "text");
+        int paints = 0;
+        struct Counter : QObject {
+            int* count;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) ++*count;
+                return false;
+            }
+        } counter;
+        counter.count = &paints;
+        w.installEventFilter(&counter);
+        w.show();
+        QTest::qWait(50);
+        const int afterShow = paints;
+        QTest::qWait(450);
+        QVERIFY2(paints - afterShow >= 2, qPrintable(QString::number(paints - afterShow)));
+        w.hide();
+        const int afterHide = paints;
+        QTest::qWait(250);
+        QCOMPARE(paints, afterHide);
+    }
+
+    void iconsAreDrawn() {
+        for (auto group : {MessageIconGroup::kInquiry, MessageIconGroup::kAttention,
+                           MessageIconGroup::kImportant}) {
+            const QImage image = DrawMessageIcon(group, 48).toImage();
+            QCOMPARE(image.size(), QSize(48, 48));
+            QVERIFY(qAlpha(image.pixel(24, 30)) > 0);  // painted in the middle
+            QCOMPARE(qAlpha(image.pixel(0, 0)), 0);    // transparent corner
+        }
+        // The three groups differ.
+        QVERIFY(DrawMessageIcon(MessageIconGroup::kInquiry, 48).toImage() !=
+                DrawMessageIcon(MessageIconGroup::kImportant, 48).toImage());
+    }
+
+    void fileFilters_data() {
+        QTest::addColumn<QString>("pipe");
+        QTest::addColumn<QString>("qt");
+        QTest::newRow("programs")
+            << kProgramFileFilter
+            << "All (*.exe *.com *.bat);;Executable File (*.exe);;Command File (*.com);;"
+               "Batch File (*.bat)";
+        QTest::newRow("all files") << kParameterFileFilter << "All Files (*)";
+        QTest::newRow("dangling label") << "Text|*.txt|Odd"
+                                        << "Text (*.txt)";
+    }
+    void fileFilters() {
+        QFETCH(QString, pipe);
+        QFETCH(QString, qt);
+        QCOMPARE(QtFileFilter(pipe), qt);
+    }
+
+    void settingsWindowShowsSettings() {
+        Settings settings = DefaultSettings("2026-12-12");
+        settings.functionButtonFlags = "1x0";
+        RecordingPresenter messages;
+        SettingsWindow w(settings, folder_, messages, nullptr, [](auto&, auto&) {});
+        QCOMPARE(w.windowTitle(), QStringLiteral("用户基本资料设定"));
+        QCOMPARE(w.pages()->count(), 2);
+        QCOMPARE(w.pages()->tabText(0), QStringLiteral("用户资料"));
+        QCOMPARE(w.pages()->tabToolTip(0), QStringLiteral("用户基本资料设定"));
+        QCOMPARE(w.pages()->tabText(1), QStringLiteral("附挂功能"));
+        QCOMPARE(w.pages()->tabToolTip(1), QStringLiteral("系统附挂执行程式设定"));
+        QCOMPARE(w.userField(0)->text(), QString::fromUtf8(kDefaultSystemTitle));
+        QCOMPARE(w.userField(3)->text(), QString::fromUtf8(kDefaultUserLine2));
+        QVERIFY(w.buttonBox(1)->isChecked());
+        QVERIFY(!w.buttonBox(2)->isChecked());  // only "1" ticks a box
+        QVERIFY(!w.buttonBox(6)->isChecked());
+        QCOMPARE(w.buttonBox(4)->text(), QStringLiteral("程序 4"));
+        QCOMPARE(w.programField(2)->text(), QStringLiteral("wmplayer.exe"));
+        QCOMPARE(w.parameterField(1)->text(), QString::fromUtf8(kDefaultWebAddress));
+        QCOMPARE(w.programBrowseButton(3)->toolTip(), QStringLiteral("设定执行程序或功能"));
+        QCOMPARE(w.parameterBrowseButton(3)->toolTip(), QStringLiteral("设定参数或外部档案"));
+        QCOMPARE(w.testButton(5)->toolTip(), QStringLiteral("连结功能测试"));
+        QCOMPARE(w.saveButton()->text(), QStringLiteral("储存资料"));
+        QCOMPARE(w.saveButton()->toolTip(), QStringLiteral("储存用户基本资料"));
+        QCOMPARE(w.leaveButton()->text(), QStringLiteral("  离开  "));
+        QCOMPARE(w.leaveButton()->toolTip(), QStringLiteral("离开基本资料异动系统"));
+        // Hints follow the text.
+        QCOMPARE(w.programField(2)->toolTip(), QStringLiteral("wmplayer.exe"));
+        w.programField(2)->end(false);
+        QTest::keyClicks(w.programField(2), "x");
+        QCOMPARE(w.programField(2)->toolTip(), QStringLiteral("wmplayer.exex"));
+        w.userField(1)->setText(QStringLiteral("很长的报表抬头"));
+        QCOMPARE(w.userField(1)->toolTip(), QStringLiteral("很长的报表抬头"));
+    }
+
+    void settingsWindowSavesWhatWasTyped() {
+        Settings settings = DefaultSettings("2026-12-12");
+        RecordingPresenter messages;
+        SettingsWindow w(settings, folder_, messages, nullptr, [](auto&, auto&) {});
+        QSignalSpy titles(&w, &SettingsWindow::systemTitleChanged);
+        w.userField(0)->setText(QStringLiteral("  康健诊所  "));
+        w.userField(2)->setText(QStringLiteral("台北市 中正路 1 号"));
+        w.buttonBox(1)->setChecked(false);
+        w.buttonBox(5)->setChecked(true);
+        w.descriptionField(5)->setText(QStringLiteral("  记事本 "));
+        w.programField(5)->setText(QStringLiteral(" D:\\工具\\note.exe "));
+        w.parameterField(5)->setText(QStringLiteral(" C:\\资料\\a b.txt"));
+        w.saveButton()->click();
+
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(settings.systemTitle, std::string("  康健诊所  "));  // as typed
+        QCOMPARE(settings.userLine1, std::string("台北市 中正路 1 号"));
+        QCOMPARE(settings.functionButtonFlags, std::string("011010"));
+        QCOMPARE(settings.functionButtons[4].description, std::string("记事本"));
+        QCOMPARE(settings.functionButtons[4].program, std::string("D:\\工具\\note.exe"));
+        QCOMPARE(settings.functionButtons[4].parameter, std::string("C:\\资料\\a b.txt"));
+        QCOMPARE(titles.count(), 1);
+        QCOMPARE(titles.at(0).at(0).toString(), QStringLiteral("  康健诊所  "));
+        QVERIFY(messages.calls.empty());
+
+        Settings back;
+        QVERIFY(LoadSettingsFile(SettingsFilePath(folder_), "2026-12-12", back).ok);
+        QVERIFY(back == settings);
+    }
+
+    void leavingSavesNothing() {
+        Settings settings = DefaultSettings("2026-12-12");
+        const Settings before = settings;
+        RecordingPresenter messages;
+        SettingsWindow w(settings, folder_, messages, nullptr, [](auto&, auto&) {});
+        w.userField(0)->setText(QStringLiteral("不要储存"));
+        w.buttonBox(6)->setChecked(true);
+        w.leaveButton()->click();
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QVERIFY(settings == before);
+        QVERIFY(!fs::exists(SettingsFilePath(folder_)));
+    }
+
+    void failedSaveIsReportedAndValuesStayInMemory() {
+        Settings settings = DefaultSettings("2026-12-12");
+        RecordingPresenter messages;
+        const fs::path notAFolder = folder_ / "plain";
+        { std::ofstream(notAFolder) << "x"; }
+        SettingsWindow w(settings, notAFolder, messages, nullptr, [](auto&, auto&) {});
+        w.userField(0)->setText(QStringLiteral("新标题"));
+        w.saveButton()->click();
+        QCOMPARE(settings.systemTitle, std::string("新标题"));
+        QCOMPARE(int(messages.calls.size()), 1);
+        QCOMPARE(messages.calls[0].first, int(kInformImportant));
+    }
+
+    void testButtonLaunchesTheRowTrimmed() {
+        Settings settings = DefaultSettings("2026-12-12");
+        RecordingPresenter messages;
+        std::vector<std::pair<std::string, std::string>> launched;
+        SettingsWindow w(settings, folder_, messages, nullptr,
+                         [&](const std::string& program, const std::string& parameter) {
+                             launched.push_back({program, parameter});
+                         });
+        w.programField(4)->setText(QStringLiteral("  E:\\播放\\player.exe "));
+        w.parameterField(4)->setText(QStringLiteral(" /play  "));
+        w.testButton(4)->click();
+        w.testButton(1)->click();
+        QCOMPARE(int(launched.size()), 2);
+        QCOMPARE(launched[0].first, std::string("E:\\播放\\player.exe"));
+        QCOMPARE(launched[0].second, std::string("/play"));
+        QCOMPARE(launched[1].first, std::string(""));
+        QCOMPARE(launched[1].second, std::string(kDefaultWebAddress));
+        QVERIFY(!fs::exists(SettingsFilePath(folder_)));  // testing saves nothing
+    }
+
+private:
+    fs::path folder_;
+};
+
+}  // namespace olva
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    olva::AppUiTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "app_ui_test.moc"
