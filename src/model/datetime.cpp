@@ -85,6 +85,12 @@ double EncodeDate(int year, int month, int day) {
 
 CalendarDateTime DecodeDateTime(double value) {
     if (!std::isfinite(value)) value = 0;
+    // Values beyond years 1 ... 9999 (damaged data) are held at the ends of that range.
+    static const double kFirst = static_cast<double>(DayNumber(1, 1, 1)) - 86399 / kSecondsPerDay;
+    static const double kLast =
+        static_cast<double>(DayNumber(9999, 12, 31)) + 86399 / kSecondsPerDay;
+    if (value < kFirst) value = kFirst;
+    if (value > kLast) value = kLast;
     const double whole = std::trunc(value);
     auto days = static_cast<std::int64_t>(whole);
     auto seconds =

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace olva {
 namespace {
 
@@ -67,6 +69,15 @@ TEST(DateTime, DecodeRoundsToNearestSecond) {
     const double lateNight = EncodeDate(2020, 12, 31) + 86399.7 / 86400.0;
     EXPECT_EQ(DecodeDateTime(lateNight), (CalendarDateTime{2021, 1, 1, 0, 0, 0}));
     EXPECT_DOUBLE_EQ(DatePart(EncodeDateTime({2020, 5, 17, 23, 59, 59})), EncodeDate(2020, 5, 17));
+}
+
+// Damaged stored values never overflow the conversion.
+TEST(DateTime, DecodeHoldsValuesOutsideYearsOneToNineThousand) {
+    EXPECT_EQ(DecodeDateTime(1e300), (CalendarDateTime{9999, 12, 31, 23, 59, 59}));
+    EXPECT_EQ(DecodeDateTime(-1e300), (CalendarDateTime{1, 1, 1, 23, 59, 59}));
+    EXPECT_EQ(DecodeDateTime(std::nan("")), (CalendarDateTime{1899, 12, 30, 0, 0, 0}));
+    EXPECT_EQ(DecodeDateTime(EncodeDateTime({1, 1, 1, 6, 0, 0})),
+              (CalendarDateTime{1, 1, 1, 6, 0, 0}));
 }
 
 TEST(DateTime, ParseIso) {
