@@ -76,18 +76,22 @@ ChartResult DrawDeficiencyExcess(ChartCanvas& canvas, const ChartInput& input,
     const int nameY = layout.paper ? layout.Y(layout.H - layout.Mm(7)) : layout.H - 46;
     const int elementY = layout.paper ? layout.Y(layout.H - layout.Mm(3)) : layout.H - 30;
     const int bottomY = layout.paper ? layout.Y(layout.H + layout.Mm(2)) : layout.H - 15;
+    const int rowRoom = layout.W / 12 - layout.Len(0, 1);
+    const int slotRoom = layout.W / 24 - layout.Len(0, 0.5);
     for (int k = 1; k <= 12; ++k) {
-        SetChartFont(canvas, layout, colours::kGreen);
         if (spec.twoBars && !spec.names2[k - 1].empty()) {
             const double row = layout.W / 12.0 * (k - 1);
-            TextCentred(canvas, layout.L + Round(row + layout.W / 48.0), nameY, spec.names[k - 1]);
-            TextCentred(canvas, layout.L + Round(row + 3 * layout.W / 48.0), nameY,
-                        spec.names2[k - 1]);
+            TextCentredFitted(canvas, layout, colours::kGreen, layout.L + Round(row + layout.W / 48.0),
+                              nameY, spec.names[k - 1], slotRoom);
+            TextCentredFitted(canvas, layout, colours::kGreen,
+                              layout.L + Round(row + 3 * layout.W / 48.0), nameY,
+                              spec.names2[k - 1], slotRoom);
         } else {
-            TextCentred(canvas, layout.RowCentre(k), nameY, spec.names[k - 1]);
+            TextCentredFitted(canvas, layout, colours::kGreen, layout.RowCentre(k), nameY,
+                              spec.names[k - 1], rowRoom);
         }
-        SetChartFont(canvas, layout, colours::kBlue);
-        TextCentred(canvas, layout.RowCentre(k), elementY, spec.elements[k - 1]);
+        TextCentredFitted(canvas, layout, colours::kBlue, layout.RowCentre(k), elementY,
+                          spec.elements[k - 1], rowRoom);
     }
     for (const RowText& t : spec.bottom) {
         SetChartFont(canvas, layout, t.colour);

@@ -179,8 +179,8 @@ ChartResult DrawLineBalance(ChartCanvas& canvas, const ChartInput& input,
         int row = 0;
         for (int r = 0; r < 3; ++r) {
             if (texts[r]->empty()) continue;
-            SetChartFont(canvas, layout, rowColours[r]);
-            TextCentred(canvas, x, rows[row++], *texts[r]);
+            TextCentredFitted(canvas, layout, rowColours[r], x, rows[row++], *texts[r],
+                              layout.W / spec.columns - layout.Len(0, 1));
         }
     }
     for (const FreeText& t : spec.freeTexts) {

@@ -28,6 +28,22 @@ void TextCentred(ChartCanvas& canvas, int cx, int y, const std::string& text) {
     canvas.TextOut(cx - canvas.TextWidth(text) / 2, y, text);
 }
 
+void TextCentredFitted(ChartCanvas& canvas, const ChartLayout& layout, Rgb colour, int cx, int y,
+                       const std::string& text, int maxWidth) {
+    Font font;
+    font.name = layout.fontName;
+    font.pointSize = layout.fontPointSize;
+    font.colour = colour;
+    canvas.SetFont(font);
+    if (layout.paper) {
+        while (font.pointSize > 5 && canvas.TextWidth(text) > maxWidth) {
+            font.pointSize -= 0.5;
+            canvas.SetFont(font);
+        }
+    }
+    TextCentred(canvas, cx, y, text);
+}
+
 void DrawLineLabel(ChartCanvas& canvas, const ChartLayout& layout, int lineY,
                    const std::string& text, int screenX, int screenRaise, double paperLeftMm) {
     if (layout.paper) {
@@ -157,10 +173,9 @@ void DrawMeridianLabels(ChartCanvas& canvas, const ChartLayout& layout,
         const int m = displayOrder[k - 1];
         if (m < 1 || m > 12) continue;
         const int cx = layout.RowCentre(k);
-        SetChartFont(canvas, layout, colours::kGreen);
-        TextCentred(canvas, cx, nameY, MeridianShortName(m));
-        SetChartFont(canvas, layout, colours::kBlue);
-        TextCentred(canvas, cx, elementY, MeridianElement(m));
+        const int room = layout.W / 12 - layout.Len(0, 1);
+        TextCentredFitted(canvas, layout, colours::kGreen, cx, nameY, MeridianShortName(m), room);
+        TextCentredFitted(canvas, layout, colours::kBlue, cx, elementY, MeridianElement(m), room);
     }
     SetChartFont(canvas, layout, colours::kRed);
     const std::string leftRight = layout.paper ? "左   右" : "左    右";

@@ -27,6 +27,12 @@ void SetChartFont(ChartCanvas& canvas, const ChartLayout& layout, Rgb colour, bo
 // Text centred on x (half its width to the left).
 void TextCentred(ChartCanvas& canvas, int cx, int y, const std::string& text);
 
+// Text centred on x in the chart font and colour. On paper, where the report font can be
+// wider than a slot, the font is made smaller (down to 5 points) until the text fits
+// maxWidth, so that neighbouring labels never run into each other.
+void TextCentredFitted(ChartCanvas& canvas, const ChartLayout& layout, Rgb colour, int cx, int y,
+                       const std::string& text, int maxWidth);
+
 // Four dotted lines from x1 to x2: red at +HighWarning and -LowWarning, olive at
 // +HighAttention and -LowAttention. On paper a line lying outside the frame is left out.
 // With labels the limit is written as a value ("%5.1f" of average +- limit) beside it.

@@ -92,10 +92,9 @@ ChartResult DrawQualityChart(ChartCanvas& canvas, const ChartInput& input,
     }
 
     // 5. Names and the red line.
-    for (int k = 1; k <= 12; ++k) {
-        SetChartFont(canvas, layout, colours::kGreen);
-        TextCentred(canvas, layout.RowCentre(k), nameY, MeridianShortName(input.displayOrder[k - 1]));
-    }
+    for (int k = 1; k <= 12; ++k)
+        TextCentredFitted(canvas, layout, colours::kGreen, layout.RowCentre(k), nameY,
+                          MeridianShortName(input.displayOrder[k - 1]), W / 12 - layout.Len(0, 1));
     SetChartFont(canvas, layout, colours::kRed);
     const std::string leftRight = paper ? "左   右" : "左    右";
     TextCentred(canvas, layout.RowCentre(1), redY, leftRight);
@@ -129,10 +128,8 @@ ChartResult DrawQualityChart(ChartCanvas& canvas, const ChartInput& input,
         canvas.SetBrush(Brush{c.fill, BrushStyle::kSolid});
         canvas.Rectangle(L + Round(slot * (i - 1) + inset), top + ym - half,
                          L + Round(slot * i - layout.Len(1, 0.3)), top + ym + half);
-        SetChartFont(canvas, layout, c.text);
-        const std::string text = FormatFixed(q, 3, 1);
-        canvas.TextOut(L + Round(slot * (i - 1) + (slot - canvas.TextWidth(text)) / 2), scoreTextY,
-                       text);
+        TextCentredFitted(canvas, layout, c.text, L + Round(slot * (i - 0.5)), scoreTextY,
+                          FormatFixed(q, 3, 1), Round(slot) - layout.Len(0, 0.5));
     }
     return {};
 }

@@ -87,7 +87,7 @@ ChartResult DrawRyodorakuChart(ChartCanvas& canvas, const ChartInput& input,
     legend.y2 = 15;
     legend.paperWidthMm = 6;
     legend.paperHeightMm = 1.5;
-    legend.paperWordMm = 5;
+    legend.paperWordMm = 8;  // 5 mm right of the item's centre
     legend.paperCentred = true;
     DrawStateLegend(canvas, layout, legend, kStateWords, kStateFills);
 

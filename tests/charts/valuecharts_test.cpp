@@ -170,11 +170,9 @@ TEST(ValueCharts, PaperBarsAreHeldAtOneMillimetreAboveTheFrameBottom) {
     EXPECT_EQ(axis.pen.width, 7);
 }
 
-TEST(ValueCharts, AChartWithoutAFunctionDrawsItsFrameAndTitle) {
+TEST(ValueCharts, TheFrameOfAChartIsLabelledByItsTitle) {
     RecordingCanvas canvas;
-    const ChartResult r = DrawChart(canvas, {ChartKind::kFiveElement, 2}, test::FlatInput(),
-                                    ScreenChartParams());
-    EXPECT_FALSE(r.drawn);
+    DrawChartFrameOnly(canvas, {ChartKind::kFiveElement, 2}, ScreenChartParams());
     EXPECT_EQ(canvas.Texts("五行分析图 - 阴脏").size(), 1u);
     ASSERT_EQ(canvas.Of(Op::kRectangle).size(), 1u);
     EXPECT_EQ(canvas.Of(Op::kRectangle)[0].args, (std::vector<int>{50, 0, 965, 554}));
@@ -182,9 +180,9 @@ TEST(ValueCharts, AChartWithoutAFunctionDrawsItsFrameAndTitle) {
 
 TEST(ValueCharts, AllChartsDrawAMeasurementWithWarnings) {
     const ChartInput in = test::InputWithWarnings();
-    for (int k = 0; k < kChartKindCount; ++k) {
+    for (int k = 0; k <= static_cast<int>(ChartKind::kQiBloodDeficiencyExcessB); ++k) {
         const auto kind = static_cast<ChartKind>(k);
-        if (ChartFunctionOf(kind) == nullptr) continue;
+        ASSERT_NE(ChartFunctionOf(kind), nullptr);
         RecordingCanvas canvas;
         EXPECT_TRUE(DrawChart(canvas, {kind, 1}, in, ScreenChartParams()).drawn);
         EXPECT_GT(canvas.calls.size(), 50u) << ChartScreenTitle(kind);
