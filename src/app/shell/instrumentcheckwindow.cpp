@@ -169,6 +169,7 @@ void InstrumentCheckWindow::RunWork() {
 
 void InstrumentCheckWindow::Finish(bool fadeOut) {
     running_ = false;
+    emit Finishing();
     progress_->setEnabled(false);
     ledWidget_->SetBlinking(false);
     if (fadeOut && isVisible()) FadeOut(*this, kFadeOutMs, fadeTiming_);

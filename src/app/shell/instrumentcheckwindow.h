@@ -55,6 +55,10 @@ public:
     QString HardwareField() const;
     bool LedBlinking() const;
 
+signals:
+    // The start-up is over and the window is about to close.
+    void Finishing();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -135,6 +136,8 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         });
     }
+    // Without a window manager (a bare X server) maximising alone leaves the window small.
+    if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     return QApplication::exec();
 }

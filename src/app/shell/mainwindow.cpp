@@ -303,6 +303,7 @@ void MainWindow::RunFirstActivation() {
     {
         InstrumentCheckWindow check(this);
         check.SetWork([this, &check] { ready_ = backend_.RunStartup(check); });
+        emit StatusWindowCreated(&check);
         check.exec();
     }
     activationDone_ = true;

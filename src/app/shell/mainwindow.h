@@ -16,6 +16,7 @@ class QToolBar;
 namespace olva {
 
 class AboutBox;
+class InstrumentCheckWindow;
 class MessagePresenter;
 class ShellBackend;
 class TrayNotifier;
@@ -70,6 +71,7 @@ public slots:
 signals:
     void ToolbarEnabledChanged(bool enabled);
     void StartupFinished(bool ready);
+    void StatusWindowCreated(olva::InstrumentCheckWindow* window);
 
 protected:
     void showEvent(QShowEvent* event) override;
