@@ -2,6 +2,9 @@
 // "Let pending events run": the one thing a long loop on the user-interface thread does
 // between its steps so that windows, stop buttons, input reports and plug events are served.
 
+#include <chrono>
+#include <thread>
+
 #include "device/hidplatform.h"
 
 namespace olva {
@@ -17,11 +20,14 @@ public:
 };
 
 // A pump without a window toolkit (olva-cli, benchmarks): the only events are the
-// platform's own.
+// platform's own. When nothing was pending it naps for a tenth of a millisecond instead of
+// spinning, which also lets it be woken promptly on a busy machine.
 class PlatformEventPump : public EventPump {
 public:
     explicit PlatformEventPump(HidPlatform& platform) : platform_(platform) {}
-    void ProcessEvents() override { platform_.Poll(); }
+    void ProcessEvents() override {
+        if (!platform_.Poll()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
 
 private:
     HidPlatform& platform_;

@@ -53,7 +53,8 @@ public:
     // Called from inside Poll() whenever the set of HID devices may have changed.
     virtual void SetDeviceChangeHandler(DeviceChangeHandler handler) = 0;
     // On the user-interface thread: delivers pending device changes and input reports.
-    virtual void Poll() = 0;
+    // True when it delivered anything.
+    virtual bool Poll() = 0;
 };
 
 }  // namespace olva

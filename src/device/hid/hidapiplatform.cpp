@@ -145,15 +145,19 @@ public:
     void SetDeviceChangeHandler(DeviceChangeHandler handler) override {
         changeHandler_ = std::move(handler);
     }
-    void Poll() override {
+    bool Poll() override {
+        bool delivered = false;
         if (changed_.exchange(false) && changeHandler_) {
+            delivered = true;
             DeviceChangeHandler handler = changeHandler_;
             handler();
         }
         while (std::optional<QueuedReport> report = queue_.TryPop()) {
             auto it = open_.find(report->device);
             if (it != open_.end()) it->second->Deliver(report->data);
+            delivered = true;
         }
+        return delivered;
     }
 
     // From reader and monitor threads.

@@ -145,8 +145,9 @@ void SimulatedPlatform::SetDeviceChangeHandler(DeviceChangeHandler handler) {
     changeHandler_ = std::move(handler);
 }
 
-void SimulatedPlatform::Poll() {
+bool SimulatedPlatform::Poll() {
     const uint32_t now = clock_.NowMs();
+    bool delivered = false;
     for (size_t i = 0; i < scheduled_.size();) {
         if (ReachedMs(scheduled_[i].atMs, now)) {
             Scheduled s = scheduled_[i];
@@ -159,6 +160,7 @@ void SimulatedPlatform::Poll() {
     // The handler may let events run and so come back here; take the flag first.
     if (changed_ && changeHandler_) {
         changed_ = false;
+        delivered = true;
         DeviceChangeHandler handler = changeHandler_;
         handler();
     }
@@ -177,7 +179,9 @@ void SimulatedPlatform::Poll() {
         pending_.erase(due);
         auto device = open_.find(report.token);
         if (device != open_.end()) device->second->Deliver(report.data);
+        delivered = true;
     }
+    return delivered;
 }
 
 }  // namespace olva

@@ -39,7 +39,7 @@ public:
     std::unique_ptr<HidDevice> CheckOut(uint16_t vendorId, uint16_t productId) override;
     std::unique_ptr<HidDevice> CheckOutFirst(const AttributePredicate& predicate) override;
     void SetDeviceChangeHandler(DeviceChangeHandler handler) override;
-    void Poll() override;
+    bool Poll() override;
 
 private:
     class Device;
