@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "records/database.h"
@@ -89,12 +91,33 @@ bool HasColumn(const std::vector<std::string>& columns, const std::string& name)
 
 }  // namespace
 
-int CopyOldTable(Database& old, Database& target, const std::string& table,
-                 const RowProgress& progress) {
-    std::vector<std::string> oldColumns = old.Columns(table);
-    if (oldColumns.empty()) {
-        throw DatabaseError("旧数据库 " + old.Path().string() + " 没有数据表 " + table);
+void AttachOldDatabase(Database& target, const std::filesystem::path& oldFile) {
+    // A URI opens the old file read only; every byte that could be read as URI syntax is
+    // written as %XX.
+    std::string uri = "file:";
+    static const char kHex[] = "0123456789ABCDEF";
+    for (unsigned char c : std::filesystem::absolute(oldFile).string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            uri += {'%', kHex[c >> 4], kHex[c & 15]};
+        }
     }
+    uri += "?mode=ro";
+    Statement attach(target, "ATTACH DATABASE ?1 AS old");
+    attach.Bind(1, uri);
+    attach.Step();
+    // Reading the old schema now turns a file that is no database into an error here.
+    Statement check(target, "SELECT count(*) FROM old.sqlite_master");
+    check.Step();
+}
+
+void DetachOldDatabase(Database& target) { target.Execute("DETACH DATABASE old"); }
+
+int CopyOldTable(Database& target, const std::string& table, const RowProgress& progress,
+                 int rowsPerStep) {
+    std::vector<std::string> oldColumns = target.Columns(table, "old");
+    if (oldColumns.empty()) throw DatabaseError("旧数据库没有数据表 " + table);
     std::vector<FieldPlan> plan;
     for (const FieldRun& run : RunsFor(table)) {
         for (const FieldPlan& f : run.fields) {
@@ -103,62 +126,64 @@ int CopyOldTable(Database& old, Database& target, const std::string& table,
             } else if (run.optional) {
                 break;
             } else {
-                throw MissingFieldError("旧数据库 " + old.Path().string() + " 的数据表 " + table +
-                                        " 没有字段 " + f.name);
+                throw MissingFieldError("旧数据库的数据表 " + table + " 没有字段 " + f.name);
             }
         }
     }
 
-    std::string names, params;
+    std::string names, values;
     for (size_t k = 0; k < plan.size(); ++k) {
-        if (k) {
-            names += ", ";
-            params += ", ";
+        std::string q = QuoteIdentifier(plan[k].name);
+        names += (k ? ", " : "") + q;
+        values += k ? ", " : "";
+        switch (plan[k].kind) {
+            case Kind::kCopy:
+                values += q;
+                break;
+            case Kind::kFlag:
+                // Older files store true as -1 or leave a flag empty.
+                values += "coalesce(CAST(" + q + " AS REAL) <> 0, 0)";
+                break;
+            case Kind::kDateOnly:
+                values += "CASE WHEN " + q + " IS NULL THEN NULL ELSE CAST(CAST(" + q +
+                          " AS REAL) AS INTEGER) END";
+                break;
         }
-        names += QuoteIdentifier(plan[k].name);
-        params += "?" + std::to_string(k + 1);
     }
-    std::string quotedTable = QuoteIdentifier(table);
+    std::string oldTable = "old." + QuoteIdentifier(table);
 
-    Statement count(old, "SELECT count(*) FROM " + quotedTable);
+    Statement count(target, "SELECT count(*) FROM " + oldTable);
     count.Step();
     int n = static_cast<int>(count.ColumnInteger(0)) + 1;
 
-    Statement read(old, "SELECT " + names + " FROM " + quotedTable + " ORDER BY rowid");
-    Statement write(target, "INSERT INTO " + quotedTable + " (" + names + ") VALUES (" + params + ")");
-    int i = 0;
-    while (read.Step()) {
-        if (progress) progress(i, n);
-        for (size_t k = 0; k < plan.size(); ++k) {
-            int column = static_cast<int>(k);
-            int param = column + 1;
-            switch (plan[k].kind) {
-                case Kind::kCopy:
-                    write.BindColumnOf(param, read, column);
-                    break;
-                case Kind::kFlag:
-                    // Older files store true as -1 or leave a flag empty.
-                    write.Bind(param, std::int64_t{read.ColumnDouble(column) != 0.0});
-                    break;
-                case Kind::kDateOnly:
-                    if (read.ColumnIsNull(column)) {
-                        write.Bind(param, Value::Null());
-                    } else {
-                        write.Bind(param, std::trunc(read.ColumnDouble(column)));
-                    }
-                    break;
-            }
-        }
+    // Each step copies the next rowsPerStep rows after the last key copied.
+    Statement boundary(target, "SELECT rowid FROM " + oldTable +
+                                   " WHERE rowid > ?1 ORDER BY rowid LIMIT 1 OFFSET ?2");
+    Statement copy(target, "INSERT INTO main." + QuoteIdentifier(table) + " (" + names +
+                               ") SELECT " + values + " FROM " + oldTable +
+                               " WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid");
+    rowsPerStep = std::max(rowsPerStep, 1);
+    std::int64_t last = std::numeric_limits<std::int64_t>::min();
+    int copied = 0;
+    for (;;) {
+        boundary.Bind(1, last).Bind(2, rowsPerStep - 1);
+        std::int64_t upTo = std::numeric_limits<std::int64_t>::max();
+        bool more = boundary.Step();
+        if (more) upTo = boundary.ColumnInteger(0);
+        boundary.Reset();
+        if (progress) progress(copied, n);
+        copy.Bind(1, last).Bind(2, upTo);
         try {
-            write.Step();
+            copy.Step();
         } catch (const DatabaseError& e) {
-            throw DatabaseError("数据表 " + table + " 第 " + std::to_string(i + 1) +
-                                " 笔资料无法转换: " + e.what());
+            throw DatabaseError("数据表 " + table + " 的资料无法转换: " + e.what());
         }
-        write.Reset();
-        ++i;
+        copy.Reset();
+        copied += target.Changes();
+        if (!more) break;
+        last = upTo;
     }
-    return i;
+    return copied;
 }
 
 void UpdateLatestMeasurements(Database& db) {

@@ -2,6 +2,7 @@
 // Copying the tables of an old database into a main database, and the latest-measurement
 // pass. Every value is bound; the whole copy runs inside the caller's transaction.
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -9,17 +10,23 @@ namespace olva::records {
 
 class Database;
 
-// Called before each copied row with the row's index i (0-based) and N = rows + 1.
+// Called before each step of rows with i = rows copied so far and N = rows + 1.
 using RowProgress = std::function<void(int i, int n)>;
 
-// Appends every row of the old table (OvCust, OvData, OvPro or OvPrDt) to the same table
-// of the target, in the old table's order, copying the fields that conversion carries:
+// Attaches an old database to the target connection, read only, under the name "old"
+// (outside any transaction); Detach undoes it.
+void AttachOldDatabase(Database& target, const std::filesystem::path& oldFile);
+void DetachOldDatabase(Database& target);
+
+// Appends every row of the attached old table (OvCust, OvData, OvPro or OvPrDt) to the same
+// table of the target, in the old table's order, rowsPerStep rows per statement, copying
+// the fields that conversion carries:
 // MKEY never (the target assigns new keys), OvCust.PREMEA and OvPro.ProGrp not; DBirth
 // reduced to its date; flags as 0/1; OvData.STD, the OvPro group ProFN ... ProParm4 and
 // OvPrDt.ProAGL/ProAGH only while the old table has them. A missing field outside those
 // groups throws MissingFieldError. Returns the number of rows copied.
-int CopyOldTable(Database& old, Database& target, const std::string& table,
-                 const RowProgress& progress);
+int CopyOldTable(Database& target, const std::string& table, const RowProgress& progress,
+                 int rowsPerStep = 1000);
 
 // Sets every subject's PREMEA to the latest MeDate among the measurements whose CustNo
 // equals its CustNo exactly, or 0 when it has none: one aggregate query over OvData.

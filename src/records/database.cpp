@@ -71,10 +71,33 @@ Statement& Statement::Bind(int index, std::int64_t value) {
 }
 
 Statement& Statement::BindColumnOf(int index, const Statement& from, int column) {
-    if (sqlite3_bind_value(stmt_, index, sqlite3_column_value(from.stmt_, column)) !=
-        SQLITE_OK) {
-        db_->Fail("bind");
+    sqlite3_stmt* src = from.stmt_;
+    int rc = SQLITE_OK;
+    switch (sqlite3_column_type(src, column)) {
+        case SQLITE_INTEGER:
+            rc = sqlite3_bind_int64(stmt_, index, sqlite3_column_int64(src, column));
+            break;
+        case SQLITE_FLOAT:
+            rc = sqlite3_bind_double(stmt_, index, sqlite3_column_double(src, column));
+            break;
+        case SQLITE_TEXT: {
+            const unsigned char* text = sqlite3_column_text(src, column);
+            rc = sqlite3_bind_text64(stmt_, index, reinterpret_cast<const char*>(text),
+                                     sqlite3_column_bytes(src, column), SQLITE_STATIC,
+                                     SQLITE_UTF8);
+            break;
+        }
+        case SQLITE_BLOB: {
+            const void* data = sqlite3_column_blob(src, column);
+            rc = sqlite3_bind_blob64(stmt_, index, data ? data : "", sqlite3_column_bytes(src, column),
+                                     SQLITE_STATIC);
+            break;
+        }
+        default:
+            rc = sqlite3_bind_null(stmt_, index);
+            break;
     }
+    if (rc != SQLITE_OK) db_->Fail("bind");
     return *this;
 }
 
@@ -91,6 +114,8 @@ void Statement::Reset() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
 }
+
+void Statement::Rewind() { sqlite3_reset(stmt_); }
 
 int Statement::ColumnCount() const { return sqlite3_column_count(stmt_); }
 
@@ -151,8 +176,13 @@ Database::Database(const fs::path& path, OpenMode mode) : path_(path), mode_(mod
             throw DatabaseError("数据库文件或其文件夹是只读的: " + path.string());
         }
     }
-    int flags = mode == OpenMode::kReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    // Each connection is used by one thread at a time: the engine's own locking per call
+    // is not needed. URIs serve ATTACH of old files read only; the connection's own file is
+    // named by an absolute path, which is never read as a URI.
+    int flags = (mode == OpenMode::kReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+    std::string file = fs::absolute(path).string();
+    if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
@@ -232,18 +262,18 @@ std::int64_t Database::LastInsertRowId() const { return sqlite3_last_insert_rowi
 
 int Database::Changes() const { return sqlite3_changes(db_); }
 
-bool Database::HasTable(std::string_view table) {
-    Statement s(*this,
-                "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
-    s.Bind(1, table);
+bool Database::HasTable(std::string_view table, std::string_view schema) {
+    Statement s(*this, "SELECT 1 FROM pragma_table_list WHERE schema = ?2 AND type = 'table' "
+                       "AND name = ?1 COLLATE NOCASE");
+    s.Bind(1, table).Bind(2, schema);
     return s.Step();
 }
 
-std::vector<std::string> Database::Columns(std::string_view table) {
+std::vector<std::string> Database::Columns(std::string_view table, std::string_view schema) {
     std::vector<std::string> columns;
-    if (!HasTable(table)) return columns;
-    Statement s(*this, "SELECT name FROM pragma_table_info(?1) ORDER BY cid");
-    s.Bind(1, table);
+    if (!HasTable(table, schema)) return columns;
+    Statement s(*this, "SELECT name FROM pragma_table_info(?1, ?2) ORDER BY cid");
+    s.Bind(1, table).Bind(2, schema);
     while (s.Step()) columns.push_back(s.ColumnText(0));
     return columns;
 }

@@ -57,12 +57,14 @@ public:
     Statement& Bind(int index, double value);
     Statement& Bind(int index, std::int64_t value);
     Statement& Bind(int index, int value) { return Bind(index, static_cast<std::int64_t>(value)); }
-    // Binds the current column value of another statement unchanged (copying rows).
+    // Binds the current column value of another statement unchanged (copying rows). Text
+    // and bytes are not copied: the binding holds only until `from` steps again.
     Statement& BindColumnOf(int index, const Statement& from, int column);
 
     // Returns true while a row is ready; false when done.
     bool Step();
-    void Reset();  // also clears the bindings
+    void Reset();   // also clears the bindings
+    void Rewind();  // ready to run again with the same bindings
     // Runs a statement that returns no rows.
     void Run() {
         Step();
@@ -106,9 +108,9 @@ public:
     std::int64_t LastInsertRowId() const;
     int Changes() const;
 
-    bool HasTable(std::string_view table);
+    bool HasTable(std::string_view table, std::string_view schema = "main");
     // The table's columns in stored order; empty when the table does not exist.
-    std::vector<std::string> Columns(std::string_view table);
+    std::vector<std::string> Columns(std::string_view table, std::string_view schema = "main");
     // Columns of a named index, in index order; empty when there is no such index.
     std::vector<std::string> IndexColumns(std::string_view index);
 

@@ -166,26 +166,31 @@ void DatabaseStartup::Convert(DatabaseConnections& connections, bool& readyState
 
     try {
         DiscardWorkFiles();
-        Database old(File(kOldFile), OpenMode::kReadOnly);
         std::unique_ptr<Database> work = Database::Create(File(kConvertingFile));
         CopyDatabaseInto(*connections.main, *work);
-        Transaction tx(*work);
-        for (int t = 0; t < 4; ++t) {
-            Progress(0);
-            report_.rowsCopied[t] =
-                CopyOldTable(old, *work, kConvertedTables[t], [&](int i, int n) {
-                    view_.ProcessEvents();
-                    Progress(static_cast<int>(std::lround(i * 100.0 / n)));
-                });
-            // Lamps 3, 4 and 5 stand for subjects, measurements and programmes; lamp 6
-            // stays lit until the old database is under its backup name.
-            if (t < 3) {
-                Lamp(3 + t, LampState::kGreen);
-                Lamp(4 + t, LampState::kYellow);
+        AttachOldDatabase(*work, File(kOldFile));
+        {
+            Transaction tx(*work);
+            for (int t = 0; t < 4; ++t) {
+                Progress(0);
+                report_.rowsCopied[t] = CopyOldTable(
+                    *work, kConvertedTables[t],
+                    [&](int i, int n) {
+                        view_.ProcessEvents();
+                        Progress(static_cast<int>(std::lround(i * 100.0 / n)));
+                    },
+                    rowsPerStep_);
+                // Lamps 3, 4 and 5 stand for subjects, measurements and programmes; lamp 6
+                // stays lit until the old database is under its backup name.
+                if (t < 3) {
+                    Lamp(3 + t, LampState::kGreen);
+                    Lamp(4 + t, LampState::kYellow);
+                }
             }
+            UpdateLatestMeasurements(*work);
+            tx.Commit();
         }
-        UpdateLatestMeasurements(*work);
-        tx.Commit();
+        DetachOldDatabase(*work);
         work.reset();
         view_.ProcessEvents();
         if (!RenameNoReplace(File(kConvertingFile), File(kConvertedFile))) {

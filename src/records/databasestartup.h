@@ -63,6 +63,9 @@ public:
 
     const StartupReport& Report() const { return report_; }
 
+    // Rows copied between two event pumps and bar updates during the conversion.
+    void SetRowsPerStep(int rows) { rowsPerStep_ = rows; }
+
 private:
     std::filesystem::path File(const char* name) const { return folder_ / name; }
     void Lamp(int number, LampState state);
@@ -80,6 +83,7 @@ private:
     StageLamps lamps_{};
     int progress_ = -1;
     StartupReport report_;
+    int rowsPerStep_ = 1000;
 };
 
 }  // namespace olva::records

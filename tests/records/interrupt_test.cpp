@@ -71,6 +71,7 @@ bool RunStartup(const fs::path& folder, test::RecordingView& view) {
     DatabaseConnections connections;
     bool ready = true;
     DatabaseStartup startup(folder, messages, view, [] { return kToday; });
+    startup.SetRowsPerStep(1);  // a pump before every row: every row is a place to stop
     startup.Run(ready, connections);
     return ready;
 }
