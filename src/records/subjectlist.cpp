@@ -1,10 +1,12 @@
 #include "records/subjectlist.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 
 #include "model/datetime.h"
+#include "records/gbkcollation.h"
 
 namespace olva::records {
 namespace {
@@ -51,26 +53,73 @@ void SubjectSortState::HeaderClicked(int column) {
 
 SubjectList::SubjectList(Database& db, SubjectSortState& sort) : db_(db), sort_(sort) {}
 
+namespace {
+
+struct SortItem {
+    std::int64_t key;
+    std::string number;
+    std::string text;
+    double value;
+    int rank;         // numeric columns: null, number, text, byte block (the engine's order)
+    std::string gbk;  // text columns: the GBK bytes, when every character has one
+    bool clean;
+};
+
+bool TextLess(const SortItem& a, const SortItem& b) {
+    // GBK bytes compare as the GBK order does; texts with characters outside GBK go the
+    // long way.
+    if (a.clean && b.clean) return a.gbk < b.gbk;
+    return CompareGbk(a.text, b.text) < 0;
+}
+
+bool TextEqual(const SortItem& a, const SortItem& b) { return a.text == b.text; }
+
+}  // namespace
+
 void SubjectList::Open() {
     sortColumn_ = sort_.Column();
     descending_ = sort_.Descending();
     const SubjectColumn& column = SubjectColumnAt(sortColumn_);
-    std::string field = QuoteIdentifier(column.sortField);
-    // The field name comes from the fixed column table, never from the user.
-    Statement s(db_, "SELECT rowid, CustNo, " + field + " FROM OvCust ORDER BY " + field +
-                         " COLLATE GBK" + (descending_ ? " DESC" : "") + ", rowid");
-    std::vector<Entry> entries;
     bool numeric = column.search == S::kDate || column.search == S::kNone;
+    // The field name comes from the fixed column table, never from the user. The rows are
+    // ordered here rather than by the engine: GBK order without a collation callback per
+    // comparison is several times faster on large lists, and gives the same order.
+    Statement s(db_, "SELECT rowid, CustNo, " + QuoteIdentifier(column.sortField) +
+                         ", typeof(" + QuoteIdentifier(column.sortField) + ") FROM OvCust");
+    std::vector<SortItem> items;
     while (s.Step()) {
-        Entry e{s.ColumnInteger(0), s.ColumnText(1), {}, 0.0};
+        SortItem item{s.ColumnInteger(0), s.ColumnText(1), {}, 0.0, 0, {}, false};
         if (numeric) {
-            e.value = s.ColumnDouble(2);
+            std::string type = s.ColumnText(3);
+            item.rank = type == "null" ? 0 : type == "text" ? 2 : type == "blob" ? 3 : 1;
+            item.value = s.ColumnDouble(2);
         } else {
-            e.text = s.ColumnText(2);
+            item.text = s.ColumnText(2);
+            item.gbk = Utf8ToGbk(item.text);
+            item.clean = std::count(item.gbk.begin(), item.gbk.end(), '?') ==
+                         std::count(item.text.begin(), item.text.end(), '?');
         }
-        entries.push_back(std::move(e));
+        items.push_back(std::move(item));
     }
-    entries_ = std::move(entries);
+    bool descending = descending_;
+    // Rows of equal keys keep their stored order (row key ascending) in both directions.
+    std::sort(items.begin(), items.end(), [numeric, descending](const SortItem& a,
+                                                                const SortItem& b) {
+        if (numeric) {
+            if (a.rank != b.rank || a.value != b.value) {
+                bool less = a.rank != b.rank ? a.rank < b.rank : a.value < b.value;
+                return descending ? !less : less;
+            }
+        } else if (!TextEqual(a, b)) {
+            return descending ? TextLess(b, a) : TextLess(a, b);
+        }
+        return a.key < b.key;
+    });
+    entries_.clear();
+    entries_.reserve(items.size());
+    for (auto& item : items) {
+        entries_.push_back({item.key, std::move(item.number), std::move(item.text), item.value});
+    }
     cache_.clear();
     current_ = entries_.empty() ? -1 : 0;
 }

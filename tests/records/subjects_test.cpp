@@ -128,6 +128,28 @@ TEST_F(SubjectsTest, ChineseNamesSortInGbkOrder) {
     EXPECT_EQ(Numbers(list), (std::vector<std::string>{"2", "3", "1"}));
 }
 
+TEST_F(SubjectsTest, ListOrderEqualsTheEnginesGbkOrderInBothDirections) {
+    const char* names[] = {"张三", "李四", "abc", "ABC", "abd", "", "😀", "王😀", "王", "李四",
+                           "Zed", "a'b", "a%b", "a_b", "a\\b", "１２", "12", "李", "?", "丂"};
+    int n = 0;
+    for (const char* name : names) Add("N" + std::to_string(n++), name);
+    db->Execute("UPDATE OvCust SET DBirth = NULL WHERE CustNo = 'N3'");
+    db->Execute("UPDATE OvCust SET DBirth = 30000.5 WHERE CustNo IN ('N4', 'N5')");
+    for (int column : {1, 2, 4, 7}) {
+        for (bool descending : {false, true}) {
+            sort.Set(descending ? -column : column);
+            SubjectList list(*db, sort);
+            list.Open();
+            Statement s(*db, std::string("SELECT CustNo FROM OvCust ORDER BY ") +
+                                 SubjectColumnAt(column).sortField + " COLLATE GBK" +
+                                 (descending ? " DESC" : "") + ", rowid");
+            std::vector<std::string> engine;
+            while (s.Step()) engine.push_back(s.ColumnText(0));
+            EXPECT_EQ(Numbers(list), engine) << column << (descending ? " desc" : " asc");
+        }
+    }
+}
+
 TEST_F(SubjectsTest, SpecialCharactersAreStoredSortedAndFoundExactly) {
     const std::vector<std::string> numbers = {"A'1", "B\\2", "C%3", "Cx3", "D_4", "Dx4",
                                               "😀5", "张6", "E\"7"};
