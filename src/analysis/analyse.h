@@ -10,7 +10,8 @@
 namespace olva {
 
 // Replaces every member, including the five level texts. Meant for complete records
-// (all 24 values above 0); other input still gives finite numbers, never inf or NaN.
+// (all 24 values above 0); any finite input, even zero values or coefficients of 0,
+// gives finite numbers, never inf or NaN.
 EnergyIndices Analyse(const MeasurementRecord& record, const SubjectData& subject,
                       const CoefficientTable& coefficients);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "analysis/assessmenttexts.h"
 #include "analysis/grades.h"
@@ -260,6 +261,48 @@ TEST(Analyse, AllZeroValuesStayFinite) {
     EXPECT_TRUE(AllFinite(e));
     EXPECT_TRUE(e.LowEnergy);
     EXPECT_DOUBLE_EQ(e.Eci, 45);  // 90 + 1.5 x 0.3 x (-100)
+}
+
+// Random measurements under random user coefficients (some 0, some negative): every
+// member stays finite and every state, level and index within its documented range.
+TEST(Analyse, RandomInputsStayWithinTheirRanges) {
+    std::mt19937 rng(20261212);
+    std::uniform_real_distribution<double> value(0.1, 250.0);
+    std::uniform_int_distribution<int> coefficientKind(0, 5);
+    auto inRange = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+    for (int run = 0; run < 2000; ++run) {
+        MeasurementRecord record;
+        record.MeDate = EncodeDate(2026, 1, 1);
+        for (auto& v : record.ME) v = value(rng);
+        CoefficientTable coefficients{};
+        for (auto& c : coefficients) {
+            const int kind = coefficientKind(rng);
+            c = kind == 0 ? 0.0 : kind == 1 ? -0.5 : value(rng) / 100.0;
+        }
+        const SubjectData subject{"", "", run % 2 == 0, run % 3 == 0 ? 0.0 : 20000.0 + run, ""};
+        const EnergyIndices e = Analyse(record, subject, coefficients);
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(AllFinite(e));
+        ASSERT_GE(e.Eci, 5);
+        ASSERT_LE(e.Eci, 100);
+        for (int i = 0; i < kPointCount; ++i) {
+            ASSERT_TRUE(inRange(e.PointState[i], -3, 3));
+            ASSERT_GE(e.PointBalance[i], 1.0);
+            ASSERT_LE(e.PointBalance[i], 10.0);
+        }
+        for (int m = 0; m < kMeridianCount; ++m) {
+            ASSERT_TRUE(inRange(e.MeridianMeanState[m], -3, 3));
+            ASSERT_TRUE(inRange(e.SideState[m], -2, 2));
+            ASSERT_TRUE(inRange(e.PairState[m], -2, 2));
+            ASSERT_TRUE(inRange(e.PairBalanceState[m], -2, 2));
+        }
+        for (const auto& row : e.ElementState) {
+            for (int v : row) ASSERT_TRUE(inRange(v, -2, 2));
+        }
+        ASSERT_TRUE(inRange(e.AutonomicLevel, 0, 3));
+        ASSERT_FALSE(e.EnergyText.empty());
+        ASSERT_FALSE(e.AutonomicText.empty());
+    }
 }
 
 }  // namespace
