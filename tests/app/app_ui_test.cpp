@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 
 #include "app/settings/settingsfile.h"
 #include "app/ui/filefilter.h"
+#include "app/ui/launchexternal.h"
 #include "app/ui/messageicons.h"
 #include "app/ui/messagewindow.h"
 #include "app/ui/settingswindow.h"
@@ -33,6 +35,14 @@ public:
     std::vector<std::pair<int, std::string>> calls;
 };
 
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
 QPushButton* FocusedButton(const MessageWindow& w) {
     return qobject_cast<QPushButton*>(w.focusWidget());
 }
@@ -43,7 +53,8 @@ class AppUiTest : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        folder_ = fs::temp_directory_path() / "olva-app-ui-test";
+        folder_ = fs::temp_directory_path() /
+                  ("olva-app-ui-test-" + std::to_string(QCoreApplication::applicationPid()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
@@ -336,6 +347,42 @@ private slots:
         QCOMPARE(launched[1].first, std::string(""));
         QCOMPARE(launched[1].second, std::string(kDefaultWebAddress));
         QVERIFY(!fs::exists(SettingsFilePath(folder_)));  // testing saves nothing
+    }
+
+    // The program gets its arguments as a list: shell characters stay plain text.
+    void startsProgramsWithoutAShell() {
+        const fs::path script = folder_ / "mark.sh";
+        {
+            std::ofstream out(script);
+            out << "#!/bin/sh\nprintf '%s' \"$1\" > \"$2\"\n";
+        }
+        fs::permissions(script, fs::perms::owner_all);
+        const fs::path output = folder_ / "out.txt";
+        const fs::path injected = folder_ / "injected";
+        const std::string parameter = "\"a b; touch " + injected.string() + "\" " + output.string();
+        LaunchExternal(script.string(), parameter);
+        QTRY_VERIFY_WITH_TIMEOUT(fs::exists(output) && fs::file_size(output) > 0, 10000);
+        std::ifstream in(output);
+        std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        QCOMPARE(written, "a b; touch " + injected.string());
+        QVERIFY(!fs::exists(injected));
+    }
+
+    // Without a program the parameter opens through the desktop's opener.
+    void opensDocumentsAndAddressesThroughTheDesktop() {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        const fs::path document = folder_ / "说明 文件.txt";
+        { std::ofstream(document) << "x"; }
+        LaunchExternal("", std::string(kDefaultWebAddress));
+        LaunchExternal("  ", " " + document.string() + " ");
+        LaunchExternal("", "");
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(catcher.urls.size(), 2);
+        QCOMPARE(catcher.urls[0], QUrl(QString::fromUtf8(kDefaultWebAddress)));
+        QCOMPARE(catcher.urls[1], QUrl::fromLocalFile(QString::fromStdString(document.string())));
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "app/settings/launch.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -16,7 +17,7 @@ protected:
     void SetUp() override {
         drives_.root =
             fs::temp_directory_path() /
-            ("olva-drives-" +
+            ("olva-drives-" + std::to_string(::getpid()) + "-" +
              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(drives_.root);
         for (const char* letter : {"c", "d", "e"}) fs::create_directories(drives_.root / letter);

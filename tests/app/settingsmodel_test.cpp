@@ -1,6 +1,7 @@
 #include "app/settings/settingsmodel.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -19,7 +20,8 @@ public:
 
 // The four model values reach the meridian model when a settings file is started.
 TEST(SettingsModel, StartedFileChoosesCoefficientsAndOrder) {
-    const fs::path folder = fs::temp_directory_path() / "olva-settings-model";
+    const fs::path folder =
+        fs::temp_directory_path() / ("olva-settings-model-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     struct Case {
