@@ -1,0 +1,39 @@
+#pragma once
+// What the save and records windows work on: the main database, the current measurement
+// and subject, the shared subject order, the message window and the instrument's tone.
+// The main window (or the measuring window) owns all of it.
+
+#include <functional>
+
+#include "model/measurementrecord.h"
+#include "model/meridianmodel.h"
+#include "model/messages.h"
+#include "records/database.h"
+#include "records/subjectlist.h"
+#include "records/subjectrecord.h"
+
+namespace olva::records {
+
+struct RecordsContext {
+    Database& db;
+    MeasurementRecord& record;
+    CurrentSubject& subject;
+    SubjectSortState& sort;
+    MessagePresenter& messages;
+    DisplayOrder order = TableOrder();
+    // Plays a signal tone of the instrument (1 before a notice); may be empty.
+    std::function<void(int)> playTone;
+    // The present local date-time; NowDateTime when empty.
+    std::function<double()> now;
+    // Opens the manual entry window (1 modify the measurement with that MKEY, 2 add one)
+    // for the subject; empty until that window exists, which keeps its two buttons
+    // disabled.
+    std::function<void(int mode, const SubjectRecord& subject, std::int64_t mkey)> manualEntry;
+
+    double Now() const;
+    void Tone(int kind) const {
+        if (playTone) playTone(kind);
+    }
+};
+
+}  // namespace olva::records

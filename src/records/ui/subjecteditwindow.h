@@ -1,0 +1,98 @@
+#pragma once
+// Adding or changing one subject. Mode 1 edits the subject current in the records
+// window, mode 2 adds one from the records window, mode 3 from the save window.
+
+#include <QDate>
+#include <QDialog>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "model/messages.h"
+#include "records/database.h"
+#include "records/subjectrecord.h"
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace olva::records {
+
+enum class SubjectEditMode { kEdit = 1, kAddFromRecords = 2, kAddFromSave = 3 };
+
+struct SubjectEditContext {
+    Database& db;
+    MessagePresenter& messages;
+    std::function<void(int)> playTone;  // instrument signal tone; may be empty
+    std::function<double()> now;
+};
+
+class SubjectEditWindow : public QDialog {
+    Q_OBJECT
+public:
+    // subjectKey: the row edited in mode 1; defaultMale: the sex preset in modes 2 and 3.
+    SubjectEditWindow(SubjectEditContext context, SubjectEditMode mode, std::int64_t subjectKey,
+                      bool defaultMale, QWidget* parent = nullptr);
+
+    // Set only when a new subject was posted.
+    bool Added() const { return added_; }
+    // The row and number written by the last successful save.
+    std::int64_t SavedKey() const { return savedKey_; }
+    const std::string& SavedNumber() const { return savedNumber_; }
+
+    QLineEdit* NumberInput() const { return number_; }
+    QLineEdit* NameInput() const { return name_; }
+    QCheckBox* BirthBox() const { return birthBox_; }
+    QDateEdit* BirthPicker() const { return birth_; }
+    QLineEdit* AddressInput() const { return address_; }
+    QLineEdit* EmailInput() const { return email_; }
+    QLineEdit* TelInput() const { return tel_; }
+    QLineEdit* MobileInput() const { return mobile_; }
+    QLineEdit* FaxInput() const { return fax_; }
+    QRadioButton* MaleOption() const { return male_; }
+    QRadioButton* FemaleOption() const { return female_; }
+    QPlainTextEdit* RemarksInput() const { return remarks_; }
+    QPushButton* SaveButton() const { return save_; }
+    QPushButton* LeaveButton() const { return leave_; }
+    QLabel* StatusLine() const { return status_; }
+
+    void Save();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BirthBoxToggled(bool checked);
+    void FocusNextInput(QWidget* from);
+
+    SubjectEditContext context_;
+    SubjectEditMode mode_;
+    std::int64_t subjectKey_;
+    std::string oldNumber_;
+    QDate defaultDate_;
+    bool added_ = false;
+    std::int64_t savedKey_ = 0;
+    std::string savedNumber_;
+
+    QLineEdit* number_;
+    QLineEdit* name_;
+    QCheckBox* birthBox_;
+    QDateEdit* birth_;
+    QLineEdit* address_;
+    QLineEdit* email_;
+    QLineEdit* tel_;
+    QLineEdit* mobile_;
+    QLineEdit* fax_;
+    QRadioButton* male_;
+    QRadioButton* female_;
+    QPlainTextEdit* remarks_;
+    QPushButton* save_;
+    QPushButton* leave_;
+    QLabel* status_;
+};
+
+}  // namespace olva::records

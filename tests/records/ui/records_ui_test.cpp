@@ -1,0 +1,511 @@
+// The subject list panel, subject editor, save window and records window on the
+// offscreen platform, over a fresh in-memory main database.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+#include <memory>
+
+#include "model/datetime.h"
+#include "records/measurementstore.h"
+#include "records/schema.h"
+#include "records/subjectedit.h"
+#include "records/ui/measurementtablemodel.h"
+#include "records/ui/qtformat.h"
+#include "records/ui/recordswindow.h"
+#include "records/ui/savemeasurementwindow.h"
+#include "records/ui/subjecteditwindow.h"
+#include "records/ui/subjectlistpanel.h"
+#include "records/ui/valuespanel.h"
+
+using namespace olva;
+using namespace olva::records;
+
+namespace {
+
+class ScriptedMessages : public MessagePresenter {
+public:
+    bool ShowMessage(int kind, const std::string& text) override {
+        shown.push_back({kind, text});
+        if (answers.empty()) return true;
+        bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::vector<std::pair<int, std::string>> shown;
+    std::deque<bool> answers;
+};
+
+const double kNow = EncodeDateTime({2026, 6, 1, 9, 0, 0});
+
+struct Fixture {
+    Fixture() : db(Database::InMemory()) {
+        CreateSchema(*db, FileLayout::kMain);
+        context = std::make_unique<RecordsContext>(RecordsContext{
+            *db, record, subject, sort, messages, TableOrder(), [this](int k) { tones.push_back(k); },
+            [] { return kNow; }, {}});
+    }
+    std::int64_t AddSubject(const std::string& number, const std::string& name, bool male = true,
+                            double birth = 0) {
+        SubjectFields f;
+        f.CustNo = number;
+        f.Name = name;
+        f.Sex = male;
+        f.DBirth = birth;
+        f.Memo = "备注 " + name;
+        return records::AddSubject(*db, f).rowKey;
+    }
+    void AddMeasurement(std::int64_t subjectKey, double date, double value, bool high = false) {
+        MeasurementRecord r;
+        r.MeDate = date;
+        r.MeVota = high;
+        r.ME.fill(value);
+        r.ME[1] = 0;
+        r.MEMO1 = "处置 " + std::to_string(value);
+        CurrentSubject ignored;
+        StoreMeasurement(*db, ReadSubject(*db, subjectKey), r, ignored);
+    }
+
+    std::unique_ptr<Database> db;
+    MeasurementRecord record;
+    CurrentSubject subject;
+    SubjectSortState sort;
+    ScriptedMessages messages;
+    std::vector<int> tones;
+    std::unique_ptr<RecordsContext> context;
+};
+
+}  // namespace
+
+class RecordsUiTest : public QObject {
+    Q_OBJECT
+private slots:
+    void searchBoxFollowsTheSortColumn();
+    void searchFindsAndMissesAndEnterSearches();
+    void editorSaveButtonAndEnterKeys();
+    void editorRefusesDuplicateAndPutsTheOldNumberBack();
+    void editorAddsSubjectWithoutBirthDate();
+    void saveWindowWithoutCurrentSubjectChoosesNothing();
+    void saveWindowFindsCurrentSubjectAndStores();
+    void saveWindowDoubleClickAsksFirst();
+    void saveWindowAddSubjectThenStore();
+    void recordsWindowOpensOnCurrentSubject();
+    void recordsWindowButtonsFollowFocus();
+    void recordsWindowLoadAsksOnceFromMainWindow();
+    void recordsWindowLoadFromMeasuringWindowNeverAsks();
+    void recordsWindowDeletesMeasurementAndMovesLatestDate();
+    void recordsWindowDeleteMeasurementNeedsMeasurementFocus();
+    void recordsWindowDeletesTheOnlySubject();
+    void recordsWindowValuesPanelInDisplayOrder();
+    void measurementListColours();
+};
+
+void RecordsUiTest::searchBoxFollowsTheSortColumn() {
+    Fixture f;
+    f.AddSubject("A1", "甲");
+    SubjectList list(*f.db, f.sort);
+    SubjectListPanel panel(list, [] { return kNow; });
+    panel.Open();
+    struct Case {
+        int column;
+        bool enabled;
+        bool sample;
+        SearchIcon icon;
+    } cases[] = {
+        {3, false, false, SearchIcon::kUnavailable}, {4, true, true, SearchIcon::kReady},
+        {5, false, false, SearchIcon::kUnavailable}, {6, false, false, SearchIcon::kUnavailable},
+        {7, true, false, SearchIcon::kReady},        {2, true, false, SearchIcon::kReady},
+    };
+    for (const Case& c : cases) {
+        panel.ClickHeader(c.column);
+        QCOMPARE(panel.SearchBox()->isEnabled(), c.enabled);
+        QCOMPARE(panel.SearchButton()->isEnabled(), false);
+        QCOMPARE(panel.SampleLabel()->isVisibleTo(&panel), c.sample);
+        QCOMPARE(panel.Icon(), c.icon);
+        QCOMPARE(panel.View()->horizontalHeader()->sortIndicatorSection(), c.column);
+    }
+    panel.ClickHeader(4);
+    QVERIFY(panel.SampleLabel()->text().startsWith("范例："));
+    QVERIFY(panel.SampleLabel()->text().contains(
+        QLocale::system().toString(ToQDate(kNow - 5000), QLocale::ShortFormat)));
+}
+
+void RecordsUiTest::searchFindsAndMissesAndEnterSearches() {
+    Fixture f;
+    f.AddSubject("K1", "Wang%Wu");
+    f.AddSubject("K2", "Wang!x");  // sorts first; a bare LIKE "Wang%" would find it
+    f.AddSubject("K3", "李四");
+    f.sort.Set(2);
+    SubjectList list(*f.db, f.sort);
+    SubjectListPanel panel(list, [] { return kNow; });
+    panel.Open();
+    QSignalSpy moved(&panel, &SubjectListPanel::CurrentChanged);
+    QTest::keyClicks(panel.SearchBox(), "wang%");
+    QVERIFY(panel.SearchButton()->isEnabled());
+    QTest::keyClick(panel.SearchBox(), Qt::Key_Return);
+    QCOMPARE(panel.Icon(), SearchIcon::kFound);
+    QCOMPARE(list.Current()->CustNo, std::string("K1"));
+    QCOMPARE(panel.View()->currentIndex().row(), list.CurrentRow());
+    QCOMPARE(moved.count(), 1);
+    panel.SearchBox()->setText("赵");
+    panel.RunSearch();
+    QCOMPARE(panel.Icon(), SearchIcon::kNotFound);
+    QCOMPARE(list.Current()->CustNo, std::string("K1"));
+    QTest::keyClicks(panel.SearchBox(), "x");
+    QCOMPARE(panel.Icon(), SearchIcon::kReady);
+}
+
+void RecordsUiTest::editorSaveButtonAndEnterKeys() {
+    Fixture f;
+    SubjectEditWindow w({*f.db, f.messages, {}, [] { return kNow; }},
+                        SubjectEditMode::kAddFromRecords, 0, false);
+    QCOMPARE(w.windowTitle(), QString("受测者资料新增"));
+    QVERIFY(w.FemaleOption()->isChecked());
+    QVERIFY(!w.SaveButton()->isEnabled());
+    QVERIFY(!w.BirthBox()->isChecked());
+    QVERIFY(!w.BirthPicker()->isEnabled());
+    QTest::keyClicks(w.NumberInput(), "   ");
+    QVERIFY(!w.SaveButton()->isEnabled());
+    QTest::keyClicks(w.NumberInput(), "7");
+    QVERIFY(w.SaveButton()->isEnabled());
+    w.show();
+    w.NameInput()->setFocus();
+    QTest::keyClick(w.NameInput(), Qt::Key_Return);
+    QVERIFY(w.BirthBox()->isChecked());
+    QVERIFY(w.BirthPicker()->isEnabled());
+    // Enter on the untouched default date means "no birth date after all".
+    QTest::keyClick(w.BirthPicker(), Qt::Key_Return);
+    QVERIFY(!w.BirthBox()->isChecked());
+    QVERIFY(!w.BirthPicker()->isEnabled());
+    QVERIFY(w.isVisible());  // Enter never saves
+}
+
+void RecordsUiTest::editorRefusesDuplicateAndPutsTheOldNumberBack() {
+    Fixture f;
+    f.AddSubject("A1", " 甲 ");
+    std::int64_t b = f.AddSubject("B1", "乙");
+    SubjectEditWindow w({*f.db, f.messages, [&](int k) { f.tones.push_back(k); },
+                         [] { return kNow; }},
+                        SubjectEditMode::kEdit, b, true);
+    QCOMPARE(w.windowTitle(), QString("受测者数据修改"));
+    QCOMPARE(w.StatusLine()->text(), QString("修改受测者基本数据，确认后请将数据储存。"));
+    w.NumberInput()->setText("a1");
+    w.Save();
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QCOMPARE(f.messages.shown[0].first, 5);
+    QCOMPARE(QString::fromStdString(f.messages.shown[0].second),
+             QString("您所输入的受测者编号已经与姓名为\n[ 甲 ]\n重复!!请重新指定另一个编号。"));
+    QCOMPARE(f.tones, std::vector<int>{1});
+    QCOMPARE(w.NumberInput()->text(), QString("B1"));
+    QCOMPARE(w.result(), int(QDialog::Rejected));
+    QCOMPARE(ReadSubject(*f.db, b).CustNo, std::string("B1"));
+}
+
+void RecordsUiTest::editorAddsSubjectWithoutBirthDate() {
+    Fixture f;
+    SubjectEditWindow w({*f.db, f.messages, {}, [] { return kNow; }},
+                        SubjectEditMode::kAddFromSave, 0, true);
+    w.NumberInput()->setText(" N'1 ");
+    w.NameInput()->setText("新人");
+    w.RemarksInput()->setPlainText("第一行\n第二行");
+    w.Save();
+    QVERIFY(w.Added());
+    QCOMPARE(w.SavedNumber(), std::string("N'1"));
+    SubjectRecord s = ReadSubject(*f.db, w.SavedKey());
+    QCOMPARE(s.CustNo, std::string("N'1"));
+    QCOMPARE(s.DBirth, 0.0);
+    QVERIFY(s.Sex);
+    QCOMPARE(s.Memo, std::string("第一行\n第二行"));
+}
+
+void RecordsUiTest::saveWindowWithoutCurrentSubjectChoosesNothing() {
+    Fixture f;
+    f.AddSubject("S1", "甲");
+    f.subject.Sex = false;
+    SaveMeasurementWindow w(*f.context);
+    QCOMPARE(w.windowTitle(), QString("经络能量资料储存"));
+    QVERIFY(!w.HasChosen());
+    QVERIFY(!w.StoreButton()->isEnabled());
+    QVERIFY(w.NumberLabel()->text().isEmpty());
+    QCOMPARE(w.SexLabel()->text(), QString("女性"));
+    QCOMPARE(w.Panel()->CountLabel()->text(), QString("     1"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.Panel()->SearchBox()->hasFocus());
+    QTableView* view = w.Panel()->View();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(0, 1)).center());
+    QVERIFY(w.HasChosen());
+    QVERIFY(w.StoreButton()->isEnabled());
+    QCOMPARE(w.NumberLabel()->text(), QString("S1"));
+    QCOMPARE(w.SexLabel()->text(), QString("男性"));
+}
+
+void RecordsUiTest::saveWindowFindsCurrentSubjectAndStores() {
+    Fixture f;
+    f.AddSubject("A1", "甲");
+    std::int64_t key = f.AddSubject("Bb2", "乙", false, EncodeDate(1980, 2, 3));
+    f.subject.CustNo = "bB2";
+    f.record.MeDate = kNow;
+    f.record.ME.fill(33);
+    SaveMeasurementWindow w(*f.context);
+    QVERIFY(w.HasChosen());
+    QVERIFY(w.StoreButton()->isEnabled());
+    QCOMPARE(w.NameLabel()->text(), QString("乙"));
+    QCOMPARE(w.BirthLabel()->text(),
+             QLocale::system().toString(QDate(1980, 2, 3), QLocale::ShortFormat));
+    w.StoreButton()->click();
+    QVERIFY(w.Stored());
+    QVERIFY(f.record.MKEY > 0);
+    QCOMPARE(f.record.CustNo, std::string("Bb2"));
+    QCOMPARE(f.subject.CustNo, std::string("Bb2"));
+    QCOMPARE(ReadSubject(*f.db, key).PREMEA, kNow);
+}
+
+void RecordsUiTest::saveWindowDoubleClickAsksFirst() {
+    Fixture f;
+    f.AddSubject("A1", "甲");
+    f.subject.CustNo = "A1";
+    SaveMeasurementWindow w(*f.context);
+    f.messages.answers = {false};
+    w.RowDoubleClicked();
+    QCOMPARE(f.messages.shown.back().first, 1);
+    QCOMPARE(QString::fromStdString(f.messages.shown.back().second),
+             QString("您要将检测资料存于这个受测者资料中吗？"));
+    QVERIFY(!w.Stored());
+    QCOMPARE(CountMeasurements(*f.db, "A1"), 0);
+    w.RowDoubleClicked();
+    QVERIFY(w.Stored());
+    QCOMPARE(CountMeasurements(*f.db, "A1"), 1);
+}
+
+void RecordsUiTest::saveWindowAddSubjectThenStore() {
+    Fixture f;
+    f.AddSubject("A1", "甲");
+    SaveMeasurementWindow w(*f.context);
+    QTimer::singleShot(0, [] {
+        auto* editor = qobject_cast<SubjectEditWindow*>(QApplication::activeModalWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->windowTitle(), QString("受测者资料新增"));
+        editor->NumberInput()->setText("Z9");
+        editor->NameInput()->setText("新");
+        editor->SaveButton()->click();
+    });
+    w.AddSubject();
+    QCOMPARE(f.tones, std::vector<int>{1});
+    QVERIFY(w.Stored());
+    QCOMPARE(f.subject.CustNo, std::string("Z9"));
+    QCOMPARE(CountMeasurements(*f.db, "Z9"), 1);
+}
+
+void RecordsUiTest::recordsWindowOpensOnCurrentSubject() {
+    Fixture f;
+    f.AddSubject("A1", "甲");
+    std::int64_t b = f.AddSubject("B17", "乙");
+    f.AddSubject("B2", "丙");
+    f.AddMeasurement(b, 45000.5, 10);
+    f.AddMeasurement(b, 45100.5, 20);
+    f.subject.CustNo = "b1";
+    RecordsWindow w(*f.context, RecordsOpener::kMainWindow);
+    QCOMPARE(w.windowTitle(), QString("经络能量资料处理"));
+    QCOMPARE(w.Subjects()->List().Current()->CustNo, std::string("B17"));
+    QCOMPARE(w.MeasurementModel()->rowCount(), 2);
+    QCOMPARE(w.MeasurementModel()->Rows()[0].MeDate, 45100.5);
+    QCOMPARE(w.CountLabel()->text(), QString("     3  -  [ 2 ]"));
+    for (int b2 = 0; b2 < RecordsWindow::kButtonCount; ++b2) {
+        bool on = b2 == RecordsWindow::kValues || b2 == RecordsWindow::kMemo ||
+                  b2 == RecordsWindow::kLeave;
+        QCOMPARE(w.ButtonAt(RecordsWindow::Button(b2))->isEnabled(), on);
+    }
+    QVERIFY(!w.Values()->isVisibleTo(&w));
+    QVERIFY(w.NotesPanel()->isVisibleTo(&w));
+    QCOMPARE(w.SubjectMemo()->toPlainText(), QString("备注 乙"));
+    QCOMPARE(w.MeasurementMemo()->toPlainText(), QString::fromStdString("处置 " + std::to_string(20.0)));
+    // Moving to another subject lists its measurements.
+    w.Subjects()->View()->setCurrentIndex(w.Subjects()->View()->model()->index(0, 1));
+    QCOMPARE(w.MeasurementModel()->rowCount(), 0);
+    QCOMPARE(w.CountLabel()->text(), QString("     3  -  [ 0 ]"));
+}
+
+void RecordsUiTest::recordsWindowButtonsFollowFocus() {
+    Fixture f;
+    std::int64_t a = f.AddSubject("A1", "甲");
+    f.AddMeasurement(a, 45000, 10);
+    RecordsWindow w(*f.context, RecordsOpener::kMainWindow);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    using B = RecordsWindow;
+    QVERIFY(w.ButtonAt(B::kAddSubject)->isEnabled());
+    QVERIFY(w.ButtonAt(B::kEditSubject)->isEnabled());
+    QVERIFY(w.ButtonAt(B::kDeleteSubject)->isEnabled());
+    QVERIFY(!w.ButtonAt(B::kLoad)->isEnabled());
+    QVERIFY(w.Subjects()->View()->horizontalHeader()->styleSheet().contains("255,159,53"));
+    w.Measurements()->setFocus();
+    QVERIFY(w.MeasurementsFocusedLast());
+    QVERIFY(w.ButtonAt(B::kLoad)->isEnabled());
+    QVERIFY(w.ButtonAt(B::kDeleteMeasurement)->isEnabled());
+    // Manual entry comes later: its two buttons stay disabled.
+    QVERIFY(!w.ButtonAt(B::kAddMeasurement)->isEnabled());
+    QVERIFY(!w.ButtonAt(B::kModifyMeasurement)->isEnabled());
+    QVERIFY(!w.ButtonAt(B::kAddSubject)->isEnabled());
+    QVERIFY(!w.ButtonAt(B::kEditSubject)->isEnabled());
+    QVERIFY(w.Measurements()->horizontalHeader()->styleSheet().contains("255,159,53"));
+    QVERIFY(w.Subjects()->View()->horizontalHeader()->styleSheet().contains("213,222,242"));
+}
+
+void RecordsUiTest::recordsWindowLoadAsksOnceFromMainWindow() {
+    Fixture f;
+    std::int64_t a = f.AddSubject("A1", "甲", false);
+    f.AddMeasurement(a, 45000.25, 10, true);
+    f.db->Execute("UPDATE OvData SET STD = ''");
+    f.record.Quality.fill(50);
+    RecordsWindow w(*f.context, RecordsOpener::kMainWindow);
+    QModelIndex first = w.MeasurementModel()->index(0, 1);
+    f.messages.answers = {false};
+    emit w.Measurements()->doubleClicked(first);
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QCOMPARE(QString::fromStdString(f.messages.shown[0].second), QString("确定要要加载这一笔记录吗？"));
+    QVERIFY(!w.Loaded());
+    emit w.Measurements()->doubleClicked(first);
+    QVERIFY(w.Loaded());
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QCOMPARE(f.record.MeDate, 45000.25);
+    QVERIFY(f.record.MeVota);
+    QCOMPARE(f.record.CustNo, std::string("A1"));
+    QCOMPARE(f.record.Quality[0], 0.0);  // empty STD loads zeros
+    QCOMPARE(f.subject.Name, std::string("甲"));
+    QVERIFY(!f.subject.Sex);
+    RecordsWindow again(*f.context, RecordsOpener::kMainWindow);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    again.Measurements()->setFocus();
+    again.ButtonAt(RecordsWindow::kLoad)->click();  // the button never asks
+    QCOMPARE(f.messages.shown.size(), size_t(2));
+    QVERIFY(again.Loaded());
+}
+
+void RecordsUiTest::recordsWindowLoadFromMeasuringWindowNeverAsks() {
+    Fixture f;
+    std::int64_t a = f.AddSubject("A1", "甲");
+    f.AddMeasurement(a, 45000.25, 10);
+    RecordsWindow w(*f.context, RecordsOpener::kMeasuringWindow);
+    emit w.Measurements()->doubleClicked(w.MeasurementModel()->index(0, 0));
+    QVERIFY(f.messages.shown.empty());
+    QVERIFY(w.Loaded());
+}
+
+void RecordsUiTest::recordsWindowDeletesMeasurementAndMovesLatestDate() {
+    Fixture f;
+    std::int64_t a = f.AddSubject("A1", "甲");
+    f.AddMeasurement(a, 45000, 10);
+    f.AddMeasurement(a, 45200, 20);
+    RecordsWindow w(*f.context, RecordsOpener::kMainWindow);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Measurements()->setFocus();
+    w.ButtonAt(RecordsWindow::kDeleteMeasurement)->click();
+    QCOMPARE(f.messages.shown.back().first, 2);
+    QCOMPARE(QString::fromStdString(f.messages.shown.back().second),
+             QString("确定要删除这笔经络能量数据吗?"));
+    QCOMPARE(f.tones, std::vector<int>{1});
+    QCOMPARE(ReadSubject(*f.db, a).PREMEA, 45000.0);
+    QCOMPARE(w.CountLabel()->text(), QString("     1  -  [ 1 ]"));
+    w.Measurements()->setFocus();
+    w.ButtonAt(RecordsWindow::kDeleteMeasurement)->click();
+    QCOMPARE(ReadSubject(*f.db, a).PREMEA, 0.0);
+    QCOMPARE(w.CountLabel()->text(), QString("     1  -  [ 0 ]"));
+    QVERIFY(!w.ButtonAt(RecordsWindow::kDeleteMeasurement)->isEnabled());
+}
+
+void RecordsUiTest::recordsWindowDeleteMeasurementNeedsMeasurementFocus() {
+    Fixture f;
+    std::int64_t a = f.AddSubject("A1", "甲");
+    f.AddMeasurement(a, 45000, 10);
+    f.db->Execute("UPDATE OvCust SET PREMEA = 1");  // out of step; set right in any case
+    RecordsWindow w(*f.context, RecordsOpener::kMainWindow);
+    w.DeleteMeasurement();
+    QVERIFY(f.messages.shown.empty());
+    QCOMPARE(CountMeasurements(*f.db, "A1"), 1);
+    QCOMPARE(ReadSubject(*f.db, a).PREMEA, 45000.0);
+}
+
+void RecordsUiTest::recordsWindowDeletesTheOnlySubject() {
+    Fixture f;
+    std::int64_t a = f.AddSubject("A1", "甲");
+    f.AddMeasurement(a, 45000, 10);
+    RecordsWindow w(*f.context, RecordsOpener::kMainWindow);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Subjects()->View()->setFocus();
+    w.ButtonAt(RecordsWindow::kDeleteSubject)->click();
+    QCOMPARE(QString::fromStdString(f.messages.shown.back().second),
+             QString("确定要删除本受测者的所有数据吗? (包括所有检测数据)"));
+    QCOMPARE(w.Subjects()->List().Count(), 0);
+    QCOMPARE(w.MeasurementModel()->rowCount(), 0);
+    QCOMPARE(w.CountLabel()->text(), QString("     0  -  [ 0 ]"));
+    QCOMPARE(CountMeasurements(*f.db, "A1"), 0);
+    QVERIFY(!w.ButtonAt(RecordsWindow::kEditSubject)->isEnabled());
+    QVERIFY(!w.ButtonAt(RecordsWindow::kDeleteSubject)->isEnabled());
+}
+
+void RecordsUiTest::recordsWindowValuesPanelInDisplayOrder() {
+    Fixture f;
+    f.context->order = PartnerOrder();
+    std::int64_t a = f.AddSubject("A1", "甲");
+    MeasurementRecord r;
+    for (int p = 0; p < kPointCount; ++p) r.ME[p] = p + 1;
+    r.ME[5] = 0;  // LI left
+    CurrentSubject ignored;
+    StoreMeasurement(*f.db, ReadSubject(*f.db, a), r, ignored);
+    RecordsWindow w(*f.context, RecordsOpener::kMainWindow);
+    w.ButtonAt(RecordsWindow::kValues)->click();
+    QVERIFY(w.Values()->isVisibleTo(&w));
+    // Partner order: LU LI PC ...; LI's left value 0 shows empty, its right value 12.
+    QCOMPARE(w.Values()->item(0, 1)->text(), QString("肺经"));
+    QCOMPARE(w.Values()->item(0, 2)->text(), QString("大肠"));
+    QCOMPARE(w.Values()->item(1, 1)->text(), QString("1.0"));
+    QCOMPARE(w.Values()->item(1, 2)->text(), QString());
+    QCOMPARE(w.Values()->item(2, 2)->text(), QString("12.0"));
+    QCOMPARE(w.Values()->item(2, 12)->text(), QString::number(22) + ".0");  // BL right
+    QCOMPARE(w.Values()->columnWidth(1), 57);
+    w.ButtonAt(RecordsWindow::kMemo)->click();
+    QVERIFY(!w.NotesPanel()->isVisibleTo(&w));
+    QCOMPARE(w.Values()->columnWidth(1), 75);
+}
+
+void RecordsUiTest::measurementListColours() {
+    MeasurementTableModel model;
+    MeasurementRow hi, nrm;
+    hi.MeVota = true;
+    model.SetRows({hi, nrm}, 0);
+    auto colour = [&](int row, int column) {
+        return model.data(model.index(row, column), Qt::ForegroundRole).value<QBrush>().color();
+    };
+    QCOMPARE(colour(0, 5), QColor(255, 0, 0));
+    QCOMPARE(colour(1, 5), QColor(0, 128, 0));
+    QCOMPARE(colour(0, 3), QColor(0, 0, 255));
+    QCOMPARE(colour(0, 7), QColor(Qt::black));
+    QVERIFY(model.data(model.index(0, 5), Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(model.headerData(6, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(),
+             QColor(0, 0, 128));
+    QVERIFY(!model.headerData(12, Qt::Horizontal, Qt::ForegroundRole).isValid());
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RecordsUiTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "records_ui_test.moc"
