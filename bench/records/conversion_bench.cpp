@@ -1,0 +1,238 @@
+// Conversion throughput of the start-up against the engine's own INSERT INTO ... SELECT
+// through ATTACH of the same rows, and the latest-measurement pass, on a generated old
+// database of 100,000 subjects and 1,000,000 measurements.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "records/conversion.h"
+#include "records/database.h"
+#include "records/databasestartup.h"
+#include "records/schema.h"
+#include "records/shippeddatabases.h"
+
+namespace olva::records {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSubjects = 100000;
+constexpr int kMeasurementsPerSubject = 10;
+constexpr int kProgrammes = 100;
+constexpr int kConditionsPerProgramme = 5;
+constexpr int kRows =
+    kSubjects * (1 + kMeasurementsPerSubject) + kProgrammes * (1 + kConditionsPerProgramme);
+
+class NullView : public StartupView {
+public:
+    void SetStatus(const std::string&) override {}
+    void SetCaption(const std::string&) override {}
+    void SetProgress(int) override {}
+    void SetLamps(const StageLamps&) override {}
+};
+
+class NullMessages : public MessagePresenter {
+public:
+    bool ShowMessage(int, const std::string& text) override {
+        std::fprintf(stderr, "message: %s\n", text.c_str());
+        return true;
+    }
+};
+
+struct Workspace {
+    fs::path root;
+    fs::path shipped;
+    fs::path oldDb;
+    Workspace() {
+        root = fs::temp_directory_path() / ("olva-records-bench-" + std::to_string(::getpid()));
+        fs::create_directories(root);
+        shipped = root / "share";
+        WriteShippedDatabases(shipped);
+        oldDb = root / "old.mdb";
+        fs::copy_file(shipped / kTemplateFile, oldDb);
+        Generate();
+    }
+    ~Workspace() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    void Generate() {
+        Database db(oldDb, OpenMode::kSharedReadWrite);
+        std::mt19937 random(12345);
+        std::uniform_real_distribution<double> value(0.1, 200.0);
+        std::uniform_real_distribution<double> when(36000.0, 46000.0);
+        Transaction tx(db);
+        Statement subject(db,
+                          "INSERT INTO OvCust (CustNo, Name, Sex, DBirth, Addr, Tel, Memo, PrtFG) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0)");
+        std::string data = "INSERT INTO OvData (CustNo, MeDate, MeVota, MEMO1, AutoKey";
+        std::string params = "?1, ?2, ?3, ?4, ?5";
+        for (int p = 1; p <= 24; ++p) {
+            data += ", ME" + std::to_string(p);
+            params += ", ?" + std::to_string(5 + p);
+        }
+        Statement measurement(db, data + ", PrtFG, STD) VALUES (" + params + ", 0, ?30)");
+        const char* names[] = {"张三", "李四", "王五", "赵六", "陈七", "刘八"};
+        std::string std(120, ' ');
+        for (int s = 0; s < kSubjects; ++s) {
+            char no[16];
+            std::snprintf(no, sizeof no, "C%07d", s);
+            subject.Bind(1, std::string_view(no))
+                .Bind(2, std::string(names[s % 6]) + std::to_string(s))
+                .Bind(3, static_cast<std::int64_t>(s % 2))
+                .Bind(4, 20000.0 + s % 9000)
+                .Bind(5, std::string_view("北京市海淀区某某路 12 号"))
+                .Bind(6, std::string_view("010-12345678"))
+                .Bind(7, std::string_view("备注"))
+                .Run();
+            for (int m = 0; m < kMeasurementsPerSubject; ++m) {
+                measurement.Bind(1, std::string_view(no))
+                    .Bind(2, when(random))
+                    .Bind(3, static_cast<std::int64_t>(m % 2))
+                    .Bind(4, std::string_view("症状描述"))
+                    .Bind(5, std::string_view(""));
+                for (int p = 1; p <= 24; ++p) measurement.Bind(5 + p, value(random));
+                measurement.Bind(30, std::string_view(std)).Run();
+            }
+        }
+        Statement pro(db, "INSERT INTO OvPro (ProNo, ProName, ProData, ProFN) VALUES (?1, ?2, ?3, ?4)");
+        Statement cond(db,
+                       "INSERT INTO OvPrDt (ProNo, ProSubN, ProAnd, ProCond, ProAGL, ProAGH, "
+                       "ProEng) VALUES (?1, ?2, 'A', 'B', 10, 70, 1.5)");
+        for (int p = 0; p < kProgrammes; ++p) {
+            std::string no = "P" + std::to_string(p);
+            pro.Bind(1, no).Bind(2, std::string_view("疗程")).Bind(3, std::string_view("说明")).Bind(
+                4, std::string_view("101010")).Run();
+            for (int c = 0; c < kConditionsPerProgramme; ++c) {
+                cond.Bind(1, no).Bind(2, std::string_view("条件")).Run();
+            }
+        }
+        tx.Commit();
+    }
+};
+
+Workspace& Shared() {
+    static Workspace workspace;
+    return workspace;
+}
+
+// A data folder holding the template, an empty main database and the old database.
+fs::path FreshFolder(const char* name) {
+    Workspace& w = Shared();
+    fs::path folder = w.root / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const char* f : {kTemplateFile, kKnowledgeFile, kMakerFile}) {
+        fs::copy_file(w.shipped / f, folder / f);
+    }
+    fs::copy_file(w.shipped / kTemplateFile, folder / kMainFile);
+    fs::copy_file(w.oldDb, folder / kOldFile);
+    return folder;
+}
+
+void BM_EngineInsertSelect(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::path folder = FreshFolder("engine");
+        state.ResumeTiming();
+        Database db(folder / kMainFile, OpenMode::kSharedReadWrite);
+        Statement attach(db, "ATTACH DATABASE ?1 AS old");
+        attach.Bind(1, (folder / kOldFile).string()).Run();
+        Transaction tx(db);
+        db.Execute(
+            "INSERT INTO main.OvCust (CustNo, Name, Sex, DBirth, Addr, Tel, Tel2, Tel3, EMail, "
+            "BType, Height, Weight, Memo, CustCat, CustFG, PrtFG) SELECT CustNo, Name, Sex, "
+            "DBirth, Addr, Tel, Tel2, Tel3, EMail, BType, Height, Weight, Memo, CustCat, CustFG, "
+            "PrtFG FROM old.OvCust ORDER BY rowid");
+        std::string me;
+        for (int p = 1; p <= 24; ++p) me += ", ME" + std::to_string(p);
+        db.Execute("INSERT INTO main.OvData (CustNo, MeDate, MeVota, MEMO1, MEMO2, AutoKey" + me +
+                   ", PrtFG, STD) SELECT CustNo, MeDate, MeVota, MEMO1, MEMO2, AutoKey" + me +
+                   ", PrtFG, STD FROM old.OvData ORDER BY rowid");
+        std::string group = ", ProFN";
+        for (const char* stem : {"ProScrp", "ProPrg", "ProParm"}) {
+            for (int i = 1; i <= 4; ++i) group += std::string(", ") + stem + std::to_string(i);
+        }
+        db.Execute("INSERT INTO main.OvPro (ProNo, ProName, ProData, ProPict, ProScal, PrtFG" +
+                   group + ") SELECT ProNo, ProName, ProData, ProPict, ProScal, PrtFG" + group +
+                   " FROM old.OvPro ORDER BY rowid");
+        db.Execute(
+            "INSERT INTO main.OvPrDt (ProNo, ProSubN, ProNote, ProAnd, ProCond, ProEng, ProAGL, "
+            "ProAGH, ProFlg, PrtFG) SELECT ProNo, ProSubN, ProNote, ProAnd, ProCond, ProEng, "
+            "ProAGL, ProAGH, ProFlg, PrtFG FROM old.OvPrDt ORDER BY rowid");
+        tx.Commit();
+    }
+    state.counters["rows/s"] =
+        benchmark::Counter(static_cast<double>(kRows), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The conversion's own copy: the same rows, bound one by one, with the progress the
+// start-up reports.
+void BM_ConversionCopy(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::path folder = FreshFolder("copy");
+        state.ResumeTiming();
+        Database db(folder / kMainFile, OpenMode::kSharedReadWrite);
+        AttachOldDatabase(db, folder / kOldFile);
+        NullView view;
+        int shown = -1;
+        Transaction tx(db);
+        for (const char* table : {"OvCust", "OvData", "OvPro", "OvPrDt"}) {
+            CopyOldTable(db, table, [&](int i, int n) {
+                view.ProcessEvents();
+                int percent = static_cast<int>(i * 100.0 / n + 0.5);
+                if (percent != shown) view.SetProgress(shown = percent);
+            });
+        }
+        tx.Commit();
+    }
+    state.counters["rows/s"] =
+        benchmark::Counter(static_cast<double>(kRows), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The whole start-up: work copy, conversion, latest-measurement pass, backup, renames.
+void BM_DatabaseStartupWithConversion(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::path folder = FreshFolder("startup");
+        state.ResumeTiming();
+        NullView view;
+        NullMessages messages;
+        DatabaseConnections connections;
+        bool ready = true;
+        DatabaseStartup startup(folder, messages, view, [] { return 45000.0; });
+        startup.Run(ready, connections);
+        if (!ready || !startup.Report().converted) state.SkipWithError("start-up failed");
+    }
+    state.counters["rows/s"] =
+        benchmark::Counter(static_cast<double>(kRows), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Latest-measurement pass over a main database of 100,000 subjects and 1,000,000
+// measurements.
+void BM_LatestMeasurementPass(benchmark::State& state) {
+    Workspace& w = Shared();
+    fs::path main = w.root / "pass.mdb";
+    fs::remove(main);
+    fs::copy_file(w.oldDb, main);
+    Database db(main, OpenMode::kSharedReadWrite);
+    for (auto _ : state) {
+        Transaction tx(db);
+        UpdateLatestMeasurements(db);
+        tx.Commit();
+    }
+}
+
+BENCHMARK(BM_EngineInsertSelect)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ConversionCopy)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DatabaseStartupWithConversion)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LatestMeasurementPass)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace olva::records

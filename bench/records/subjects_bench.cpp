@@ -1,0 +1,127 @@
+// The records window on a large main database: 100,000 subjects and 1,000,000
+// measurements. Opening the window (subject list in the shared order, positioning on the
+// current subject, its measurement list and counts), moving to another subject, and a
+// prefix search.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "records/database.h"
+#include "records/measurementstore.h"
+#include "records/schema.h"
+#include "records/subjectlist.h"
+
+namespace {
+
+using namespace olva::records;
+namespace fs = std::filesystem;
+
+constexpr int kSubjects = 100000;
+constexpr int kPerSubject = 10;
+
+std::string NumberOf(int i) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "C%06d", i);
+    return buf;
+}
+
+// Builds the database once per run in a temporary file.
+Database& Big() {
+    static std::unique_ptr<Database> db;
+    static fs::path file;
+    if (db) return *db;
+    file = fs::temp_directory_path() / ("olva-subjects-bench-" + std::to_string(::getpid()) + ".db");
+    fs::remove(file);
+    {
+        auto created = Database::Create(file);
+        CreateSchema(*created, FileLayout::kMain);
+        std::mt19937 rng(7);
+        const char* family[] = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周"};
+        const char* given[] = {"伟", "芳", "娜", "敏", "静", "丽", "强", "磊", "军", "洋"};
+        Transaction tx(*created);
+        Statement subject(*created,
+                          "INSERT INTO OvCust (CustNo, Name, Sex, DBirth, Tel, Addr, PREMEA) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        std::string values;
+        for (int p = 1; p <= 24; ++p) values += ", ME" + std::to_string(p);
+        std::string params;
+        for (int p = 1; p <= 24; ++p) params += ", ?" + std::to_string(p + 4);
+        Statement measurement(*created, "INSERT INTO OvData (CustNo, MeDate, MeVota, STD" +
+                                            values + ") VALUES (?1, ?2, ?3, ?4" + params + ")");
+        for (int i = 0; i < kSubjects; ++i) {
+            std::string number = NumberOf(static_cast<int>((i * 7919L) % kSubjects));
+            std::string name = std::string(family[rng() % 10]) + given[rng() % 10] + given[rng() % 10];
+            double birth = 10000 + rng() % 30000;
+            subject.Bind(1, number).Bind(2, name).Bind(3, int(rng() % 2)).Bind(4, birth);
+            subject.Bind(5, "0" + std::to_string(100000000 + rng() % 899999999));
+            subject.Bind(6, "北京市朝阳区" + std::to_string(rng() % 1000) + "号");
+            subject.Bind(7, 46000.0 + kPerSubject);
+            subject.Run();
+            for (int m = 0; m < kPerSubject; ++m) {
+                measurement.Bind(1, number).Bind(2, 46000.0 + m + 0.25).Bind(3, int(m % 2));
+                measurement.Bind(4, std::string(120, ' '));
+                for (int p = 1; p <= 24; ++p) measurement.Bind(p + 4, 20.0 + (rng() % 800) / 10.0);
+                measurement.Run();
+            }
+        }
+        tx.Commit();
+    }
+    db = std::make_unique<Database>(file, OpenMode::kSharedReadWrite);
+    std::atexit([] { db.reset(); fs::remove(file); });
+    return *db;
+}
+
+// Subject list in the shared order, current subject found by number prefix, its
+// measurements listed and both counts.
+void BM_OpenRecordsWindow(benchmark::State& state) {
+    Database& db = Big();
+    SubjectSortState sort;
+    sort.Set(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        SubjectList list(db, sort);
+        list.Open();
+        list.GotoNumberPrefix("C05");
+        const SubjectRecord* s = list.Current();
+        auto rows = ListMeasurements(db, s->CustNo);
+        benchmark::DoNotOptimize(rows.size() + list.Count());
+    }
+}
+// By number, by name (Chinese, GBK order), by birth date descending.
+BENCHMARK(BM_OpenRecordsWindow)->Arg(1)->Arg(2)->Arg(-4)->Unit(benchmark::kMillisecond);
+
+void BM_MoveToAnotherSubject(benchmark::State& state) {
+    Database& db = Big();
+    SubjectSortState sort;
+    SubjectList list(db, sort);
+    list.Open();
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 7331) % list.Count();
+        list.SetCurrentRow(row);
+        const SubjectRecord* s = list.Current();
+        auto rows = ListMeasurements(db, s->CustNo);
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+BENCHMARK(BM_MoveToAnotherSubject)->Unit(benchmark::kMillisecond);
+
+void BM_PrefixSearch(benchmark::State& state) {
+    Database& db = Big();
+    SubjectSortState sort;
+    sort.Set(static_cast<int>(state.range(0)));
+    SubjectList list(db, sort);
+    list.Open();
+    const char* text = state.range(0) == 2 ? "赵" : "C0999";
+    for (auto _ : state) {
+        list.SetCurrentRow(0);
+        benchmark::DoNotOptimize(list.Search(text, nullptr));
+    }
+}
+BENCHMARK(BM_PrefixSearch)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
