@@ -3,6 +3,8 @@
 #include <array>
 
 #include "charts/balancecharts.h"
+#include "charts/elementclockcharts.h"
+#include "charts/indexcharts.h"
 #include "charts/marks.h"
 #include "charts/valuecharts.h"
 
@@ -24,12 +26,12 @@ const std::array<ChartFunction, kChartKindCount> kChartFunctions{
     DrawQiBloodBalanceB,           // kQiBloodBalanceB
     DrawQiBloodDeficiencyExcessA,  // kQiBloodDeficiencyExcessA
     DrawQiBloodDeficiencyExcessB,  // kQiBloodDeficiencyExcessB
-    nullptr,                       // kEnergyBalance
-    nullptr,                       // kEci
-    nullptr,                       // kAutonomicBalance
-    nullptr,                       // kFiveElement
-    nullptr,                       // kMeridianClockA
-    nullptr,                       // kMeridianClockB
+    DrawEnergyBalanceChart,        // kEnergyBalance
+    DrawEciChart,                  // kEci
+    DrawAutonomicBalanceChart,     // kAutonomicBalance
+    DrawFiveElementChart,          // kFiveElement
+    DrawMeridianClockA,            // kMeridianClockA
+    DrawMeridianClockB,            // kMeridianClockB
 };
 
 ChartFrame PlotFrame(ChartChoice choice, const ChartParams& params) {

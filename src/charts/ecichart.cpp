@@ -71,7 +71,7 @@ void DrawTable(ChartCanvas& canvas, const FullFrame& f, const ChartInput& input)
     const double tw = W - X0 - f.Dx(80);
     auto col = [&](double c) { return f.ox + RoundPos(X0 + tw / 7 * c); };
     auto row = [&](double offset) { return f.oy + RoundPos(Y0 + f.Dy(offset)); };
-    const double tableSize = f.paper ? std::min(f.fontPointSize, 7.0) : 0;
+    const double tableSize = f.paper ? f.DenseTextSize() : 0;
     auto font = [&](Rgb colour, bool bold = false) {
         SetFrameFont(canvas, f, colour, bold, 0, tableSize);
     };

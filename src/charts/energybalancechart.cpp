@@ -145,7 +145,7 @@ void DrawCrossScales(ChartCanvas& canvas, const Geometry& g) {
             Line(canvas, g.X(cx - g.dx(4)), g.Y(g.YOf(half)), g.X(cx + g.dx(4)), g.Y(g.YOf(half)));
             Line(canvas, g.X(g.XOf(half)), g.Y(cy - g.dy(4)), g.X(g.XOf(half)), g.Y(cy + g.dy(4)));
         }
-        SetFrameFont(canvas, g.f, colours::kMaroon);
+        SetFrameFont(canvas, g.f, colours::kMaroon, false, 0, g.f.DenseTextSize());
         const std::string label = FormatFixed(r, 1, 1);
         Text(canvas, g, cx + g.dx(8), g.YOf(r) - g.dy(6), label);
         Text(canvas, g, g.XOf(r) - g.dx(6), cy + g.dy(8), label);
@@ -205,7 +205,7 @@ void DrawYinYangGauge(ChartCanvas& canvas, const Geometry& g, const EnergyIndice
             const double half = g.XOf(r + 0.05);
             Line(canvas, g.X(half), g.Y(PH + dy(45)), g.X(half), g.Y(PH + dy(52)));
         }
-        SetFrameFont(canvas, g.f, colours::kMaroon);
+        SetFrameFont(canvas, g.f, colours::kMaroon, false, 0, g.f.DenseTextSize());
         Text(canvas, g, g.XOf(r) - g.dx(6), PH + dy(57), FormatFixed(r, 1, 1));
     }
 
@@ -268,7 +268,7 @@ void DrawGaugeScale(ChartCanvas& canvas, const Geometry& g, double lineX,
     for (const auto& [y, label] : ticks) Line(canvas, g.X(lineX), g.Y(y), g.X(lineX + g.dx(10)), g.Y(y));
     SetPen(canvas, g.f, colours::kGrey, 1);
     for (double y : halfTicks) Line(canvas, g.X(lineX), g.Y(y), g.X(lineX + g.dx(6)), g.Y(y));
-    SetFrameFont(canvas, g.f, colours::kMaroon);
+    SetFrameFont(canvas, g.f, colours::kMaroon, false, 0, g.f.DenseTextSize());
     for (const auto& [y, label] : ticks) Text(canvas, g, lineX + g.dx(15), y - g.dy(6), label);
 }
 
@@ -317,13 +317,24 @@ void DrawAutonomicGauge(ChartCanvas& canvas, const Geometry& g, const EnergyIndi
 }
 
 void DrawValues(ChartCanvas& canvas, const Geometry& g, const EnergyIndices& e) {
-    SetFrameFont(canvas, g.f, colours::kNavy);
-    const double x1 = g.PW + g.dx(20), x2 = g.PW + g.dx(100);
-    Text(canvas, g, x1, g.PH + g.dy(15), "上/下 : " + FormatFixed(e.UpperLowerRatio, 1, 2));
-    Text(canvas, g, x1, g.PH + g.dy(32), "左/右 : " + FormatFixed(e.LeftRightRatio, 1, 2));
-    Text(canvas, g, x1, g.PH + g.dy(49), "阴/阳 : " + FormatFixed(e.YinYangRatio, 1, 2));
-    Text(canvas, g, x2, g.PH + g.dy(15), "身体能量 : " + FormatFixed(e.Average, 3, 1));
-    Text(canvas, g, x2, g.PH + g.dy(32), "自律神经 : " + FormatFixed(e.AutonomicRatio, 1, 2));
+    SetFrameFont(canvas, g.f, colours::kNavy, false, 0, g.f.DenseTextSize());
+    const std::string first[3] = {"上/下 : " + FormatFixed(e.UpperLowerRatio, 1, 2),
+                                  "左/右 : " + FormatFixed(e.LeftRightRatio, 1, 2),
+                                  "阴/阳 : " + FormatFixed(e.YinYangRatio, 1, 2)};
+    const std::string second[2] = {"身体能量 : " + FormatFixed(e.Average, 3, 1),
+                                   "自律神经 : " + FormatFixed(e.AutonomicRatio, 1, 2)};
+    const double x1 = g.PW + g.dx(20);
+    double x2 = g.PW + g.dx(100), step = 17;
+    if (g.f.paper) {
+        // The texts are wider and taller than the panel's in proportion: the second
+        // column starts after the first and the lines keep apart.
+        int widest = 0;
+        for (const std::string& t : first) widest = std::max(widest, canvas.TextWidth(t));
+        x2 = std::max(x2, x1 + widest + g.dx(8));
+        step = std::max(g.dy(17), static_cast<double>(canvas.TextHeight("X")));
+    }
+    for (int i = 0; i < 3; ++i) Text(canvas, g, x1, g.PH + g.dy(15) + step * i, first[i]);
+    for (int i = 0; i < 2; ++i) Text(canvas, g, x2, g.PH + g.dy(15) + step * i, second[i]);
 }
 
 }  // namespace

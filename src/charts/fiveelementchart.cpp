@@ -1,7 +1,9 @@
 // The five-element chart: six sectors (fire split into sovereign and minister fire) whose
 // radius shows the element mean against the average, with the ring of the average, the
 // five arrows of the generating cycle round the centre and five arrows along the circle.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <vector>
 
@@ -79,11 +81,21 @@ void DrawArrows(ChartCanvas& canvas, const FullFrame& f, const Rose& rose) {
     for (int n = 6; n <= 10; ++n) canvas.Polygon(Turned(rose, border, 72.0 * n - 378));
 }
 
+// 1 attention, 2 warning, anything else normal, whatever the sign.
+Rgb ElementColour(int state) {
+    const int size = std::abs(state);
+    if (size == 1) return colours::kAttention;
+    if (size == 2) return colours::kWarning;
+    return colours::kNormal;
+}
+
 }  // namespace
 
 double ElementRadiusFactor(double value, double average) {
     if (!(average > 0)) return 0;
-    return (average + value) / (3 * average);
+    // A mean far above the average is held where the labels stand (1.1 times the radius)
+    // rather than drawn over the rest of the panel or the printed page.
+    return std::min((average + value) / (3 * average), kElementHeldFactor);
 }
 
 ChartResult DrawFiveElementChart(ChartCanvas& canvas, const ChartInput& input,
@@ -95,10 +107,9 @@ ChartResult DrawFiveElementChart(ChartCanvas& canvas, const ChartInput& input,
     const Rose rose = ElementRose(f);
 
     for (const ElementSector& s : kSectors) {
-        const int state = e.ElementState[s.row][c];
-        const Rgb colour = state == 0 ? colours::kNormal : StateColour(state > 0 ? std::min(state, 2) : std::max(state, -2));
-        DrawRoseSector(canvas, rose, s.from, s.to, ElementRadiusFactor(e.ElementMean[s.row][c], e.Average),
-                       colour, f.PenWidth(2));
+        DrawRoseSector(canvas, rose, s.from, s.to,
+                       ElementRadiusFactor(e.ElementMean[s.row][c], e.Average),
+                       ElementColour(e.ElementState[s.row][c]), f.PenWidth(2));
     }
     for (const ElementSector& s : kSectors) {
         const std::string label = s.labels[c];
@@ -121,7 +132,9 @@ ChartResult DrawFiveElementChart(ChartCanvas& canvas, const ChartInput& input,
     DrawArrows(canvas, f, rose);
 
     SetFrameFont(canvas, f, colours::kRed, true);
-    TextCentred(canvas, rose.cx, rose.cy - f.Py(15), "Avg");
+    // On paper the report font may be taller than the 15 pixels in proportion.
+    const int above = f.paper ? std::max(f.Py(15), canvas.TextHeight("Avg")) : 15;
+    TextCentred(canvas, rose.cx, rose.cy - above, "Avg");
     TextCentred(canvas, rose.cx, rose.cy, FormatFixed(e.Average, 3, 1));
     return {};
 }

@@ -39,6 +39,9 @@ struct FullFrame {
     int PenWidth(int pixels) const;
     // Outlines of markers: 1 pixel on screen, mm(1) div 5 on paper.
     int OutlineWidth() const { return paper ? Mm(1) / 5 : 1; }
+    // Paper: the size of the dense texts (scales, tables, value blocks) whose screen
+    // offsets, carried over in proportion, leave room for no more than 7 points.
+    double DenseTextSize() const { return fontPointSize < 7 ? fontPointSize : 7; }
 };
 
 // Sets a font: the chart font (panel or report) unless a size or name is given; a named
