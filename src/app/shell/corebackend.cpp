@@ -8,6 +8,7 @@
 #include "device/instrument.h"
 #include "device/startupcheck.h"
 #include "model/messages.h"
+#include "records/databasestartup.h"
 
 namespace olva {
 namespace {
@@ -55,6 +56,7 @@ void CoreBackend::Create() {
         StartSettingsWithModel(parts_.dataFolder, TodayIsoDate(), parts_.messages);
     settings_ = std::move(started.settings);
     meridians_ = started.meridians;
+    state_.ClearCurrent();
 }
 
 void CoreBackend::SaveCurrentSettings() {
@@ -107,6 +109,21 @@ AboutInstrumentInfo CoreBackend::AboutInfo() {
     }
     info.measurementCounter = link_.ReadMeasurementCounter();
     return info;
+}
+
+records::Database* CoreBackend::MainDatabase() {
+    records::DatabaseConnections* c = databases_ ? databases_->Connections() : nullptr;
+    return c ? c->main.get() : nullptr;
+}
+
+records::Database* CoreBackend::KnowledgeBase() {
+    records::DatabaseConnections* c = databases_ ? databases_->Connections() : nullptr;
+    return c ? c->knowledge.get() : nullptr;
+}
+
+records::Database* CoreBackend::MakerProgrammes() {
+    records::DatabaseConnections* c = databases_ ? databases_->Connections() : nullptr;
+    return c ? c->maker.get() : nullptr;
 }
 
 void CoreBackend::CloseDatabases() {

@@ -9,6 +9,7 @@
 
 #include "app/settings/settings.h"
 #include "app/shell/databasestep.h"
+#include "app/shell/programstate.h"
 #include "app/shell/shellbackend.h"
 #include "device/clock.h"
 #include "device/devicelink.h"
@@ -71,6 +72,14 @@ public:
     const std::filesystem::path& DataFolder() const { return parts_.dataFolder; }
     bool ReadyState() const { return ready_; }
 
+    // The current measurement, its subject and the other values held for the whole run.
+    ProgramState& State() { return state_; }
+    // The main database after a successful start-up; null before it and after closing.
+    records::Database* MainDatabase();
+    // The read-only knowledge base and the maker's programmes; null when not open.
+    records::Database* KnowledgeBase();
+    records::Database* MakerProgrammes();
+
 private:
     CoreBackendParts parts_;
     DeviceLink link_;
@@ -80,6 +89,7 @@ private:
     std::unique_ptr<DatabaseStartupRunner> databases_;
     std::function<void()> togglePlug_;
     FadeTiming fadeTiming_;
+    ProgramState state_;
     bool ready_ = false;
     long long fixedStartupMs_ = 0;
     long long databaseStartupMs_ = 0;

@@ -53,6 +53,7 @@ public:
         return ready;
     }
     void Close() override { connections_.Close(); }
+    records::DatabaseConnections* Connections() override { return &connections_; }
 
 private:
     std::filesystem::path folder_;

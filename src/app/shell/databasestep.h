@@ -7,6 +7,9 @@
 #include <memory>
 
 namespace olva {
+namespace records {
+struct DatabaseConnections;
+}
 
 class InstrumentCheckWindow;
 class MessagePresenter;
@@ -18,6 +21,9 @@ public:
     // ready state (false after a failure, whose message has been shown).
     virtual bool Run(InstrumentCheckWindow& window) = 0;
     virtual void Close() = 0;
+    // The connections opened by a successful start-up (main database, knowledge base,
+    // the maker's programmes); null where there are none (tests).
+    virtual records::DatabaseConnections* Connections() { return nullptr; }
 };
 
 // The records core's start-up over the data folder; pump lets window events run.

@@ -26,6 +26,8 @@
 #include "device/hid/hidapiplatform.h"
 #include "device/sim/simulatedplatform.h"
 #include "records/datafolder.h"
+#include "records/ui/recordsentry.h"
+#include "records/ui/recordswindow.h"
 
 namespace {
 
@@ -123,6 +125,21 @@ int main(int argc, char** argv) {
                                       });
         settings.exec();
         backend.ReloadMeridianModel();
+    });
+    window.SetFeatureOpener(olva::Feature::kRecords, [&](QWidget* parent) {
+        olva::records::Database* db = backend.MainDatabase();
+        if (!db) return;
+        olva::ProgramState& state = backend.State();
+        olva::records::RecordsContext context{*db,
+                                              state.record,
+                                              state.subject,
+                                              state.sort,
+                                              messages,
+                                              backend.Meridians().Order(),
+                                              [&backend](int kind) { backend.PlayTone(kind); },
+                                              {},
+                                              {}};
+        olva::records::OpenRecordsWindow(parent, context, olva::records::RecordsOpener::kMainWindow);
     });
     if (options.startupTiming) {
         QObject::connect(&window, &olva::MainWindow::StartupFinished, [&](bool ready) {
