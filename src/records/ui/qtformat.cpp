@@ -16,21 +16,32 @@ double FromQDate(const QDate& date) {
     return EncodeDate(date.year(), date.month(), date.day());
 }
 
+QLocale DisplayLocale() {
+    QLocale system = QLocale::system();
+    if (system.language() == QLocale::C) return QLocale(QLocale::Chinese, QLocale::China);
+    return system;
+}
+
+QString ShortDateText(double dateTime) {
+    return DisplayLocale().toString(ToQDate(dateTime), QLocale::ShortFormat);
+}
+
 DateTimeFormat SystemDateTimeFormat() {
-    return {[](double v) { return S(QLocale::system().toString(ToQDate(v), QLocale::ShortFormat)); },
+    return {[](double v) { return S(ShortDateText(v)); },
             [](double v) {
                 CalendarDateTime c = DecodeDateTime(v);
                 // A time of day has no zone: the long format's zone mark is left out.
-                QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+                const QLocale locale = DisplayLocale();
+                QString format = locale.timeFormat(QLocale::LongFormat);
                 format.remove(QLatin1Char('t'));
-                return S(QLocale::system().toString(QTime(c.hour, c.minute, c.second),
+                return S(locale.toString(QTime(c.hour, c.minute, c.second),
                                                     format.trimmed()));
             }};
 }
 
 std::optional<double> ParseShortDate(std::string_view text) {
     QString t = QString::fromUtf8(text.data(), static_cast<int>(text.size())).trimmed();
-    QDate d = QLocale::system().toDate(t, QLocale::ShortFormat);
+    QDate d = DisplayLocale().toDate(t, QLocale::ShortFormat);
     if (!d.isValid()) d = QDate::fromString(t, Qt::ISODate);
     if (!d.isValid() || d.year() < 1 || d.year() > 9999) return std::nullopt;
     return FromQDate(d);

@@ -3,6 +3,7 @@
 // a typed date.
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 #include <optional>
 #include <string>
@@ -15,7 +16,14 @@ namespace olva::records {
 QDate ToQDate(double dateTime);
 double FromQDate(const QDate& date);
 
-// Short date and long time of the system locale.
+// The locale dates and times are shown in: the system's, except where the system has
+// none (the C locale), which would give English month names in a Chinese interface; there
+// the Chinese (China) formats stand in.
+QLocale DisplayLocale();
+// A date in the short date format of the display locale.
+QString ShortDateText(double dateTime);
+
+// Short date and long time of the display locale.
 DateTimeFormat SystemDateTimeFormat();
 
 // A typed date in the system's short date format (or yyyy-MM-dd); nothing when it is no

@@ -104,7 +104,7 @@ void SaveMeasurementWindow::ShowChosen(const SubjectRecord* s) {
     number_->setText(s ? Q(s->CustNo) : QString());
     name_->setText(s ? Q(s->Name) : QString());
     birth_->setText(s && s->DBirth > 0
-                        ? QLocale::system().toString(ToQDate(s->DBirth), QLocale::ShortFormat)
+                        ? ShortDateText(s->DBirth)
                         : QString());
     bool male = s ? s->Sex : context_.subject.Sex;
     sex_->setText(male ? "男性" : "女性");

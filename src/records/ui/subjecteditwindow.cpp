@@ -43,7 +43,7 @@ SubjectEditWindow::SubjectEditWindow(SubjectEditContext context, SubjectEditMode
     birthBox_ = new QCheckBox(this);
     birth_ = new QDateEdit(this);
     birth_->setCalendarPopup(true);
-    birth_->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+    birth_->setDisplayFormat(DisplayLocale().dateFormat(QLocale::ShortFormat));
     address_ = Input(50, this);
     email_ = Input(50, this);
     tel_ = Input(30, this);

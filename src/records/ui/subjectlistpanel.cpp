@@ -1,5 +1,7 @@
 #include "records/ui/subjectlistpanel.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "model/datetime.h"
 #include "records/ui/qtformat.h"
 #include "records/ui/subjecttablemodel.h"
 
@@ -80,6 +83,10 @@ SubjectListPanel::SubjectListPanel(SubjectList& list, std::function<double()> no
     header->setSortIndicatorShown(true);
     header->setHighlightSections(false);
     for (int c = 0; c < kSubjectColumnCount; ++c) view_->setColumnWidth(c, SubjectColumnAt(c).width);
+    // The birth date column widens where the display font needs more room for a whole
+    // date than its usual width.
+    const int dateWidth = view_->fontMetrics().horizontalAdvance(ShortDateText(EncodeDate(2000, 12, 28))) + 10;
+    view_->setColumnWidth(4, std::max(view_->columnWidth(4), dateWidth));
     SetHeaderFocused(false);
 
     box_ = new QLineEdit(this);
@@ -141,7 +148,8 @@ void SubjectListPanel::ShowCurrent() {
         QModelIndex index = model_->index(row, 1);
         view_->selectionModel()->setCurrentIndex(
             index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        view_->scrollTo(index);
+        // Scrolled to the row's first column, so the list keeps its left edge in view.
+        view_->scrollTo(model_->index(row, 0));
     } else {
         view_->selectionModel()->clear();
     }
@@ -164,8 +172,7 @@ void SubjectListPanel::UpdateSearchState() {
     button_->setEnabled(available && !box_->text().trimmed().isEmpty());
     SetIcon(available ? SearchIcon::kReady : SearchIcon::kUnavailable);
     if (kind == SubjectSearch::kDate) {
-        sample_->setText("范例：" + QLocale::system().toString(ToQDate(now_() - 5000),
-                                                               QLocale::ShortFormat));
+        sample_->setText("范例：" + ShortDateText(now_() - 5000));
         sample_->show();
     } else {
         sample_->hide();

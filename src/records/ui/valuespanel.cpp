@@ -19,6 +19,9 @@ ValuesPanel::ValuesPanel(const DisplayOrder& order, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);
+    // The grid is as large as its cells: nothing to scroll.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalHeader()->setDefaultSectionSize(22);
     const char* labels[] = {"", "左", "右"};
     for (int r = 0; r < 3; ++r) {
@@ -46,7 +49,9 @@ void ValuesPanel::ShowValues(const std::array<double, kPointCount>* values) {
 }
 
 void ValuesPanel::SetNarrow(bool narrow) {
-    for (int c = 0; c < 13; ++c) setColumnWidth(c, narrow ? 57 : 75);
+    const int width = narrow ? 57 : 75;
+    for (int c = 0; c < 13; ++c) setColumnWidth(c, width);
+    setFixedWidth(13 * width + 2 * frameWidth());
 }
 
 }  // namespace olva::records

@@ -137,7 +137,7 @@ void RecordsUiTest::searchBoxFollowsTheSortColumn() {
     panel.ClickHeader(4);
     QVERIFY(panel.SampleLabel()->text().startsWith("范例："));
     QVERIFY(panel.SampleLabel()->text().contains(
-        QLocale::system().toString(ToQDate(kNow - 5000), QLocale::ShortFormat)));
+        ShortDateText(kNow - 5000)));
 }
 
 void RecordsUiTest::searchFindsAndMissesAndEnterSearches() {
@@ -263,7 +263,7 @@ void RecordsUiTest::saveWindowFindsCurrentSubjectAndStores() {
     QVERIFY(w.StoreButton()->isEnabled());
     QCOMPARE(w.NameLabel()->text(), QString("乙"));
     QCOMPARE(w.BirthLabel()->text(),
-             QLocale::system().toString(QDate(1980, 2, 3), QLocale::ShortFormat));
+             DisplayLocale().toString(QDate(1980, 2, 3), QLocale::ShortFormat));
     w.StoreButton()->click();
     QVERIFY(w.Stored());
     QVERIFY(f.record.MKEY > 0);
