@@ -7,17 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/session/analysischoices.h"
 #include "model/measurementrecord.h"
 #include "records/subjectlist.h"
 #include "records/subjectrecord.h"
 
 namespace olva {
-
-struct AnalysisChoices {
-    int page = 0;        // the analysis window's page, 0 = the first
-    int chartGroup = 1;  // 1 ... 3
-    int chartKind = 1;   // 1 ... 18
-};
 
 struct ProgramState {
     MeasurementRecord record;

@@ -1,0 +1,147 @@
+#include "analysis/session/analysissession.h"
+
+#include <algorithm>
+
+#include "analysis/analyse.h"
+
+namespace olva {
+
+AnalysisSession::AnalysisSession(AnalysisSessionParts parts) : parts_(parts) {}
+
+bool AnalysisSession::HasSubject() const {
+    return !records::TrimBlanks(parts_.subject.CustNo).empty();
+}
+
+void AnalysisSession::Open() {
+    subject_ = parts_.subject.Data();
+    shown_ = parts_.current;
+    treatment_ = parts_.current.MEMO1;
+    treatmentChanged_ = false;
+    Analyse();
+    rows_.clear();
+    shownRow_ = -1;
+    if (!HasSubject()) return;
+    rows_ = records::ListMeasurements(parts_.db, parts_.subject.CustNo);
+    if (shown_.MKEY > 0) {
+        auto it = std::find_if(rows_.begin(), rows_.end(),
+                               [this](const records::MeasurementRow& r) { return r.MKEY == shown_.MKEY; });
+        if (it != rows_.end()) shownRow_ = static_cast<int>(it - rows_.begin());
+    }
+}
+
+void AnalysisSession::Analyse() {
+    indices_ = olva::Analyse(shown_, subject_, parts_.meridians.Coefficients());
+    analysis_ = AnalysisList(indices_);
+    food_ = FoodList(indices_);
+    prescriptions_ = PrescriptionList(indices_);
+}
+
+AnalysisSession::Choice AnalysisSession::ChooseRecord(int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || row == shownRow_) {
+        return Choice::kUnchanged;
+    }
+    SaveTreatmentRecord();
+    const records::MeasurementRow& r = rows_[row];
+    if (!std::all_of(r.ME.begin(), r.ME.end(), [](double v) { return v > 0; })) {
+        return Choice::kUnfinished;
+    }
+    MeasurementRecord next;
+    next.CustNo = r.CustNo;
+    next.MeDate = r.MeDate;
+    next.MeVota = r.MeVota;
+    next.MEMO1 = r.MEMO1;
+    next.MEMO2 = r.MEMO2;
+    next.ME = r.ME;
+    next.Quality = DecodeQuality(r.STD);
+    next.MKEY = r.MKEY;
+    shown_ = std::move(next);
+    shownRow_ = row;
+    treatment_ = shown_.MEMO1;
+    treatmentChanged_ = false;
+    Analyse();
+    return Choice::kLoaded;
+}
+
+void AnalysisSession::EditTreatmentRecord(std::string text) {
+    treatment_ = std::move(text);
+    treatmentChanged_ = true;
+}
+
+void AnalysisSession::PasteIntoTreatmentRecord(std::string_view selected) {
+    EditTreatmentRecord(AppendPastedText(treatment_, selected));
+}
+
+void AnalysisSession::SaveTreatmentRecord() {
+    if (!treatmentChanged_) return;
+    const bool isCurrent = shown_.MKEY == 0 || shown_.MKEY == parts_.current.MKEY;
+    if (isCurrent) parts_.current.MEMO1 = treatment_;
+    if (shown_.MKEY > 0) {
+        WriteMeasurementNotes(parts_.db, shown_.MKEY, treatment_);
+        // The list keeps its rows for the whole visit: coming back to this row must show
+        // what was written, not what was read at opening.
+        for (records::MeasurementRow& r : rows_) {
+            if (r.MKEY == shown_.MKEY) r.MEMO1 = treatment_;
+        }
+    }
+    shown_.MEMO1 = treatment_;
+    treatmentChanged_ = false;
+}
+
+std::string AppendPastedText(std::string_view treatment, std::string_view selected) {
+    std::string text(treatment);
+    // Each addition is a line of its own, as when lines are added to a memo.
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    text += '\n';
+    text += selected;
+    return text;
+}
+
+void WriteMeasurementNotes(records::Database& db, std::int64_t mkey, std::string_view text) {
+    records::Statement s(db, "UPDATE OvData SET MEMO1 = ?1 WHERE MKEY = ?2");
+    s.Bind(1, text).Bind(2, mkey);
+    s.Run();
+}
+
+ListSelections InitialSelections(const AnalysisSession& session) {
+    ListSelections s;
+    s.analysis = session.AnalysisEntries().empty() ? -1 : 0;
+    s.food = session.FoodEntries().empty() ? -1 : 0;
+    s.prescription = session.PrescriptionEntries().empty() ? -1 : 0;
+    return s;
+}
+
+namespace {
+
+constexpr int kAssessmentEntries = 5;
+
+int IndexOfKey(const std::vector<ListEntry>& entries, int key) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].key == key) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+}  // namespace
+
+ListSelections SelectionsAfterChoosing(const AnalysisSession& session, ListSelections current,
+                                       MeridianList list, int index) {
+    const std::vector<ListEntry>* entries = nullptr;
+    switch (list) {
+        case MeridianList::kAnalysis: entries = &session.AnalysisEntries(); break;
+        case MeridianList::kFood: entries = &session.FoodEntries(); break;
+        case MeridianList::kPrescription: entries = &session.PrescriptionEntries(); break;
+    }
+    if (index < 0 || index >= static_cast<int>(entries->size())) return current;
+    if (list == MeridianList::kAnalysis && index < kAssessmentEntries) {
+        current.analysis = index;
+        return current;
+    }
+    const int key = (*entries)[index].key;
+    ListSelections next;
+    next.analysis = IndexOfKey(session.AnalysisEntries(), key);
+    next.food = IndexOfKey(session.FoodEntries(), key);
+    next.prescription = IndexOfKey(session.PrescriptionEntries(), key);
+    return next;
+}
+
+}  // namespace olva

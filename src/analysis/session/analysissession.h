@@ -1,0 +1,115 @@
+#pragma once
+// The analysis window's record keeping, apart from its drawing: which measurement is on
+// display and its indices and lists, the subject's stored measurements, switching to
+// another of them, and the treatment record with the rules for writing it back.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/assessmenttexts.h"
+#include "analysis/energyindices.h"
+#include "model/measurementrecord.h"
+#include "model/meridianmodel.h"
+#include "records/database.h"
+#include "records/measurementstore.h"
+#include "records/subjectrecord.h"
+
+namespace olva {
+
+struct AnalysisSessionParts {
+    records::Database& db;
+    // The program's current measurement: its notes follow the treatment record.
+    MeasurementRecord& current;
+    const records::CurrentSubject& subject;
+    const MeridianModel& meridians;
+};
+
+class AnalysisSession {
+public:
+    explicit AnalysisSession(AnalysisSessionParts parts);
+
+    // Opening: the current measurement and its notes are copied and analysed, and the
+    // current subject's stored measurements are listed (none without a subject). A
+    // database error while listing is thrown after the analysis, with the list empty.
+    void Open();
+
+    const MeasurementRecord& Shown() const { return shown_; }
+    const SubjectData& Subject() const { return subject_; }
+    const EnergyIndices& Indices() const { return indices_; }
+    const std::vector<ListEntry>& AnalysisEntries() const { return analysis_; }
+    const std::vector<ListEntry>& FoodEntries() const { return food_; }
+    const std::vector<ListEntry>& PrescriptionEntries() const { return prescriptions_; }
+
+    bool HasSubject() const;
+    // The record list and "载入分析记录" are offered with a subject that has stored rows.
+    bool RecordListEnabled() const { return HasSubject() && !rows_.empty(); }
+    const std::vector<records::MeasurementRow>& Rows() const { return rows_; }
+    // Row of the record on display in Rows(), -1 when it is not among them (unsaved).
+    int ShownRow() const { return shownRow_; }
+
+    enum class Choice {
+        kLoaded,      // the row is now on display, analysed anew
+        kUnfinished,  // the row is incomplete: the previous record stays on display
+        kUnchanged,   // the row already on display, or no such row
+    };
+    // Moving to another row of the record list: a changed treatment record is written
+    // first; a database error is thrown and the previous record stays on display.
+    Choice ChooseRecord(int row);
+
+    const std::string& TreatmentRecord() const { return treatment_; }
+    bool TreatmentChanged() const { return treatmentChanged_; }
+    // Any edit of the treatment record.
+    void EditTreatmentRecord(std::string text);
+    // "贴上": an empty line and the selected text appended (an edit as well).
+    void PasteIntoTreatmentRecord(std::string_view selected);
+    // Writes a changed treatment record: into the current measurement's notes when the
+    // record on display is the current measurement (same MKEY, or MKEY 0), and into the
+    // stored row's MEMO1 when it has one. The changed flag is cleared once written; a
+    // database error is thrown with the flag still set, so nothing typed is lost.
+    void SaveTreatmentRecord();
+    // Closing the window: the treatment record is saved as above.
+    void Close() { SaveTreatmentRecord(); }
+
+private:
+    void Analyse();
+
+    AnalysisSessionParts parts_;
+    SubjectData subject_;
+    MeasurementRecord shown_;
+    EnergyIndices indices_;
+    std::vector<ListEntry> analysis_;
+    std::vector<ListEntry> food_;
+    std::vector<ListEntry> prescriptions_;
+    std::vector<records::MeasurementRow> rows_;
+    int shownRow_ = -1;
+    std::string treatment_;
+    bool treatmentChanged_ = false;
+};
+
+// "贴上": the treatment text with an empty line and the selection added as new lines.
+std::string AppendPastedText(std::string_view treatment, std::string_view selected);
+
+// Writes the text into MEMO1 of the stored measurement with that key.
+void WriteMeasurementNotes(records::Database& db, std::int64_t mkey, std::string_view text);
+
+// The three meridian lists of pages 3 to 5 keep their selections in step.
+enum class MeridianList { kAnalysis, kFood, kPrescription };
+struct ListSelections {
+    int analysis = -1;  // -1: nothing selected
+    int food = -1;
+    int prescription = -1;
+    friend bool operator==(const ListSelections&, const ListSelections&) = default;
+};
+// Opening: the first analysis entry, and the first food and prescription entries when
+// those lists have any.
+ListSelections InitialSelections(const AnalysisSession& session);
+// Choosing entry `index` of a list. An assessment entry of the analysis list selects
+// nothing else. A meridian entry selects the same meridian in the other two lists, or
+// nothing in a list that does not hold it (the prescription list holds fewer meridians,
+// so the same position there could name another meridian).
+ListSelections SelectionsAfterChoosing(const AnalysisSession& session, ListSelections current,
+                                       MeridianList list, int index);
+
+}  // namespace olva
