@@ -1,0 +1,47 @@
+#pragma once
+// What the analysis window works on, all owned by the main window (or the measuring
+// window that opens it): the main database, the current measurement and subject, the
+// settings with the meridian model, what the window remembers between visits, the
+// message window and the instrument's tone.
+
+#include <filesystem>
+#include <functional>
+
+#include "analysis/session/analysischoices.h"
+#include "app/settings/settings.h"
+#include "model/measurementrecord.h"
+#include "model/meridianmodel.h"
+#include "model/messages.h"
+#include "records/database.h"
+#include "records/subjectrecord.h"
+
+namespace olva {
+
+struct AnalysisContext {
+    records::Database& db;
+    // The current measurement: analysed on opening; its notes (MEMO1) follow the treatment
+    // record while it is on display.
+    MeasurementRecord& record;
+    records::CurrentSubject& subject;
+    // Print options and balance-figure mode are read on opening and written on closing.
+    Settings& settings;
+    const MeridianModel& meridians;
+    AnalysisChoices& choices;
+    MessagePresenter& messages;
+    // Plays a signal tone of the instrument (1 before a notice); may be empty.
+    std::function<void(int)> playTone;
+    // The present local date-time; NowDateTime when empty.
+    std::function<double()> now;
+    // Writes the settings file (called on closing); may be empty.
+    std::function<void()> saveSettings;
+    // Folder holding DATA/ with the chart background pictures; the program's folder
+    // when empty.
+    std::filesystem::path pictureFolder;
+
+    double Now() const;
+    void Tone(int kind) const {
+        if (playTone) playTone(kind);
+    }
+};
+
+}  // namespace olva

@@ -1,0 +1,281 @@
+#include "analysis/ui/analysiswindow.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "analysis/session/analysisdisplay.h"
+#include "analysis/session/recordlist.h"
+#include "analysis/ui/bodyconditionpage.h"
+#include "analysis/ui/chartspage.h"
+#include "analysis/ui/meridianlistpage.h"
+#include "analysis/ui/printpage.h"
+#include "analysis/ui/programmespage.h"
+#include "analysis/ui/qtcolour.h"
+#include "analysis/ui/recordlistview.h"
+#include "charts/chartpanel.h"
+#include "records/ui/qtformat.h"
+
+namespace olva {
+
+AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
+    : QDialog(parent),
+      context_(context),
+      session_({context.db, context.record, context.subject, context.meridians}),
+      format_(records::SystemDateTimeFormat()) {
+    setWindowTitle("资料分析");
+    setModal(true);
+
+    tabs_ = new QTabWidget(this);
+    body_ = new BodyConditionPage(tabs_);
+    charts_ = new ChartsPage(context.choices, tabs_);
+    meridianAnalysis_ = new MeridianListPage(
+        {"辨证项目", "单经络分析", {"详细说明", "良导络辨证"}, {}, {}}, tabs_);
+    prescriptions_ = new MeridianListPage(
+        {"辨证项目", "医方建议", {"详细说明"}, {"针  灸", "汉  方", "按  摩"}, {false, false, true}},
+        tabs_);
+    advice_ = new MeridianListPage({"食疗项目", "食物疗法表列", {"详细说明"},
+                                    {"营养素", "禁  忌", "药  膳", "花草茶", "按  摩"}, {}},
+                                   tabs_);
+    programmes_ = new ProgrammesPage(tabs_);
+    print_ = new PrintPage(tabs_);
+    QWidget* pages[kAnalysisPageCount] = {body_,     charts_,     meridianAnalysis_, prescriptions_,
+                                          advice_,   programmes_, BuildTreatmentPage(), print_};
+    for (int page = 0; page < kAnalysisPageCount; ++page) {
+        tabs_->addTab(pages[page], QStr(AnalysisPageCaption(page)));
+    }
+
+    makerProgrammes_ = new QGroupBox("多经络分析", tabs_);
+    makerList_ = new QListWidget(makerProgrammes_);
+    auto* makerLayout = new QVBoxLayout(makerProgrammes_);
+    makerLayout->addWidget(makerList_);
+    makerProgrammes_->setAutoFillBackground(true);
+    makerProgrammes_->hide();
+
+    leave_ = new QPushButton("离  开", this);
+    leave_->setAutoDefault(false);
+    leave_->setMinimumSize(110, 34);
+    connect(leave_, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    guidance_ = new QLabel(status);
+    disclaimer_ = new QLabel(QStr(AnalysisDisclaimer()), status);
+    disclaimer_->setStyleSheet("color: rgb(128,0,0);");
+    status->addWidget(guidance_, 1);
+    status->addPermanentWidget(disclaimer_);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(leave_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 0);
+    layout->addWidget(tabs_, 1);
+    layout->addLayout(bottom);
+    layout->addWidget(status);
+    resize(1230, 790);
+
+    connect(tabs_, &QTabWidget::currentChanged, this, &AnalysisWindow::PageChanged);
+    connect(body_->Records(), &RecordListView::rowChosen, this, &AnalysisWindow::RecordChosen);
+    connect(charts_->Records(), &RecordListView::rowChosen, this, &AnalysisWindow::RecordChosen);
+    connect(charts_, &ChartsPage::statusTextChanged, this, [this](const QString& text) {
+        chartStatus_ = text;
+        if (tabs_->currentIndex() == kChartsPage) guidance_->setText(text);
+    });
+    connect(meridianAnalysis_, &MeridianListPage::entryChosen, this,
+            [this](int i) { MeridianEntryChosen(MeridianList::kAnalysis, i); });
+    connect(prescriptions_, &MeridianListPage::entryChosen, this,
+            [this](int i) { MeridianEntryChosen(MeridianList::kPrescription, i); });
+    connect(advice_, &MeridianListPage::entryChosen, this,
+            [this](int i) { MeridianEntryChosen(MeridianList::kFood, i); });
+    for (MeridianListPage* page : {meridianAnalysis_, prescriptions_, advice_}) {
+        connect(page, &MeridianListPage::pasted, this, &AnalysisWindow::PasteIntoTreatmentRecord);
+    }
+    connect(programmes_, &ProgrammesPage::pasted, this, &AnalysisWindow::PasteIntoTreatmentRecord);
+    connect(treatment_, &QPlainTextEdit::textChanged, this,
+            [this] { session_.EditTreatmentRecord(StdStr(treatment_->toPlainText())); });
+
+    charts_->Panel()->SetMessagePresenter(&context.messages);
+    if (!context.pictureFolder.empty()) {
+        charts_->Panel()->SetPictureFolder(QString::fromStdString(context.pictureFolder.string()));
+    }
+    Open();
+}
+
+AnalysisWindow::~AnalysisWindow() = default;
+
+QWidget* AnalysisWindow::BuildTreatmentPage() {
+    auto* page = new QWidget(tabs_);
+    auto* caption = new QLabel("处置记录", page);
+    caption->setStyleSheet("color: rgb(0,0,128); font-weight: bold;");
+    treatment_ = new QPlainTextEdit(page);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(caption);
+    layout->addWidget(treatment_, 1);
+    return page;
+}
+
+void AnalysisWindow::Open() {
+    // Steps 1 to 4: copy and analyse the current measurement, list the subject's rows.
+    bool listed = true;
+    try {
+        session_.Open();
+    } catch (const records::DatabaseError& e) {
+        listed = false;
+        ReportDatabaseError(e);
+    }
+    FillRecordLists();
+    if (!listed) {
+        body_->Records()->setEnabled(false);
+        charts_->SetRecordListEnabled(false);
+    }
+
+    // Step 5: the page kept from last time with its guidance.
+    const int page = std::clamp(context_.choices.page, 0, kAnalysisPageCount - 1);
+    {
+        const QSignalBlocker block(tabs_);
+        tabs_->setCurrentIndex(page);
+    }
+    PageChanged(page);
+
+    // Steps 6 and 7: chart, first page, lists and their first selections.
+    ShowRecord();
+
+    // Step 8: print options and the balance-figure mode.
+    print_->SetOptions(ParsePrintOptions(context_.settings.printOptions));
+    body_->SetBalanceFigureMode(context_.settings.balanceFigureMode);
+}
+
+void AnalysisWindow::FillRecordLists() {
+    const std::vector<RecordListEntry> entries = MakeRecordList(session_.Rows(), format_);
+    const bool enabled = session_.RecordListEnabled();
+    for (RecordListView* list : {body_->Records(), charts_->Records()}) {
+        list->SetEntries(entries);
+        list->ShowSelection(session_.ShownRow(), false);
+        list->setEnabled(enabled);
+    }
+    charts_->SetRecordListEnabled(enabled);
+}
+
+void AnalysisWindow::ShowRecord() {
+    const MeasurementRecord& record = session_.Shown();
+    const EnergyIndices& indices = session_.Indices();
+    charts_->Show(MakeChartInput(indices, record, session_.Subject(), context_.meridians.Order()),
+                  indices.LowEnergy);
+    body_->Show({record, session_.Subject(), indices, context_.meridians, context_.Now(), format_});
+
+    meridianAnalysis_->SetEntries(session_.AnalysisEntries());
+    advice_->SetEntries(session_.FoodEntries());
+    prescriptions_->SetEntries(session_.PrescriptionEntries());
+    programmes_->SetProgrammes({});
+    makerList_->clear();
+    ApplySelections(InitialSelections(session_));
+    for (MeridianListPage* page : {meridianAnalysis_, prescriptions_, advice_}) {
+        page->ClearPanels();
+        page->SetAdviceEnabled(false);
+    }
+
+    const QSignalBlocker block(treatment_);
+    treatment_->setPlainText(QString::fromStdString(session_.TreatmentRecord()));
+}
+
+void AnalysisWindow::RecordChosen(int row) {
+    AnalysisSession::Choice choice = AnalysisSession::Choice::kUnchanged;
+    try {
+        choice = session_.ChooseRecord(row);
+    } catch (const records::DatabaseError& e) {
+        ReportDatabaseError(e);
+        for (RecordListView* list : {body_->Records(), charts_->Records()}) {
+            list->ShowSelection(session_.ShownRow(), false);
+        }
+        return;
+    }
+    const bool unfinished = choice == AnalysisSession::Choice::kUnfinished;
+    const int selected = unfinished ? row : session_.ShownRow();
+    for (RecordListView* list : {body_->Records(), charts_->Records()}) {
+        list->ShowSelection(selected, unfinished);
+    }
+    if (choice == AnalysisSession::Choice::kLoaded) ShowRecord();
+}
+
+void AnalysisWindow::PageChanged(int page) {
+    if (page == kChartsPage && !chartStatus_.isEmpty()) {
+        guidance_->setText(chartStatus_);
+    } else {
+        guidance_->setText(QStr(AnalysisPageGuidance(page)));
+    }
+    makerProgrammes_->setVisible(ProgrammeListFloatsOver(page));
+    if (makerProgrammes_->isVisible()) {
+        PlaceMakerProgrammes();
+        makerProgrammes_->raise();
+    }
+    if (page != kChartsPage) charts_->SetRecordListShown(false);
+}
+
+void AnalysisWindow::MeridianEntryChosen(MeridianList list, int index) {
+    const ListSelections current{meridianAnalysis_->Selected(), advice_->Selected(),
+                                 prescriptions_->Selected()};
+    ApplySelections(SelectionsAfterChoosing(session_, current, list, index));
+    // The explanations come from the knowledge base; the maker's programme list loses its
+    // choice and the advice buttons wait for one.
+    makerList_->clearSelection();
+    for (MeridianListPage* page : {meridianAnalysis_, prescriptions_, advice_}) {
+        page->SetAdviceEnabled(false);
+    }
+}
+
+void AnalysisWindow::ApplySelections(const ListSelections& s) {
+    meridianAnalysis_->Select(s.analysis);
+    advice_->Select(s.food);
+    prescriptions_->Select(s.prescription);
+}
+
+void AnalysisWindow::PasteIntoTreatmentRecord(const QString& text) {
+    session_.PasteIntoTreatmentRecord(StdStr(text));
+    const QSignalBlocker block(treatment_);
+    treatment_->setPlainText(QString::fromStdString(session_.TreatmentRecord()));
+}
+
+void AnalysisWindow::PlaceMakerProgrammes() {
+    // Over the room the three pages leave on their right.
+    QWidget* page = tabs_->currentWidget();
+    const QRect area(page->mapTo(tabs_, QPoint(0, 0)), page->size());
+    const int width = 236;
+    makerProgrammes_->setGeometry(area.right() - width - 6, area.top() + 8, width,
+                                  area.height() - 16);
+}
+
+void AnalysisWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (makerProgrammes_->isVisible()) PlaceMakerProgrammes();
+}
+
+void AnalysisWindow::ReportDatabaseError(const std::exception& error) {
+    context_.Tone(1);
+    context_.messages.ShowMessage(kInformImportant, error.what());
+}
+
+void AnalysisWindow::done(int result) {
+    if (!closed_) {
+        closed_ = true;
+        context_.choices.page = tabs_->currentIndex();
+        context_.settings.printOptions = PrintOptionsText(print_->Options());
+        context_.settings.balanceFigureMode = body_->BalanceFigureMode();
+        if (context_.saveSettings) context_.saveSettings();
+        try {
+            session_.Close();
+        } catch (const records::DatabaseError& e) {
+            ReportDatabaseError(e);
+        }
+    }
+    QDialog::done(result);
+}
+
+}  // namespace olva

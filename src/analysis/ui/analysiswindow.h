@@ -1,0 +1,90 @@
+#pragma once
+// The analysis window "资料分析": eight pages over one measurement of the current subject,
+// the maker's programme list floating over pages 3 to 5, "离  开" and a status bar with
+// the page's guidance and the standing disclaimer.
+
+#include <QDialog>
+#include <QString>
+
+#include "analysis/session/analysissession.h"
+#include "analysis/ui/analysiscontext.h"
+#include "records/displayfields.h"
+
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace olva {
+
+class BodyConditionPage;
+class ChartsPage;
+class MeridianListPage;
+class PrintPage;
+class ProgrammesPage;
+
+class AnalysisWindow : public QDialog {
+    Q_OBJECT
+public:
+    AnalysisWindow(AnalysisContext& context, QWidget* parent = nullptr);
+    ~AnalysisWindow() override;
+
+    const AnalysisSession& Session() const { return session_; }
+    QTabWidget* Tabs() const { return tabs_; }
+    QLabel* GuidanceText() const { return guidance_; }
+    QLabel* DisclaimerText() const { return disclaimer_; }
+    BodyConditionPage* BodyPage() const { return body_; }
+    ChartsPage* Charts() const { return charts_; }
+    MeridianListPage* MeridianAnalysisPage() const { return meridianAnalysis_; }
+    MeridianListPage* PrescriptionPage() const { return prescriptions_; }
+    MeridianListPage* HealthAdvicePage() const { return advice_; }
+    ProgrammesPage* Programmes() const { return programmes_; }
+    QPlainTextEdit* TreatmentRecord() const { return treatment_; }
+    PrintPage* Print() const { return print_; }
+    QGroupBox* MakerProgrammes() const { return makerProgrammes_; }
+    QPushButton* LeaveButton() const { return leave_; }
+
+    // Closing: remembers the page, stores print options and balance mode, writes the
+    // treatment record.
+    void done(int result) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* BuildTreatmentPage();
+    void Open();
+    void ShowRecord();
+    void FillRecordLists();
+    void RecordChosen(int row);
+    void PageChanged(int page);
+    void MeridianEntryChosen(MeridianList list, int index);
+    void ApplySelections(const ListSelections& selections);
+    void PasteIntoTreatmentRecord(const QString& text);
+    void PlaceMakerProgrammes();
+    void ReportDatabaseError(const std::exception& error);
+
+    AnalysisContext& context_;
+    AnalysisSession session_;
+    records::DateTimeFormat format_;
+    QTabWidget* tabs_;
+    BodyConditionPage* body_;
+    ChartsPage* charts_;
+    MeridianListPage* meridianAnalysis_;
+    MeridianListPage* prescriptions_;
+    MeridianListPage* advice_;
+    ProgrammesPage* programmes_;
+    QPlainTextEdit* treatment_;
+    PrintPage* print_;
+    QGroupBox* makerProgrammes_;
+    QListWidget* makerList_;
+    QPushButton* leave_;
+    QLabel* guidance_;
+    QLabel* disclaimer_;
+    QString chartStatus_;
+    bool closed_ = false;
+};
+
+}  // namespace olva

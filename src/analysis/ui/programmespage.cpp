@@ -1,0 +1,79 @@
+#include "analysis/ui/programmespage.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "analysis/ui/textpanel.h"
+
+namespace olva {
+
+ProgrammesPage::ProgrammesPage(QWidget* parent) : QWidget(parent) {
+    auto* group = new QGroupBox("疗程项目", this);
+    group->setFixedWidth(240);
+    list_ = new QListWidget(group);
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(list_);
+
+    description_ = new TextPanel("疗程说明", this);
+    paste_ = new PasteButtons({description_}, this);
+
+    auto* pictureBox = new QGroupBox(this);
+    pictureBox->setFixedWidth(300);
+    picture_ = new QLabel(pictureBox);
+    picture_->setAlignment(Qt::AlignCenter);
+    picture_->setMinimumHeight(260);
+    pictureMode_ = new QLabel(pictureBox);
+    auto* keysRow = new QHBoxLayout;
+    keysRow->addWidget(new QLabel("自订功能键：", pictureBox));
+    for (int k = 1; k <= 4; ++k) {
+        auto* key = new QPushButton(QString::number(k), pictureBox);
+        key->setAutoDefault(false);
+        key->setFixedWidth(40);
+        key->setEnabled(false);
+        keys_[k - 1] = key;
+        keysRow->addWidget(key);
+    }
+    keysRow->addStretch(1);
+    auto* pictureLayout = new QVBoxLayout(pictureBox);
+    pictureLayout->addWidget(picture_, 1);
+    pictureLayout->addWidget(pictureMode_);
+    pictureLayout->addLayout(keysRow);
+
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(description_, 1);
+    middle->addWidget(paste_);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(middle, 1);
+    layout->addWidget(pictureBox);
+
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) emit programmeChosen(row);
+    });
+    connect(paste_, &PasteButtons::pasted, this, &ProgrammesPage::pasted);
+    SetProgrammes({});
+}
+
+void ProgrammesPage::SetProgrammes(const QStringList& names) {
+    const QSignalBlocker block(list_);
+    list_->clear();
+    list_->addItems(names);
+    if (names.isEmpty()) {
+        description_->Clear();
+        picture_->clear();
+        picture_->hide();
+        pictureMode_->clear();
+        for (QPushButton* key : keys_) key->setEnabled(false);
+        paste_->Refresh();
+        return;
+    }
+    list_->setCurrentRow(0);
+    emit programmeChosen(0);
+}
+
+}  // namespace olva

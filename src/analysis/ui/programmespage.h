@@ -1,0 +1,48 @@
+#pragma once
+// Page "专家疗程": the user's programmes that match the measurement ("疗程项目"), the
+// chosen programme's description "疗程说明", its picture ("Scale" or "Fit") and four
+// custom keys. The matching fills the list; without matches the page stays empty.
+
+#include <QStringList>
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace olva {
+
+class PasteButtons;
+class TextPanel;
+
+class ProgrammesPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProgrammesPage(QWidget* parent = nullptr);
+
+    // The names of the matching programmes. Empty: the description is cleared, the picture
+    // hidden and the keys disabled.
+    void SetProgrammes(const QStringList& names);
+
+    QListWidget* List() const { return list_; }
+    TextPanel* Description() const { return description_; }
+    QLabel* Picture() const { return picture_; }
+    QLabel* PictureMode() const { return pictureMode_; }
+    QPushButton* CustomKey(int k) const { return keys_[k - 1]; }
+    PasteButtons* Paste() const { return paste_; }
+
+signals:
+    void programmeChosen(int index);
+    void pasted(const QString& text);
+
+private:
+    QListWidget* list_;
+    TextPanel* description_;
+    QLabel* picture_;
+    QLabel* pictureMode_;
+    std::array<QPushButton*, 4> keys_{};
+    PasteButtons* paste_;
+};
+
+}  // namespace olva

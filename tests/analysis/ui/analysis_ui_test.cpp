@@ -1,0 +1,464 @@
+// The analysis window on the offscreen platform over a fresh in-memory main database.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QtTest>
+
+#include "analysis/ui/analysisentry.h"
+#include "analysis/ui/analysiswindow.h"
+#include "analysis/ui/balancetablepanel.h"
+#include "analysis/ui/bodyconditionpage.h"
+#include "analysis/ui/chartspage.h"
+#include "analysis/ui/indicators.h"
+#include "analysis/ui/meridianlistpage.h"
+#include "analysis/ui/printpage.h"
+#include "analysis/ui/recordlistview.h"
+#include "analysis/ui/textpanel.h"
+#include "analysis/ui/valuetablepanel.h"
+#include "analysiswindowfixture.h"
+#include "charts/chartpanel.h"
+
+using namespace olva;
+using olva::test::AnalysisWindowFixture;
+
+namespace {
+
+double Day(int d) { return EncodeDateTime({2026, 4, d, 9, 15, 0}); }
+
+// A subject "A001" with three stored measurements, newest first: incomplete (Day 3),
+// mixed states (Day 2, notes "中间"), even at 40 (Day 1, notes "旧记录"). The mixed one is
+// the current measurement.
+struct ThreeRecords : AnalysisWindowFixture {
+    ThreeRecords() {
+        subjectKey = data.AddSubject("A001", "王小明");
+        MeasurementRecord old = test::EvenRecord(Day(1), 40);
+        old.MEMO1 = "旧记录";
+        older = data.Store(subjectKey, old);
+        MeasurementRecord mixed = test::MixedStatesRecord(Day(2));
+        mixed.MEMO1 = "中间";
+        middle = data.Store(subjectKey, mixed);
+        MeasurementRecord unfinished = test::EvenRecord(Day(3), 45);
+        unfinished.ME[10] = 0;
+        latest = data.Store(subjectKey, unfinished);
+        MakeCurrent(subjectKey, middle);
+    }
+    std::int64_t subjectKey = 0;
+    std::int64_t older = 0;
+    std::int64_t middle = 0;
+    std::int64_t latest = 0;
+};
+
+QColor CellColour(QTableWidget* table, int row, int column) {
+    return table->item(row, column)->foreground().color();
+}
+
+}  // namespace
+
+class AnalysisUiTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opensWithoutSubjectOnAnEmptyDisabledRecordList();
+    void incompleteLatestRowIsStarredAndShowsUnfinished();
+    void treatmentRecordIsWrittenBeforeTheNextRecordLoads();
+    void closingStoresPageOptionsModeAndNotes();
+    void firstPageShowsValuesRangesColoursAndTables();
+    void balanceFigureModeChangesAtOnce();
+    void valueTableToggleAndReturnToValues();
+    void chartButtonsFollowTheGroupAndRememberTheirChart();
+    void recordListOverTheChartsShowsAndHides();
+    void guidanceAndFloatingListFollowThePage();
+    void meridianListsStayInStep();
+    void pasteAppendsTheSelectionToTheTreatmentRecord();
+    void printOptionsFromAllOnesAndZeros();
+    void printOptionsDefaultAndDependentOptions();
+    void headerSpaceUnitConvertsFromMillimetres();
+    void incompleteCurrentMeasurementIsNotOpened();
+};
+
+void AnalysisUiTest::opensWithoutSubjectOnAnEmptyDisabledRecordList() {
+    AnalysisWindowFixture f;
+    f.data.AddSubject("A001", "王小明");
+    f.record = test::EvenRecord(Day(5), 50);
+    AnalysisWindow w(f.Context());
+    QCOMPARE(w.windowTitle(), QString("资料分析"));
+    RecordListView* list = w.BodyPage()->Records();
+    QCOMPARE(list->Table()->rowCount(), 0);
+    QVERIFY(!list->isEnabled());
+    QVERIFY(!w.Charts()->LoadRecordsButton()->isEnabled());
+    QCOMPARE(w.Charts()->Records()->Table()->rowCount(), 0);
+    QVERIFY(f.messages.shown.empty());
+    QCOMPARE(w.BodyPage()->SubjectField("编号:")->text(), QString());
+    QCOMPARE(w.BodyPage()->Assessment(0).values->text(), QString(" 50.0"));
+    // An even measurement balances at 10.0 everywhere: bracketed and blue.
+    QTableWidget* balances = w.BodyPage()->Balances()->Table();
+    QCOMPARE(balances->item(4, 2)->text(), QString("[10.0]"));
+    QCOMPARE(CellColour(balances, 4, 2), QColor(0, 0, 255));
+}
+
+void AnalysisUiTest::incompleteLatestRowIsStarredAndShowsUnfinished() {
+    ThreeRecords f;
+    AnalysisWindow w(f.Context());
+    RecordListView* list = w.BodyPage()->Records();
+    QVERIFY(list->isEnabled());
+    QCOMPARE(list->Table()->rowCount(), 3);
+    QCOMPARE(list->Table()->item(0, 0)->text(), QString("*1"));
+    QCOMPARE(list->Table()->item(1, 0)->text(), QString("2"));
+    QCOMPARE(list->SelectedRow(), 1);  // the current measurement
+    QVERIFY(!list->UnfinishedShown());
+    const QString averageBefore = w.BodyPage()->Assessment(0).values->text();
+
+    list->Table()->setCurrentCell(0, 0);
+    QVERIFY(list->UnfinishedShown());
+    QVERIFY(w.Charts()->Records()->UnfinishedShown());
+    QCOMPARE(list->Table()->palette().color(QPalette::HighlightedText), QColor(255, 0, 0));
+    QCOMPARE(list->SelectedRow(), 0);
+    QCOMPARE(w.Session().Shown().MKEY, f.middle);
+    QCOMPARE(w.BodyPage()->Assessment(0).values->text(), averageBefore);
+
+    list->Table()->setCurrentCell(2, 0);
+    QVERIFY(!list->UnfinishedShown());
+    QCOMPARE(list->Table()->palette().color(QPalette::HighlightedText), QColor(0, 0, 255));
+    QCOMPARE(w.Session().Shown().MKEY, f.older);
+    QCOMPARE(w.BodyPage()->Assessment(0).values->text(), QString(" 40.0"));
+    QCOMPARE(w.Charts()->Records()->SelectedRow(), 2);
+    QVERIFY(f.messages.shown.empty());
+}
+
+void AnalysisUiTest::treatmentRecordIsWrittenBeforeTheNextRecordLoads() {
+    ThreeRecords f;
+    AnalysisWindow w(f.Context());
+    QCOMPARE(w.TreatmentRecord()->toPlainText(), QString("中间"));
+    w.TreatmentRecord()->selectAll();
+    w.TreatmentRecord()->insertPlainText("头痛");  // as typed over the selection
+    QVERIFY(w.Session().TreatmentChanged());
+    // Chosen from the copy of the list over the charts.
+    w.Charts()->Records()->Table()->setCurrentCell(2, 0);
+    QCOMPARE(f.data.StoredNotes(f.middle), std::string("头痛"));
+    QCOMPARE(f.record.MEMO1, std::string("头痛"));
+    QCOMPARE(w.TreatmentRecord()->toPlainText(), QString("旧记录"));
+    QVERIFY(!w.Session().TreatmentChanged());
+    QCOMPARE(w.BodyPage()->Records()->SelectedRow(), 2);
+}
+
+void AnalysisUiTest::closingStoresPageOptionsModeAndNotes() {
+    ThreeRecords f;
+    f.choices.page = 6;
+    f.settings.balanceFigureMode = 2;
+    AnalysisWindow w(f.Context());
+    QCOMPARE(w.Tabs()->currentIndex(), 6);
+    QCOMPARE(w.BodyPage()->BalanceFigureMode(), 2);
+    w.TreatmentRecord()->setPlainText("复诊, 腰痛减轻");
+    w.Print()->Box(kBoxTreatmentRecord)->setChecked(true);
+    w.BodyPage()->BalanceFigureChoice()->setCurrentIndex(0);
+    w.Tabs()->setCurrentIndex(3);
+    w.LeaveButton()->click();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(f.choices.page, 3);
+    QCOMPARE(f.settings.balanceFigureMode, 0);
+    QCOMPARE(f.settings.printOptions, std::string("011100000010000000000000000000100000201111"));
+    QCOMPARE(f.settingsSaved, 1);
+    QCOMPARE(f.data.StoredNotes(f.middle), std::string("复诊, 腰痛减轻"));
+    QCOMPARE(f.record.MEMO1, std::string("复诊, 腰痛减轻"));
+    w.reject();  // a second close does not save twice
+    QCOMPARE(f.settingsSaved, 1);
+}
+
+void AnalysisUiTest::firstPageShowsValuesRangesColoursAndTables() {
+    ThreeRecords f;
+    f.subject.Sex = false;
+    f.record.MeVota = true;
+    AnalysisWindow w(f.Context());
+    BodyConditionPage* page = w.BodyPage();
+    QCOMPARE(page->SubjectField("编号:")->text(), QString("A001"));
+    QCOMPARE(page->SubjectField("性别:")->text(), QString("女  性"));
+    QVERIFY(page->SubjectField("性别:")->styleSheet().contains("rgb(255,0,0)"));
+    QCOMPARE(page->SubjectField("测量方式:")->text(), QString("高电位(扩大)"));
+    QVERIFY(!page->HighPotentialNote()->isHidden());
+    QCOMPARE(page->SubjectField("生日:")->text(), QString());
+    QCOMPARE(page->Assessment(0).range->text(), QString("(28 - 61)"));
+    QCOMPARE(page->Assessment(1).values->text(), QString("上  55.0 / 下  45.0 ="));
+    QCOMPARE(page->Assessment(1).ratio->text(), QString(" 1.22"));
+    QCOMPARE(page->Assessment(1).text->text(), QString("上盛下衰,有中度精神压力倾向"));
+    QCOMPARE(page->Assessment(1).bar->Colour(), QColor(251, 214, 4));  // level 2: amber
+    QCOMPARE(page->Assessment(0).bar->Value(), 50);
+    QVERIFY(!page->LowEnergyLamp()->Lit());
+
+    // Value table: LU left (+30, warning) red, PC left (normal) green.
+    ValueTablePanel* values = page->Values();
+    QCOMPARE(values->Table()->item(values->RowOf(1), values->ColumnOf(1))->text(), QString("80.0"));
+    QCOMPARE(CellColour(values->Table(), values->RowOf(1), values->ColumnOf(1)), QColor(255, 0, 0));
+    QCOMPARE(CellColour(values->Table(), values->RowOf(2), values->ColumnOf(2)), QColor(0, 128, 0));
+    QCOMPARE(values->Table()->item(1, 1)->text(), QString("肺经"));
+    QCOMPARE(values->Average()->text(), QString("50.0"));
+
+    // Balance table: every cell as the rules give it, in display order; bold last row.
+    QTableWidget* balances = page->Balances()->Table();
+    for (int row = 1; row <= kBalanceTableRows; ++row) {
+        for (int c = 0; c < 3; ++c) {
+            const TableCell cell =
+                BalanceTableCell(w.Session().Indices(), f.meridians.Order(), row, c);
+            QCOMPARE(balances->item(row - 1, c)->text(), QString::fromStdString(cell.text));
+            QCOMPARE(CellColour(balances, row - 1, c), QColor(cell.colour.r, cell.colour.g, cell.colour.b));
+            QCOMPARE(balances->item(row - 1, c)->font().bold(), row == kBalanceTableRows);
+        }
+    }
+    QCOMPARE(balances->verticalHeaderItem(0)->text(), QString("肺经"));
+    QCOMPARE(balances->verticalHeaderItem(12)->text(), QString("平均"));
+    QCOMPARE(CellColour(balances, 0, 0), QColor(255, 0, 0));  // LU left, a warning point
+}
+
+void AnalysisUiTest::balanceFigureModeChangesAtOnce() {
+    ThreeRecords f;
+    AnalysisWindow w(f.Context());
+    BodyConditionPage* page = w.BodyPage();
+    QCOMPARE(page->BalanceFigureMode(), 1);  // the settings' default
+    QCOMPARE(page->BalanceFigureLabel()->text(), QString("整体平衡指标"));
+    QCOMPARE(page->BalanceFigureChoice()->itemText(0), QString(" Disable"));
+    page->BalanceFigureChoice()->setCurrentIndex(2);
+    QCOMPARE(page->BalanceFigureLabel()->text(), QString("经络平衡指标"));
+    QCOMPARE(page->BalanceFigureValue()->text(),
+             QString::fromStdString(Fixed(w.Session().Indices().MeridianBalance, 3, 1)));
+    page->BalanceFigureChoice()->setCurrentIndex(0);
+    QVERIFY(page->BalanceFigureValue()->isHidden());
+    QVERIFY(page->BalanceFigureLabel()->isHidden());
+}
+
+void AnalysisUiTest::valueTableToggleAndReturnToValues() {
+    ThreeRecords f;
+    AnalysisWindow w(f.Context());
+    ValueTablePanel* values = w.BodyPage()->Values();
+    QCOMPARE(values->Title()->text(), QString("经络能量测定值"));
+    values->Toggle()->click();
+    QCOMPARE(values->Mode(), ValueTableMode::kQuality);
+    QCOMPARE(values->Title()->text(), QString("测量检定值"));
+    QCOMPARE(values->Table()->item(values->RowOf(1), values->ColumnOf(1))->text(), QString("90.0"));
+    QCOMPARE(values->Average()->text(), QString("90.0"));
+    // A new analysis run returns the table to the values.
+    w.BodyPage()->Records()->Table()->setCurrentCell(2, 0);
+    QCOMPARE(values->Mode(), ValueTableMode::kValues);
+    QVERIFY(!values->Toggle()->isChecked());
+    QCOMPARE(values->Table()->item(values->RowOf(1), values->ColumnOf(1))->text(), QString("40.0"));
+}
+
+void AnalysisUiTest::chartButtonsFollowTheGroupAndRememberTheirChart() {
+    ThreeRecords f;
+    f.choices.page = kChartsPage;
+    AnalysisWindow w(f.Context());
+    ChartsPage* charts = w.Charts();
+    QCOMPARE(charts->Caption()->text(), QString("能量平衡分析图"));
+    QCOMPARE(w.GuidanceText()->text(), QString("五大辨证系数的平衡状态分析"));
+    QCOMPARE(charts->GroupButton(1)->toolTip(), QString("整合分析图"));
+
+    charts->GroupButton(5)->click();
+    QCOMPARE(f.choices.chartGroup, 5);
+    QVERIFY(!charts->ChartButton(3)->isHidden());
+    QVERIFY(charts->ChartButton(4)->isHidden());
+    charts->ChartButton(2)->click();
+    QCOMPARE(charts->Caption()->text(), QString("五行分析图 - 阴脏"));
+    QCOMPARE(w.GuidanceText()->text(), QString("本图为比较阴脏之五行能量状态"));
+    QCOMPARE(charts->Panel()->Chart(), (ChartChoice{ChartKind::kFiveElement, 2}));
+
+    charts->GroupButton(6)->click();
+    QVERIFY(charts->ChartButton(3)->isHidden());
+    QCOMPARE(charts->Caption()->text(), QString("能量循环图(A) - 子午流注"));
+    charts->GroupButton(5)->click();  // the group keeps its chart
+    QCOMPARE(charts->Panel()->Chart(), (ChartChoice{ChartKind::kFiveElement, 2}));
+    QCOMPARE(f.choices.chartButton[4], 2);
+    QVERIFY(charts->Panel()->LastPictureError().isEmpty());
+
+    // The next visit opens on the chart chosen last.
+    w.accept();
+    AnalysisWindow again(f.Context());
+    QCOMPARE(again.Charts()->Panel()->Chart(), (ChartChoice{ChartKind::kFiveElement, 2}));
+    QCOMPARE(again.Tabs()->currentIndex(), kChartsPage);
+}
+
+void AnalysisUiTest::recordListOverTheChartsShowsAndHides() {
+    ThreeRecords f;
+    f.choices.page = kChartsPage;
+    AnalysisWindow w(f.Context());
+    w.show();
+    ChartsPage* charts = w.Charts();
+    QVERIFY(charts->LoadRecordsButton()->isEnabled());
+    QVERIFY(charts->RecordsOverlay()->isHidden());
+    charts->LoadRecordsButton()->click();
+    QVERIFY(charts->RecordsOverlay()->isVisible());
+    charts->LoadRecordsButton()->click();
+    QVERIFY(charts->RecordsOverlay()->isHidden());
+    charts->LoadRecordsButton()->click();
+    charts->ChartButton(2)->click();  // choosing a chart hides it
+    QVERIFY(charts->RecordsOverlay()->isHidden());
+    charts->LoadRecordsButton()->click();
+    QTest::mouseClick(charts->Panel(), Qt::LeftButton, {}, QPoint(100, 300));
+    QVERIFY(charts->RecordsOverlay()->isHidden());
+}
+
+void AnalysisUiTest::guidanceAndFloatingListFollowThePage() {
+    ThreeRecords f;
+    AnalysisWindow w(f.Context());
+    w.show();
+    QCOMPARE(w.DisclaimerText()->text(),
+             QString("本功能所有数据仅供研究参考，身体不适仍应洽询专业医师。"));
+    const char* captions[8] = {"体能状况", "分析图表", "经络分析", "医方资料",
+                               "养生建议", "专家疗程", "处置记录", "资料打印"};
+    for (int page = 0; page < 8; ++page) {
+        w.Tabs()->setCurrentIndex(page);
+        QCOMPARE(w.Tabs()->tabText(page), QString(captions[page]));
+        if (page != kChartsPage) {
+            QCOMPARE(w.GuidanceText()->text(), QString::fromStdString(
+                                                   std::string(AnalysisPageGuidance(page))));
+        }
+        QCOMPARE(w.MakerProgrammes()->isVisible(), page >= 2 && page <= 4);
+    }
+    QCOMPARE(w.MakerProgrammes()->title(), QString("多经络分析"));
+}
+
+void AnalysisUiTest::meridianListsStayInStep() {
+    ThreeRecords f;
+    AnalysisWindow w(f.Context());
+    MeridianListPage* analysis = w.MeridianAnalysisPage();
+    MeridianListPage* food = w.HealthAdvicePage();
+    MeridianListPage* prescriptions = w.PrescriptionPage();
+    QCOMPARE(analysis->List()->count(), 8);
+    QCOMPARE(analysis->List()->item(0)->text(), QString("   身体能量状况"));
+    QCOMPARE(analysis->List()->item(6)->text(), QString("【心经异常辨证】"));
+    QCOMPARE(food->List()->item(1)->text(), QString("【心经异常食疗】"));
+    QCOMPARE(prescriptions->List()->count(), 2);
+    QCOMPARE(analysis->Selected(), 0);
+    QCOMPARE(food->Selected(), 0);
+    QCOMPARE(prescriptions->Selected(), 0);
+    for (int i = 0; i < prescriptions->AdviceCount(); ++i) {
+        QVERIFY(!prescriptions->AdviceButton(i)->isEnabled());
+    }
+    QVERIFY(prescriptions->AdviceButton(2)->isHidden());  // "按  摩" on the prescription page
+    QCOMPARE(food->AdviceCount(), 5);
+
+    food->List()->setCurrentRow(1);  // HT
+    QCOMPARE(analysis->Selected(), 6);
+    QCOMPARE(prescriptions->Selected(), -1);
+    analysis->List()->setCurrentRow(7);  // KI
+    QCOMPARE(food->Selected(), 2);
+    QCOMPARE(prescriptions->Selected(), 1);
+    analysis->List()->setCurrentRow(2);  // an assessment
+    QCOMPARE(food->Selected(), 2);
+    QCOMPARE(prescriptions->Selected(), 1);
+    // The explanations wait for the knowledge base.
+    QCOMPARE(analysis->Panel(0)->Text()->toPlainText(), QString());
+    QCOMPARE(analysis->Panel(1)->Caption()->text(), QString("良导络辨证"));
+}
+
+void AnalysisUiTest::pasteAppendsTheSelectionToTheTreatmentRecord() {
+    ThreeRecords f;
+    AnalysisWindow w(f.Context());
+    MeridianListPage* page = w.MeridianAnalysisPage();
+    QVERIFY(!page->Paste()->PasteButton()->isEnabled());
+    page->Panel(1)->Text()->setPlainText("良导络说明");
+    page->Panel(1)->SelectAll();
+    QVERIFY(page->Paste()->PasteButton()->isEnabled());
+    static_cast<QPushButton*>(page->Paste()->PasteButton())->click();
+    QCOMPARE(w.TreatmentRecord()->toPlainText(), QString("中间\n\n良导络说明"));
+    QVERIFY(!page->Panel(1)->HasSelection());
+    QVERIFY(!page->Paste()->PasteButton()->isEnabled());
+    QVERIFY(w.Session().TreatmentChanged());
+}
+
+void AnalysisUiTest::printOptionsFromAllOnesAndZeros() {
+    ThreeRecords f;
+    f.settings.printOptions = "1" + std::string(41, '0');
+    AnalysisWindow w(f.Context());
+    PrintPage* p = w.Print();
+    QVERIFY(p->DetailedData()->isChecked());
+    for (int b = 0; b < kPrintOptionBoxCount; ++b) QVERIFY(!p->Box(b)->isChecked());
+    QVERIFY(p->Monochrome()->isChecked());
+    QVERIFY(p->NormalFont()->isChecked());
+    QVERIFY(!p->HeaderSpace()->isChecked());
+    QVERIFY(p->EveryPage()->isChecked());
+    QVERIFY(p->Centimetres()->isChecked());
+    QCOMPARE(p->Spinner()->value(), 0);
+    QVERIFY(p->SimpleSubjectBlock()->isChecked());
+    QVERIFY(!p->ReportTitle()->isChecked());
+    QVERIFY(!p->Spinner()->isEnabled());
+    QVERIFY(!p->SimpleSubjectBlock()->isEnabled());
+    QVERIFY(!p->PrintButton()->isEnabled());
+    QVERIFY(p->PrinterSetupButton()->isEnabled());
+    w.accept();
+    QCOMPARE(f.settings.printOptions, "1" + std::string(41, '0'));
+}
+
+void AnalysisUiTest::printOptionsDefaultAndDependentOptions() {
+    ThreeRecords f;
+    AnalysisWindow w(f.Context());
+    PrintPage* p = w.Print();
+    QVERIFY(p->CompactData()->isChecked());
+    for (int b = 0; b < kPrintOptionBoxCount; ++b) QCOMPARE(p->Box(b)->isChecked(), b < 3);
+    QVERIFY(p->Colour()->isChecked());
+    QVERIFY(p->NormalFont()->isChecked());
+    QVERIFY(!p->HeaderSpace()->isChecked());
+    QVERIFY(p->EveryPage()->isChecked());
+    QVERIFY(p->Centimetres()->isChecked());
+    QCOMPARE(p->Spinner()->value(), 20);
+    QCOMPARE(p->Spinner()->text(), QString("2.0 公分"));
+    QVERIFY(p->ReportTitle()->isChecked());
+    QVERIFY(p->SubjectData()->isChecked());
+    QVERIFY(p->CompensatedValues()->isChecked());
+    QVERIFY(p->FullSubjectBlock()->isChecked());
+
+    QVERIFY(p->CompensatedValues()->isEnabled());
+    QVERIFY(p->FullSubjectBlock()->isEnabled());
+    QVERIFY(!p->Box(kBoxRyodorakuTexts)->isEnabled());
+    QVERIFY(!p->Box(kBoxCompoundPrescriptions)->isEnabled());
+    p->Box(kBoxMeridianTexts)->setChecked(true);
+    QVERIFY(p->Box(kBoxRyodorakuTexts)->isEnabled());
+    p->Box(kBoxPrescriptions)->setChecked(true);
+    QVERIFY(p->Box(kBoxCompoundPrescriptions)->isEnabled());
+    p->Box(kBoxValueTable)->setChecked(false);
+    QVERIFY(!p->CompensatedValues()->isEnabled());
+    p->SubjectData()->setChecked(false);
+    QVERIFY(!p->FullSubjectBlock()->isEnabled());
+    p->HeaderSpace()->setChecked(true);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             p->FirstPage(), p->EveryPage(), p->Spinner(), p->Centimetres(), p->Inches()}) {
+        QVERIFY(control->isEnabled());
+    }
+}
+
+void AnalysisUiTest::headerSpaceUnitConvertsFromMillimetres() {
+    ThreeRecords f;
+    AnalysisWindow w(f.Context());
+    PrintPage* p = w.Print();
+    p->HeaderSpace()->setChecked(true);
+    QCOMPARE(p->Spinner()->maximum(), 102);
+    p->Inches()->setChecked(true);
+    QCOMPARE(p->Spinner()->maximum(), 40);
+    QCOMPARE(p->Spinner()->value(), 8);  // 20 mm = 0.79 inch
+    QCOMPARE(p->Spinner()->text(), QString("0.8 英吋"));
+    p->Spinner()->setValue(5);
+    QCOMPARE(p->Options().headerSpaceMm, 12.7);
+    p->Centimetres()->setChecked(true);
+    QCOMPARE(p->Spinner()->value(), 13);
+    QCOMPARE(p->Spinner()->text(), QString("1.3 公分"));
+    p->Inches()->setChecked(true);
+    QCOMPARE(p->Spinner()->value(), 5);  // still the 12.7 mm held, not 13
+    w.accept();
+    QCOMPARE(f.settings.printOptions.substr(32, 6), std::string("101013"));
+}
+
+void AnalysisUiTest::incompleteCurrentMeasurementIsNotOpened() {
+    AnalysisWindowFixture f;
+    f.record = test::EvenRecord(Day(5), 50);
+    f.record.ME[3] = 0;
+    QVERIFY(!OpenAnalysisWindow(nullptr, f.Context()));
+    QCOMPARE(f.settingsSaved, 0);
+}
+
+QTEST_MAIN(AnalysisUiTest)
+#include "analysis_ui_test.moc"

@@ -1,0 +1,56 @@
+#pragma once
+// A fresh in-memory main database with a subject and measurements, and everything else
+// the analysis window needs, for its tests and its pictures.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/ui/analysiscontext.h"
+#include "samplemeasurements.h"
+
+namespace olva::test {
+
+class RecordingMessages : public MessagePresenter {
+public:
+    bool ShowMessage(int kind, const std::string& text) override {
+        shown.push_back({kind, text});
+        return true;
+    }
+    std::vector<std::pair<int, std::string>> shown;
+};
+
+inline const double kWindowNow = EncodeDateTime({2026, 6, 1, 9, 0, 0});
+
+struct AnalysisWindowFixture {
+    AnalysisWindowFixture() : meridians(MeridianConfig{kCoefficientNone, {}, kOrderTable, {}}) {}
+
+    // Makes the stored row the current measurement of its subject.
+    void MakeCurrent(std::int64_t subjectKey, std::int64_t mkey) {
+        const records::SubjectRecord s = records::ReadSubject(*data.db, subjectKey);
+        for (const records::MeasurementRow& row : records::ListMeasurements(*data.db, s.CustNo)) {
+            if (row.MKEY == mkey) records::LoadMeasurement(s, row, record, subject);
+        }
+    }
+
+    AnalysisContext& Context() {
+        context = std::make_unique<AnalysisContext>(AnalysisContext{
+            *data.db, record, subject, settings, meridians, choices, messages,
+            [this](int kind) { tones.push_back(kind); }, [] { return kWindowNow; },
+            [this] { ++settingsSaved; }, OLVA_CHART_PICTURE_FOLDER});
+        return *context;
+    }
+
+    SampleDatabase data;
+    MeasurementRecord record;
+    records::CurrentSubject subject;
+    Settings settings;
+    MeridianModel meridians;
+    AnalysisChoices choices;
+    RecordingMessages messages;
+    std::vector<int> tones;
+    int settingsSaved = 0;
+    std::unique_ptr<AnalysisContext> context;
+};
+
+}  // namespace olva::test
