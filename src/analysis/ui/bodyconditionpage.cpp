@@ -40,6 +40,7 @@ BodyConditionPage::BodyConditionPage(QWidget* parent) : QWidget(parent) {
     valuesLayout->addWidget(values_);
 
     auto* left = new QVBoxLayout;
+    left->setSpacing(14);
     left->addWidget(BuildSubjectBlock());
     left->addWidget(BuildAssessments());
     left->addWidget(valuesBox);
@@ -82,7 +83,7 @@ QWidget* BodyConditionPage::BuildAssessments() {
     auto* box = new QGroupBox("身体能量状态分析", this);
     auto* grid = new QGridLayout(box);
     grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(3);
+    grid->setVerticalSpacing(9);
     for (int i = 0; i < 5; ++i) {
         auto* caption = new QLabel(kAssessmentCaptions[i], box);
         assessmentLabels_[i] = caption;
