@@ -82,6 +82,8 @@ private slots:
     void printOptionsDefaultAndDependentOptions();
     void headerSpaceUnitConvertsFromMillimetres();
     void incompleteCurrentMeasurementIsNotOpened();
+    void printerSetupOpensThePrintDialog();
+    void aDatabaseErrorAtOpeningIsReportedAndTheAnalysisShown();
 };
 
 void AnalysisUiTest::opensWithoutSubjectOnAnEmptyDisabledRecordList() {
@@ -458,6 +460,33 @@ void AnalysisUiTest::incompleteCurrentMeasurementIsNotOpened() {
     f.record.ME[3] = 0;
     QVERIFY(!OpenAnalysisWindow(nullptr, f.Context()));
     QCOMPARE(f.settingsSaved, 0);
+}
+
+void AnalysisUiTest::printerSetupOpensThePrintDialog() {
+    ThreeRecords f;
+    AnalysisWindow w(f.Context());
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            title = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    w.Print()->PrinterSetupButton()->click();
+    QCOMPARE(title, QString("打印设定"));
+    QVERIFY(w.Print()->Printer() != nullptr);
+}
+
+void AnalysisUiTest::aDatabaseErrorAtOpeningIsReportedAndTheAnalysisShown() {
+    ThreeRecords f;
+    f.data.db->Execute("DROP TABLE OvData");
+    AnalysisWindow w(f.Context());
+    QCOMPARE(f.messages.shown.size(), std::size_t{1});
+    QCOMPARE(f.messages.shown[0].first, int(kInformImportant));
+    QCOMPARE(f.tones, std::vector<int>{1});
+    QVERIFY(!w.BodyPage()->Records()->isEnabled());
+    QVERIFY(!w.Charts()->LoadRecordsButton()->isEnabled());
+    QCOMPARE(w.BodyPage()->Assessment(0).values->text(), QString(" 50.0"));
 }
 
 QTEST_MAIN(AnalysisUiTest)
