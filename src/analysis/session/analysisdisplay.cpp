@@ -1,8 +1,8 @@
 #include "analysis/session/analysisdisplay.h"
 
 #include <algorithm>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 
 #include "analysis/assessmenttexts.h"
 #include "charts/chartformat.h"
@@ -156,26 +156,36 @@ std::array<AssessmentLine, 5> MakeAssessmentLines(const EnergyIndices& e, bool m
 
 std::string_view BalanceFigureChoice(int mode) {
     switch (mode) {
-        case 0: return " Disable";
-        case 1: return "  E.C.I.";
-        case 2: return "Average";
-        default: return {};
+        case 0:
+            return " Disable";
+        case 1:
+            return "  E.C.I.";
+        case 2:
+            return "Average";
+        default:
+            return {};
     }
 }
 
 std::string_view BalanceFigureLabel(int mode) {
     switch (mode) {
-        case 1: return "整体平衡指标";
-        case 2: return "经络平衡指标";
-        default: return {};
+        case 1:
+            return "整体平衡指标";
+        case 2:
+            return "经络平衡指标";
+        default:
+            return {};
     }
 }
 
 std::string BalanceFigureValue(const EnergyIndices& e, int mode) {
     switch (mode) {
-        case 1: return Fixed(e.Eci, 3, 1);
-        case 2: return Fixed(e.MeridianBalance, 3, 1);
-        default: return {};
+        case 1:
+            return Fixed(e.Eci, 3, 1);
+        case 2:
+            return Fixed(e.MeridianBalance, 3, 1);
+        default:
+            return {};
     }
 }
 
@@ -193,9 +203,12 @@ std::string_view ValueTableSubtitle(ValueTableMode mode) {
 
 Rgb PointStateTextColour(int state) {
     switch (StateOf(state)) {
-        case MeridianState::kNormal: return colours::kGreen;
-        case MeridianState::kAttention: return colours::kOlive;
-        case MeridianState::kWarning: break;
+        case MeridianState::kNormal:
+            return colours::kGreen;
+        case MeridianState::kAttention:
+            return colours::kOlive;
+        case MeridianState::kWarning:
+            break;
     }
     return colours::kRed;
 }
@@ -249,8 +262,7 @@ TableCell BalanceCellOf(std::string text) {
     return cell;
 }
 
-TableCell BalanceTableCell(const EnergyIndices& e, const DisplayOrder& order, int row,
-                           int column) {
+TableCell BalanceTableCell(const EnergyIndices& e, const DisplayOrder& order, int row, int column) {
     double left = 0;
     double right = 0;
     double both = 0;

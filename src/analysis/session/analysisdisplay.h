@@ -33,9 +33,9 @@ struct SubjectBlock {
     std::string name;
     std::string birth;  // short date; empty without a birth date
     std::string phone;
-    std::string sex;    // "男  性" (green) or "女  性" (red)
+    std::string sex;  // "男  性" (green) or "女  性" (red)
     Rgb sexColour;
-    std::string age;    // present age "%3.1f"; empty without a birth date
+    std::string age;        // present age "%3.1f"; empty without a birth date
     std::string potential;  // "高电位(扩大)" (red) or "标准电位(正常)" (green)
     Rgb potentialColour;
     bool highPotentialNote = false;  // "以高电位能量评分" shown beside the potential
@@ -91,7 +91,7 @@ struct TableCell {
 
 // Value table: display position k (1 ... 24) in values or quality mode.
 enum class ValueTableMode { kValues, kQuality };
-std::string_view ValueTableTitle(ValueTableMode mode);     // "经络能量测定值" / "测量检定值"
+std::string_view ValueTableTitle(ValueTableMode mode);  // "经络能量测定值" / "测量检定值"
 std::string_view ValueTableSubtitle(ValueTableMode mode);  // "Meridian Energy Values" / ...
 // Values: "%3.1f", blank where 0, coloured by the point's state (green, olive, red).
 // Quality: "%3.1f", "0.0" where not positive; 80 and more green, from 60 olive, else red.

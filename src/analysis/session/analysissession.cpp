@@ -23,8 +23,9 @@ void AnalysisSession::Open() {
     if (!HasSubject()) return;
     rows_ = records::ListMeasurements(parts_.db, parts_.subject.CustNo);
     if (shown_.MKEY > 0) {
-        auto it = std::find_if(rows_.begin(), rows_.end(),
-                               [this](const records::MeasurementRow& r) { return r.MKEY == shown_.MKEY; });
+        auto it = std::find_if(
+            rows_.begin(), rows_.end(),
+            [this](const records::MeasurementRow& r) { return r.MKEY == shown_.MKEY; });
         if (it != rows_.end()) shownRow_ = static_cast<int>(it - rows_.begin());
     }
 }
@@ -127,9 +128,15 @@ ListSelections SelectionsAfterChoosing(const AnalysisSession& session, ListSelec
                                        MeridianList list, int index) {
     const std::vector<ListEntry>* entries = nullptr;
     switch (list) {
-        case MeridianList::kAnalysis: entries = &session.AnalysisEntries(); break;
-        case MeridianList::kFood: entries = &session.FoodEntries(); break;
-        case MeridianList::kPrescription: entries = &session.PrescriptionEntries(); break;
+        case MeridianList::kAnalysis:
+            entries = &session.AnalysisEntries();
+            break;
+        case MeridianList::kFood:
+            entries = &session.FoodEntries();
+            break;
+        case MeridianList::kPrescription:
+            entries = &session.PrescriptionEntries();
+            break;
     }
     if (index < 0 || index >= static_cast<int>(entries->size())) return current;
     if (list == MeridianList::kAnalysis && index < kAssessmentEntries) {

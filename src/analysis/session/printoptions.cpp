@@ -70,7 +70,8 @@ PrintOptions ParsePrintOptions(std::string_view text) {
     o.headerSpaceMm = kDefaultHeaderSpaceMm;
     if (text.size() >= 38) {
         std::string_view digits = text.substr(35, 3);
-        if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        if (std::all_of(digits.begin(), digits.end(),
+                        [](char c) { return c >= '0' && c <= '9'; })) {
             int mm = (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0');
             o.headerSpaceMm = std::min(mm, kMaxHeaderSpaceMm);
         }
@@ -129,8 +130,8 @@ double HeaderSpaceMillimetres(int position, HeaderSpaceUnit unit) {
 }
 
 std::string HeaderSpaceDisplay(double millimetres, HeaderSpaceUnit unit) {
-    return FormatFixed(unit == HeaderSpaceUnit::kInches ? millimetres / 25.4 : millimetres / 10,
-                       3, 1);
+    return FormatFixed(unit == HeaderSpaceUnit::kInches ? millimetres / 25.4 : millimetres / 10, 3,
+                       1);
 }
 
 std::string_view HeaderSpaceUnitName(HeaderSpaceUnit unit) {

@@ -15,15 +15,15 @@ inline constexpr int kDefaultHeaderSpaceMm = 20;
 
 // The 29 option boxes in the order of characters 2 ... 30.
 enum PrintBox : int {
-    kBoxValueTable = 0,          // 经络测量数据资料
-    kBoxBarChart = 1,            // 经络虚实分析图-长条
-    kBoxIndexPage = 2,           // 身体能量状态分析
-    kBoxMeridianTexts = 3,       // 单经络能量辨证
-    kBoxFoodTexts = 4,           // 养生食疗建议
-    kBoxProgrammes = 5,          // 专家疗程建议
-    kBoxTreatmentRecord = 9,     // 处置记录
-    kBoxPrescriptions = 12,      // 医方建议-经络配穴
-    kBoxRyodorakuTexts = 13,     // 良导络辨证
+    kBoxValueTable = 0,              // 经络测量数据资料
+    kBoxBarChart = 1,                // 经络虚实分析图-长条
+    kBoxIndexPage = 2,               // 身体能量状态分析
+    kBoxMeridianTexts = 3,           // 单经络能量辨证
+    kBoxFoodTexts = 4,               // 养生食疗建议
+    kBoxProgrammes = 5,              // 专家疗程建议
+    kBoxTreatmentRecord = 9,         // 处置记录
+    kBoxPrescriptions = 12,          // 医方建议-经络配穴
+    kBoxRyodorakuTexts = 13,         // 良导络辨证
     kBoxCompoundPrescriptions = 14,  // 单方/复方建议
 };
 
@@ -35,10 +35,10 @@ enum class HeaderSpaceUnit { kCentimetres = 0, kInches = 1 };
 struct PrintOptions {
     bool detailedData = false;  // "详细数据", else "精简数据"
     std::array<bool, kPrintOptionBoxCount> boxes{};
-    bool colour = false;                // "彩色", else "单色"
-    bool smallFont = false;             // "小型", else "正常"
-    bool headerSpace = false;           // "页首空间"
-    bool headerFirstPageOnly = false;   // "第一页", else "每一页"
+    bool colour = false;               // "彩色", else "单色"
+    bool smallFont = false;            // "小型", else "正常"
+    bool headerSpace = false;          // "页首空间"
+    bool headerFirstPageOnly = false;  // "第一页", else "每一页"
     HeaderSpaceUnit unit = HeaderSpaceUnit::kCentimetres;
     double headerSpaceMm = kDefaultHeaderSpaceMm;
     bool reportTitle = false;        // "报表抬头"
@@ -58,11 +58,11 @@ std::string PrintOptionsText(const PrintOptions& options);
 
 // Options that are only offered while another one is ticked.
 struct PrintOptionEnables {
-    bool ryodorakuTexts = false;          // with "单经络能量辨证"
-    bool compoundPrescriptions = false;   // with "医方建议-经络配穴"
-    bool compensatedValues = false;       // with "经络测量数据资料"
-    bool subjectBlockKind = false;        // "完整" / "简易" with "受测者资料"
-    bool headerSpaceControls = false;     // "第一页" / "每一页", spinner, display, unit
+    bool ryodorakuTexts = false;         // with "单经络能量辨证"
+    bool compoundPrescriptions = false;  // with "医方建议-经络配穴"
+    bool compensatedValues = false;      // with "经络测量数据资料"
+    bool subjectBlockKind = false;       // "完整" / "简易" with "受测者资料"
+    bool headerSpaceControls = false;    // "第一页" / "每一页", spinner, display, unit
 };
 PrintOptionEnables EnablesOf(const PrintOptions& options);
 

@@ -36,18 +36,25 @@ AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
     tabs_ = new QTabWidget(this);
     body_ = new BodyConditionPage(tabs_);
     charts_ = new ChartsPage(context.choices, tabs_);
-    meridianAnalysis_ = new MeridianListPage(
-        {"辨证项目", "单经络分析", {"详细说明", "良导络辨证"}, {}, {}}, tabs_);
-    prescriptions_ = new MeridianListPage(
-        {"辨证项目", "医方建议", {"详细说明"}, {"针  灸", "汉  方", "按  摩"}, {false, false, true}},
-        tabs_);
-    advice_ = new MeridianListPage({"食疗项目", "食物疗法表列", {"详细说明"},
-                                    {"营养素", "禁  忌", "药  膳", "花草茶", "按  摩"}, {}},
+    meridianAnalysis_ =
+        new MeridianListPage({"辨证项目", "单经络分析", {"详细说明", "良导络辨证"}, {}, {}}, tabs_);
+    prescriptions_ = new MeridianListPage({"辨证项目",
+                                           "医方建议",
+                                           {"详细说明"},
+                                           {"针  灸", "汉  方", "按  摩"},
+                                           {false, false, true}},
+                                          tabs_);
+    advice_ = new MeridianListPage({"食疗项目",
+                                    "食物疗法表列",
+                                    {"详细说明"},
+                                    {"营养素", "禁  忌", "药  膳", "花草茶", "按  摩"},
+                                    {}},
                                    tabs_);
     programmes_ = new ProgrammesPage(tabs_);
     print_ = new PrintPage(tabs_);
-    QWidget* pages[kAnalysisPageCount] = {body_,     charts_,     meridianAnalysis_, prescriptions_,
-                                          advice_,   programmes_, BuildTreatmentPage(), print_};
+    QWidget* pages[kAnalysisPageCount] = {
+        body_,   charts_,     meridianAnalysis_,    prescriptions_,
+        advice_, programmes_, BuildTreatmentPage(), print_};
     for (int page = 0; page < kAnalysisPageCount; ++page) {
         tabs_->addTab(pages[page], QStr(AnalysisPageCaption(page)));
     }

@@ -17,15 +17,19 @@
 namespace olva {
 namespace {
 
-constexpr const char* kSubjectCaptions[7] = {"编号:", "姓名:", "生日:", "电话:",
-                                             "性别:", "年龄:", "测量方式:"};
+constexpr const char* kSubjectCaptions[7] = {
+    "编号:", "姓名:", "生日:", "电话:", "性别:", "年龄:", "测量方式:"};
 enum SubjectField { kNumber, kName, kBirth, kPhone, kSex, kAge, kPotential };
 
-constexpr const char* kAssessmentCaptions[5] = {"身体能量:", "精神状态比值:", "左右肌骨系统:",
-                                                "新陈代谢功能:", "自律神经平衡度:"};
+constexpr const char* kAssessmentCaptions[5] = {
+    "身体能量:", "精神状态比值:", "左右肌骨系统:", "新陈代谢功能:", "自律神经平衡度:"};
 
 QString ColourStyle(Rgb c, bool bold = false) {
-    return QString("color: rgb(%1,%2,%3);%4").arg(c.r).arg(c.g).arg(c.b).arg(bold ? " font-weight: bold;" : "");
+    return QString("color: rgb(%1,%2,%3);%4")
+        .arg(c.r)
+        .arg(c.g)
+        .arg(c.b)
+        .arg(bold ? " font-weight: bold;" : "");
 }
 
 }  // namespace
@@ -142,8 +146,7 @@ QWidget* BodyConditionPage::BuildBalanceFigure() {
     layout->addWidget(figureValue_);
     layout->addStretch(1);
     layout->addWidget(figureChoice_);
-    connect(figureChoice_, &QComboBox::currentIndexChanged, this,
-            [this] { ShowBalanceFigure(); });
+    connect(figureChoice_, &QComboBox::currentIndexChanged, this, [this] { ShowBalanceFigure(); });
     return frame;
 }
 

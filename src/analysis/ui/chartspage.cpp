@@ -91,9 +91,8 @@ ChartsPage::ChartsPage(AnalysisChoices& choices, QWidget* parent)
     connect(loadRecords_, &QPushButton::clicked, this,
             [this] { SetRecordListShown(overlay_->isHidden()); });
     connect(panel_, &ChartPanel::clicked, this, [this] { SetRecordListShown(false); });
-    connect(panel_, &ChartPanel::chartChanged, caption_, [this](const QString& title, const QString&) {
-        caption_->setText(title);
-    });
+    connect(panel_, &ChartPanel::chartChanged, caption_,
+            [this](const QString& title, const QString&) { caption_->setText(title); });
 
     lamp_->hide();
     lowEnergyText_->hide();
@@ -134,7 +133,8 @@ void ChartsPage::ShowChosenChart() {
         const std::optional<ChartChoice> behind = ChartAt(group, n);
         QPushButton* b = chartButtons_[n - 1];
         b->setVisible(behind.has_value());
-        if (behind) b->setText(QString::fromStdString(ChartScreenTitle(behind->kind, behind->variant)));
+        if (behind)
+            b->setText(QString::fromStdString(ChartScreenTitle(behind->kind, behind->variant)));
     }
     chartButtons_[button - 1]->setChecked(true);
     panel_->SetChart(chart);

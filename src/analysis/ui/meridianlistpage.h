@@ -19,11 +19,11 @@ class PasteButtons;
 class TextPanel;
 
 struct MeridianListPageSpec {
-    QString groupTitle;             // "辨证项目" or "食疗项目"
-    QString listCaption;            // "单经络分析", ...
-    QStringList panelCaptions;      // one or two panels
-    QStringList adviceButtons;      // "针  灸", ...
-    QList<bool> adviceHidden;       // per advice button
+    QString groupTitle;         // "辨证项目" or "食疗项目"
+    QString listCaption;        // "单经络分析", ...
+    QStringList panelCaptions;  // one or two panels
+    QStringList adviceButtons;  // "针  灸", ...
+    QList<bool> adviceHidden;   // per advice button
 };
 
 class MeridianListPage : public QWidget {

@@ -54,7 +54,7 @@ QValidator::State HeaderSpaceSpin::validate(QString& text, int&) const {
     if (!ok) return QValidator::Invalid;
     const long position = std::lround(shown * 10);
     return position >= minimum() && position <= maximum() ? QValidator::Acceptable
-                                                           : QValidator::Intermediate;
+                                                          : QValidator::Intermediate;
 }
 
 PrintPage::PrintPage(QWidget* parent) : QWidget(parent), printer_(nullptr) {
@@ -163,7 +163,8 @@ QWidget* PrintPage::BuildPageSettings() {
     pages->addButton(everyPage_);
     spinner_ = new HeaderSpaceSpin(group);
     spinner_->setMinimumWidth(110);
-    centimetres_ = new QRadioButton(QStr(HeaderSpaceUnitName(HeaderSpaceUnit::kCentimetres)), group);
+    centimetres_ =
+        new QRadioButton(QStr(HeaderSpaceUnitName(HeaderSpaceUnit::kCentimetres)), group);
     inches_ = new QRadioButton(QStr(HeaderSpaceUnitName(HeaderSpaceUnit::kInches)), group);
     auto* units = new QButtonGroup(group);
     units->addButton(centimetres_);
@@ -246,8 +247,8 @@ void PrintPage::ApplyEnables() {
     compensated_->setEnabled(e.compensatedValues);
     fullBlock_->setEnabled(e.subjectBlockKind);
     simpleBlock_->setEnabled(e.subjectBlockKind);
-    for (QWidget* w : std::initializer_list<QWidget*>{firstPage_, everyPage_, spinner_,
-                                                      centimetres_, inches_}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{firstPage_, everyPage_, spinner_, centimetres_, inches_}) {
         w->setEnabled(e.headerSpaceControls);
     }
 }

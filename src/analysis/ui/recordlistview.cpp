@@ -45,9 +45,10 @@ RecordListView::RecordListView(QWidget* parent) : QWidget(parent) {
     layout->addLayout(top);
     layout->addWidget(table_, 1);
 
-    connect(table_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-        if (!quiet_ && row >= 0 && row != previous) emit rowChosen(row);
-    });
+    connect(table_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int previous, int) {
+                if (!quiet_ && row >= 0 && row != previous) emit rowChosen(row);
+            });
 }
 
 void RecordListView::SetEntries(const std::vector<RecordListEntry>& entries) {
@@ -72,7 +73,8 @@ void RecordListView::ShowSelection(int row, bool unfinished) {
         table_->clearSelection();
         table_->setCurrentCell(-1, -1);
     } else {
-        table_->setCurrentCell(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        table_->setCurrentCell(row, 0,
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     QPalette palette = table_->palette();
     palette.setColor(QPalette::HighlightedText, unfinished ? QColor(255, 0, 0) : QColor(0, 0, 255));

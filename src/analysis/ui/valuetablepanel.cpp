@@ -48,7 +48,8 @@ ValueTablePanel::ValueTablePanel(QWidget* parent) : QWidget(parent) {
     table_->setColumnWidth(0, 62);
     for (int c = 1; c <= 12; ++c) table_->setColumnWidth(c, 58);
     for (int r = 0; r < 4; ++r) table_->setRowHeight(r, 26);
-    table_->setFixedSize(62 + 12 * 58 + 2 * table_->frameWidth(), 4 * 26 + 2 * table_->frameWidth());
+    table_->setFixedSize(62 + 12 * 58 + 2 * table_->frameWidth(),
+                         4 * 26 + 2 * table_->frameWidth());
     table_->setSpan(kGroupRow, 1, 1, 6);
     table_->setSpan(kGroupRow, 7, 1, 6);
     table_->setItem(kGroupRow, 0, Cell(QString()));

@@ -2,10 +2,11 @@
 // and its "[10.0]" rule, the value/quality table, the assessment lines and bars, the
 // subject block and the page texts.
 
+#include "analysis/session/analysisdisplay.h"
+
 #include <gtest/gtest.h>
 
 #include "analysis/analyse.h"
-#include "analysis/session/analysisdisplay.h"
 #include "model/datetime.h"
 #include "samplemeasurements.h"
 
@@ -21,9 +22,12 @@ TEST(BalanceTable, TenIsBracketedBlueAndTheRestComparesWithSevenAndEight) {
         Rgb colour;
     };
     const Case cases[] = {
-        {"10.0", "[10.0]", colours::kBlue}, {"9.9", "9.9", colours::kGreen},
-        {"8.0", "8.0", colours::kGreen},    {"7.9", "7.9", colours::kOlive},
-        {"7.0", "7.0", colours::kOlive},    {"6.9", "6.9", colours::kRed},
+        {"10.0", "[10.0]", colours::kBlue},
+        {"9.9", "9.9", colours::kGreen},
+        {"8.0", "8.0", colours::kGreen},
+        {"7.9", "7.9", colours::kOlive},
+        {"7.0", "7.0", colours::kOlive},
+        {"6.9", "6.9", colours::kRed},
         {"1.0", "1.0", colours::kRed},
         // Never produced by the analysis, but a two-digit text must not compare as text.
         {"10.5", "10.5", colours::kGreen},
@@ -145,8 +149,8 @@ TEST(AssessmentLines, BarColoursByLevel) {
         Rgb autonomic;
     };
     const Case cases[] = {
-        {0, colours::kGreen, colours::kGreen}, {1, colours::kAmber, colours::kAmber},
-        {2, colours::kAmber, colours::kAmber}, {3, colours::kRed, colours::kRed},
+        {0, colours::kGreen, colours::kGreen},  {1, colours::kAmber, colours::kAmber},
+        {2, colours::kAmber, colours::kAmber},  {3, colours::kRed, colours::kRed},
         {-1, colours::kAmber, colours::kGreen}, {-3, colours::kRed, colours::kGreen},
     };
     for (const Case& c : cases) {

@@ -1,9 +1,10 @@
 // The analysis window's record keeping over a fresh in-memory database: the record list
 // with "*" for incomplete rows, switching records, and writing the treatment record.
 
+#include "analysis/session/analysissession.h"
+
 #include <gtest/gtest.h>
 
-#include "analysis/session/analysissession.h"
 #include "analysis/session/recordlist.h"
 #include "samplemeasurements.h"
 
@@ -236,11 +237,11 @@ TEST_F(AnalysisSessionTest, MeridianListsFollowTheChosenMeridian) {
         ListSelections expected;
     };
     const Case cases[] = {
-        {MeridianList::kFood, 1, {6, 1, -1}},          // HT: not a prescription entry
-        {MeridianList::kAnalysis, 7, {7, 2, 1}},       // KI: second prescription entry
-        {MeridianList::kPrescription, 0, {5, 0, 0}},   // LU
-        {MeridianList::kAnalysis, 3, {3, 0, 0}},       // an assessment selects nothing else
-        {MeridianList::kFood, 9, {0, 0, 0}},           // no such entry: nothing changes
+        {MeridianList::kFood, 1, {6, 1, -1}},         // HT: not a prescription entry
+        {MeridianList::kAnalysis, 7, {7, 2, 1}},      // KI: second prescription entry
+        {MeridianList::kPrescription, 0, {5, 0, 0}},  // LU
+        {MeridianList::kAnalysis, 3, {3, 0, 0}},      // an assessment selects nothing else
+        {MeridianList::kFood, 9, {0, 0, 0}},          // no such entry: nothing changes
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SelectionsAfterChoosing(s, start, c.list, c.index), c.expected) << c.index;

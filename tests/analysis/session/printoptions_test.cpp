@@ -1,9 +1,9 @@
 // The 42-character print options text, the options that depend on others, and the
 // header space shown in centimetres or inches while it is held in millimetres.
 
-#include <gtest/gtest.h>
-
 #include "analysis/session/printoptions.h"
+
+#include <gtest/gtest.h>
 
 namespace olva {
 namespace {
@@ -52,10 +52,10 @@ TEST(PrintOptions, EachCharacterHasItsOwnMeaning) {
         bool PrintOptions::*flag;
     };
     const Case cases[] = {
-        {1, &PrintOptions::detailedData},     {31, &PrintOptions::colour},
-        {32, &PrintOptions::smallFont},       {33, &PrintOptions::headerSpace},
+        {1, &PrintOptions::detailedData},         {31, &PrintOptions::colour},
+        {32, &PrintOptions::smallFont},           {33, &PrintOptions::headerSpace},
         {34, &PrintOptions::headerFirstPageOnly}, {39, &PrintOptions::reportTitle},
-        {40, &PrintOptions::subjectData},     {41, &PrintOptions::compensatedValues},
+        {40, &PrintOptions::subjectData},         {41, &PrintOptions::compensatedValues},
         {42, &PrintOptions::fullSubjectBlock},
     };
     for (const Case& c : cases) {
@@ -84,11 +84,11 @@ TEST(PrintOptions, ShortOrDamagedTexts) {
     };
     const std::string zeros(35, '0');  // characters 1 ... 35
     const Case cases[] = {
-        {"", false, 20},            // nothing: no "1" anywhere, header space missing
-        {"1", true, 20},            // a character missing counts as not "1"
-        {"2", false, 20},           // only "1" ticks
-        {zeros + "1", false, 20},   // the three digits cut short
-        {zeros + "a05", false, 20}, // not three digits
+        {"", false, 20},              // nothing: no "1" anywhere, header space missing
+        {"1", true, 20},              // a character missing counts as not "1"
+        {"2", false, 20},             // only "1" ticks
+        {zeros + "1", false, 20},     // the three digits cut short
+        {zeros + "a05", false, 20},   // not three digits
         {zeros + "150", false, 102},  // beyond the spinner
         {zeros + "007", false, 7},
     };
@@ -142,9 +142,9 @@ TEST(PrintOptions, HeaderSpaceSpinnerInCentimetresAndInches) {
         const char* display;
     };
     const Case cases[] = {
-        {20, cm, 20, "2.0"},   {0, cm, 0, "0.0"},     {102, cm, 102, "10.2"},
-        {20, in, 8, "0.8"},    {12.7, in, 5, "0.5"},  {101.6, in, 40, "4.0"},
-        {102, in, 40, "4.0"},  {150, cm, 102, "15.0"},
+        {20, cm, 20, "2.0"},  {0, cm, 0, "0.0"},      {102, cm, 102, "10.2"},
+        {20, in, 8, "0.8"},   {12.7, in, 5, "0.5"},   {101.6, in, 40, "4.0"},
+        {102, in, 40, "4.0"}, {150, cm, 102, "15.0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HeaderSpaceSpinPosition(c.mm, c.unit), c.position) << c.mm;

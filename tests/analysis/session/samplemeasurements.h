@@ -22,9 +22,9 @@ inline MeasurementRecord MixedStatesRecord(double date) {
     MeasurementRecord r;
     r.MeDate = date;
     r.ME.fill(50.0);
-    r.ME[1 - 1] = r.ME[7 - 1] = 80.0;  // LU
-    r.ME[3 - 1] = 80.0;                // HT left
-    r.ME[9 - 1] = 20.0;                // HT right
+    r.ME[1 - 1] = r.ME[7 - 1] = 80.0;    // LU
+    r.ME[3 - 1] = 80.0;                  // HT left
+    r.ME[9 - 1] = 20.0;                  // HT right
     r.ME[15 - 1] = r.ME[21 - 1] = 20.0;  // KI
     r.Quality.fill(90.0);
     return r;

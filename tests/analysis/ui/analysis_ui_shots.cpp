@@ -22,10 +22,10 @@ MeasurementRecord WarningsOnBothSides(double date) {
     MeasurementRecord r;
     r.MeDate = date;
     const double values[kPointCount] = {
-        78.2, 55.4, 80.6, 50.1, 47.3, 52.8,   // left hand: LU PC HT SI TE LI
-        44.0, 51.2, 79.5, 49.8, 45.1, 50.3,   // right hand
-        52.6, 76.9, 46.2, 21.4, 53.0, 48.7,   // left foot: SP LR KI BL GB ST
-        50.9, 47.5, 19.8, 22.6, 49.2, 20.4,   // right foot
+        78.2, 55.4, 80.6, 50.1, 47.3, 52.8,  // left hand: LU PC HT SI TE LI
+        44.0, 51.2, 79.5, 49.8, 45.1, 50.3,  // right hand
+        52.6, 76.9, 46.2, 21.4, 53.0, 48.7,  // left foot: SP LR KI BL GB ST
+        50.9, 47.5, 19.8, 22.6, 49.2, 20.4,  // right foot
     };
     for (int p = 0; p < kPointCount; ++p) {
         r.ME[p] = values[p];

@@ -209,7 +209,8 @@ void AnalysisUiTest::firstPageShowsValuesRangesColoursAndTables() {
             const TableCell cell =
                 BalanceTableCell(w.Session().Indices(), f.meridians.Order(), row, c);
             QCOMPARE(balances->item(row - 1, c)->text(), QString::fromStdString(cell.text));
-            QCOMPARE(CellColour(balances, row - 1, c), QColor(cell.colour.r, cell.colour.g, cell.colour.b));
+            QCOMPARE(CellColour(balances, row - 1, c),
+                     QColor(cell.colour.r, cell.colour.g, cell.colour.b));
             QCOMPARE(balances->item(row - 1, c)->font().bold(), row == kBalanceTableRows);
         }
     }
@@ -316,8 +317,8 @@ void AnalysisUiTest::guidanceAndFloatingListFollowThePage() {
         w.Tabs()->setCurrentIndex(page);
         QCOMPARE(w.Tabs()->tabText(page), QString(captions[page]));
         if (page != kChartsPage) {
-            QCOMPARE(w.GuidanceText()->text(), QString::fromStdString(
-                                                   std::string(AnalysisPageGuidance(page))));
+            QCOMPARE(w.GuidanceText()->text(),
+                     QString::fromStdString(std::string(AnalysisPageGuidance(page))));
         }
         QCOMPARE(w.MakerProgrammes()->isVisible(), page >= 2 && page <= 4);
     }

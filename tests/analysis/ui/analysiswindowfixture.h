@@ -34,10 +34,10 @@ struct AnalysisWindowFixture {
     }
 
     AnalysisContext& Context() {
-        context = std::make_unique<AnalysisContext>(AnalysisContext{
-            *data.db, record, subject, settings, meridians, choices, messages,
-            [this](int kind) { tones.push_back(kind); }, [] { return kWindowNow; },
-            [this] { ++settingsSaved; }, OLVA_CHART_PICTURE_FOLDER});
+        context = std::make_unique<AnalysisContext>(
+            AnalysisContext{*data.db, record, subject, settings, meridians, choices, messages,
+                            [this](int kind) { tones.push_back(kind); }, [] { return kWindowNow; },
+                            [this] { ++settingsSaved; }, OLVA_CHART_PICTURE_FOLDER});
         return *context;
     }
 
