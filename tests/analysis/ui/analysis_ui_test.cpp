@@ -84,6 +84,7 @@ private slots:
     void incompleteCurrentMeasurementIsNotOpened();
     void printerSetupOpensThePrintDialog();
     void aDatabaseErrorAtOpeningIsReportedAndTheAnalysisShown();
+    void anUnreadableChartPictureIsReportedOnce();
 };
 
 void AnalysisUiTest::opensWithoutSubjectOnAnEmptyDisabledRecordList() {
@@ -488,6 +489,24 @@ void AnalysisUiTest::aDatabaseErrorAtOpeningIsReportedAndTheAnalysisShown() {
     QVERIFY(!w.BodyPage()->Records()->isEnabled());
     QVERIFY(!w.Charts()->LoadRecordsButton()->isEnabled());
     QCOMPARE(w.BodyPage()->Assessment(0).values->text(), QString(" 50.0"));
+}
+
+void AnalysisUiTest::anUnreadableChartPictureIsReportedOnce() {
+    ThreeRecords f;
+    f.choices.page = kChartsPage;  // group 1, chart 1: the energy balance chart and its picture
+    QTemporaryDir empty;
+    AnalysisContext& context = f.Context();
+    context.pictureFolder = empty.path().toStdString();
+    AnalysisWindow w(context);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_COMPARE(f.messages.shown.size(), std::size_t{1});
+    QCOMPARE(f.messages.shown[0].first, int(kInformAttention));
+    QVERIFY(f.messages.shown[0].second.find("ovbkmg.msi") != std::string::npos);
+    w.Charts()->Panel()->repaint();
+    QTest::qWait(20);
+    QCOMPARE(f.messages.shown.size(), std::size_t{1});
+    QVERIFY(!w.Charts()->Panel()->LastPictureError().isEmpty());
 }
 
 QTEST_MAIN(AnalysisUiTest)
