@@ -223,7 +223,18 @@ double SimulatedInstrument::TrueMicroAmps(uint32_t nowMs) const {
     return gradient_.CurrentAt(distance);
 }
 
+void SimulatedInstrument::ScriptReadings(std::vector<unsigned> counts, bool repeat) {
+    script_ = std::move(counts);
+    scriptIndex_ = 0;
+    scriptRepeat_ = repeat;
+}
+
 unsigned SimulatedInstrument::Reading(uint32_t nowMs) {
+    if (scriptIndex_ < script_.size()) {
+        const unsigned value = std::min(script_[scriptIndex_], 4095u);
+        if (++scriptIndex_ == script_.size() && scriptRepeat_) scriptIndex_ = 0;
+        return value;
+    }
     if (input_ == 0 || contact_ == Contact::kNone) return 0;
     double microAmps = TrueMicroAmps(nowMs);
     if (subject_.noiseMicroAmps > 0) {

@@ -87,6 +87,11 @@ public:
     int OperatorPoint() const;
     // Counts the instrument reads for a true current now (no noise).
     double CountsPerMicroAmp() const;
+    // Readings from a list instead of the contact: each "D0000" answers the next count,
+    // starting again at the first when `repeat`, until the list is used up; an empty list
+    // ends the script. For tests that need exact sequences of readings.
+    void ScriptReadings(std::vector<unsigned> counts, bool repeat = false);
+    bool ScriptActive() const { return scriptIndex_ < script_.size(); }
 
     // Faults and timing.
     void SetLatencyMs(uint32_t ms) { latencyMs_ = ms; }
@@ -159,6 +164,10 @@ private:
     bool finishedSeen_ = false;
     bool wasWaiting_ = false;
     bool wasFinished_ = false;
+
+    std::vector<unsigned> script_;
+    size_t scriptIndex_ = 0;
+    bool scriptRepeat_ = false;
 
     uint32_t latencyMs_ = 0;
     uint32_t lateByMs_ = 150;

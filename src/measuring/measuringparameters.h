@@ -1,0 +1,78 @@
+#pragma once
+// The measuring window's parameters (input, potential, mode, programme, times,
+// sensitivity, sound, picture kind) and the quantities a run fixes from them at its start.
+// They are kept in the settings file and written back when the window closes.
+
+#include <string>
+
+#include "app/settings/settings.h"
+
+namespace olva::measuring {
+
+inline constexpr int kPresetLdsMs = 2000;
+inline constexpr int kPresetDssMs = 500;
+inline constexpr int kMinLdsMs = 500;
+inline constexpr int kMaxLdsMs = 10000;
+inline constexpr int kMinDssMs = 100;
+inline constexpr int kMaxDssMs = 10000;
+inline constexpr double kMinSensitivity = 0.1;
+inline constexpr double kMaxSensitivity = 5.0;
+inline constexpr double kDefaultSensitivity = 1.0;
+
+enum class Sound { kMute = 0, kStandard = 1, kSingle = 2 };
+enum class PictureKind { kPhoto = 1, kDrawing = 2, kComposite = 3 };
+
+// The four full-scale values of the settings: the count that stands for 200 µA.
+struct FullScaleSettings {
+    int probeStandard = kDefaultFullScale;
+    int probeHigh = kDefaultFullScale;
+    int channelStandard = kDefaultFullScale;
+    int channelHigh = kDefaultFullScale;
+};
+
+struct MeasuringParameters {
+    int input = 0;  // 0 CPDM probe, 1 ... 4 channel 1 ... 4
+    bool highPotential = false;
+    bool automatic = true;
+    bool userProgramme = false;  // false: the preset 2000 + 500 ms
+    int ldsMs = kPresetLdsMs;    // user-defined programme only
+    int dssMs = kPresetDssMs;
+    double sensitivityMicroAmps = kDefaultSensitivity;
+    Sound sound = Sound::kStandard;
+    PictureKind pictureKind = PictureKind::kPhoto;
+    FullScaleSettings fullScale;
+
+    // The times the programme uses: the preset ignores the user's times.
+    int LdsMs() const { return userProgramme ? ldsMs : kPresetLdsMs; }
+    int DssMs() const { return userProgramme ? dssMs : kPresetDssMs; }
+    // T, the duration of one point.
+    int PointMs() const { return LdsMs() + DssMs(); }
+};
+
+// Values out of range are brought into range (times to whole 100 ms steps), so a damaged
+// settings file never gives a run of zero length or a threshold of nothing.
+MeasuringParameters ParametersFromSettings(const Settings& settings, bool highPotential);
+// Writes the window's values back (the potential is the record's, not a settings line).
+void StoreParameters(const MeasuringParameters& parameters, Settings& settings);
+
+// The full scale of the settings for an input and potential, or the instrument's own
+// register values when it keeps them.
+struct InstrumentFullScale {
+    bool own = false;
+    int standard = 0;
+    int high = 0;
+};
+int ChooseFullScale(const MeasuringParameters& parameters, const InstrumentFullScale& instrument,
+                    int input, bool highPotential);
+
+// "K0001" for the probe, "K0002" ... "K0005" for channels 1 ... 4.
+std::string InputConnectCommand(int input);
+// "I0000" for the probe, "I00FF" for a channel.
+std::string InputIndicatorCommand(int input);
+
+// Spinner positions: LDS 5 ... 100 and DSS 1 ... 100 (x 100 ms), sensitivity 1 ... 50 (/ 10).
+int LdsSpinnerFromMs(int ms);
+int DssSpinnerFromMs(int ms);
+int SensitivitySpinnerFrom(double microAmps);
+
+}  // namespace olva::measuring

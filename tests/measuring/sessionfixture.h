@@ -1,0 +1,188 @@
+#pragma once
+// A measuring session over the simulated instrument on a fake clock: the view records what
+// it is shown, the messages answer from a script.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device/devicelink.h"
+#include "device/instrumentconnection.h"
+#include "device/notifier.h"
+#include "device/sim/fakeclock.h"
+#include "device/sim/simeventpump.h"
+#include "device/sim/simulatedinstrument.h"
+#include "device/sim/simulatedplatform.h"
+#include "measuring/measuringsession.h"
+#include "model/datetime.h"
+
+namespace olva::measuring::test {
+
+struct ScriptedMessages : MessagePresenter {
+    bool ShowMessage(int kind, const std::string& text) override {
+        shown.push_back({kind, text});
+        if (onShow) onShow(kind, text);
+        if (answers.empty()) return true;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    int Count(const std::string& text) const {
+        int n = 0;
+        for (const auto& m : shown) n += m.second == text ? 1 : 0;
+        return n;
+    }
+    std::vector<std::pair<int, std::string>> shown;
+    std::deque<bool> answers;
+    std::function<void(int, const std::string&)> onShow;
+};
+
+struct RecordingView : MeasuringView {
+    void ShowPoint(int position) override {
+        shownPoints.push_back(position);
+        if (onShowPoint) onShowPoint(position);
+    }
+    void ClearPoint() override { ++clearedPoints; }
+    void SetStatusLine(const std::string& text) override { statusLines.push_back(text); }
+    void SetAverage(const std::string& text) override { average = text; }
+    void SetLed(LedState state) override { led = state; }
+    void SetReading(double microAmps, double compensated) override {
+        reading = microAmps;
+        compensatedReading = compensated;
+    }
+    void SetProgress(const std::string& text) override { progress = text; }
+    void SetBars(int t, int r, int c) override {
+        timeBar = t;
+        readingBar = r;
+        compensatedBar = c;
+    }
+    void SetQuality(const QualityDisplay& q) override { quality = q; }
+    void SetSamplingRate(int readings) override { samplingRate = readings; }
+    void SetCountdown(const std::optional<std::string>& text) override {
+        if (text) countdowns.push_back(*text);
+        countdownShown = text.has_value();
+    }
+    int GaugeWidth() const override { return 480; }
+    int GaugeHeight() const override { return 190; }
+    void ResetGauge(int pointMs) override {
+        gaugeResets.push_back(pointMs);
+        tracePieces = 0;
+    }
+    void DrawTrace(GaugePoint, GaugePoint to) override {
+        ++tracePieces;
+        lastTrace = to;
+    }
+    void RefreshGrid(GridMode mode) override {
+        gridMode = mode;
+        ++gridRefreshes;
+    }
+    void SetMeasuredAt(double meDate) override { measuredAt = meDate; }
+    void SetControls(const MeasuringControls& k) override { controls = k; }
+    void ShowPotential(bool high) override { potentialHigh = high; }
+    void ShowSubject() override { ++subjectShown; }
+    void ShowParameters(const MeasuringParameters& p) override { parameters = p; }
+
+    std::vector<int> shownPoints;
+    std::function<void(int)> onShowPoint;
+    int clearedPoints = 0;
+    std::vector<std::string> statusLines;
+    std::string average;
+    LedState led = LedState::kOff;
+    double reading = 0, compensatedReading = 0;
+    std::string progress;
+    int timeBar = 0, readingBar = 0, compensatedBar = 0;
+    QualityDisplay quality;
+    int samplingRate = 0;
+    std::vector<std::string> countdowns;
+    bool countdownShown = false;
+    std::vector<int> gaugeResets;
+    int tracePieces = 0;
+    GaugePoint lastTrace;
+    GridMode gridMode = GridMode::kValues;
+    int gridRefreshes = 0;
+    double measuredAt = -1;
+    MeasuringControls controls;
+    bool potentialHigh = false;
+    int subjectShown = 0;
+    MeasuringParameters parameters;
+};
+
+inline const double kNow = EncodeDateTime({2026, 3, 14, 10, 30, 0});
+
+struct SessionRig {
+    explicit SessionRig(MeasuringParameters p = {}, std::string hardware = kOwnFullScaleVersion)
+        : clock(5000),
+          platform(clock),
+          pump(clock, platform),
+          link(clock, pump, &notifier),
+          connection(platform, link, notifier),
+          instrument(std::make_shared<SimulatedInstrument>(std::move(hardware))),
+          parameters(p) {
+        slot = platform.Plug(instrument);
+        connection.SetStartupPending(true);
+        connection.Install();
+        instrument->ClearLog();
+    }
+    ~SessionRig() { link.Release(); }
+
+    MeasuringSession& Session() {
+        if (!session) {
+            session = std::make_unique<MeasuringSession>(
+                MeasuringContext{link, connection, clock, pump, messages, meridians, record,
+                                 subject, pointsSinceCounter, [this] { ++viewResets; },
+                                 [] { return kNow; }},
+                view, parameters);
+        }
+        return *session;
+    }
+
+    // The operator touches the points of the display order one after the other.
+    void UseOperator(uint32_t liftDelayMs = 100) {
+        VirtualOperator op = VirtualOperator::Points();
+        op.liftDelayMs = liftDelayMs;
+        instrument->SetOperator(op);
+    }
+    void UseSubject(double microAmps) {
+        instrument->SetSubject(VirtualSubject::Uniform(microAmps));
+    }
+    // Runs `action` the first time the point at `position` is shown.
+    void AtPoint(int position, std::function<void()> action) {
+        auto pending = std::make_shared<std::function<void()>>(std::move(action));
+        view.onShowPoint = [this, position, pending, previous = view.onShowPoint](int shown) {
+            if (previous) previous(shown);
+            if (shown == position && *pending) {
+                pump.Post(*pending);
+                *pending = nullptr;
+            }
+        };
+    }
+    const std::vector<std::string>& Log() const { return instrument->CommandLog(); }
+    int CountCommand(const std::string& command) const {
+        int n = 0;
+        for (const std::string& c : Log()) n += c == command ? 1 : 0;
+        return n;
+    }
+
+    FakeClock clock;
+    SimulatedPlatform platform;
+    SimEventPump pump;
+    NullNotifier notifier;
+    DeviceLink link;
+    InstrumentConnection connection;
+    std::shared_ptr<SimulatedInstrument> instrument;
+    int slot = 0;
+    ScriptedMessages messages;
+    RecordingView view;
+    MeridianModel meridians;
+    MeasurementRecord record;
+    records::CurrentSubject subject;
+    int pointsSinceCounter = 0;
+    int viewResets = 0;
+    MeasuringParameters parameters;
+    std::unique_ptr<MeasuringSession> session;
+};
+
+}  // namespace olva::measuring::test
