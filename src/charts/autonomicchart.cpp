@@ -74,7 +74,8 @@ ChartResult DrawAutonomicBalanceChart(ChartCanvas& canvas, const ChartInput& inp
         SetFrameFont(canvas, f, colours::kNavy);
         const std::string name(GroupName(g));
         const int w = canvas.TextWidth(name);
-        canvas.TextOut(RoseNameX(rose, a, w, i <= 4 ? 0 : 1), RoseNameY(rose, a, f.Py(5)), name);
+        RoseLabelOut(canvas, rose, RoseNameX(rose, a, w, i <= 4 ? 0 : 1),
+                     RoseNameY(rose, a, f.Py(5)), name, f.paper ? f.Mm(0.5) : 0);
         SetFrameFont(canvas, f, colours::kBlack);
         RoseTextAtHalfRadius(canvas, rose, a, FormatFixed(e.GroupMean[g - 1], 3, 1), 0);
     }

@@ -104,6 +104,19 @@ double MeridianDeviation(const EnergyIndices& indices, int m) {
     return (indices.Deviation[LeftPoint(m) - 1] + indices.Deviation[RightPoint(m) - 1]) / 2;
 }
 
+TextBox BoxOfText(ChartCanvas& canvas, int x, int y, const std::string& text) {
+    return TextBox{x, y, canvas.TextWidth(text), canvas.TextHeight(text)};
+}
+
+bool BoxesOverlap(const TextBox& a, const TextBox& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+int HeldTextTop(int y, int textHeight, int panelHeight) {
+    return std::clamp(y, 0, std::max(0, panelHeight - textHeight));
+}
+
 int OrganColumnMeridian(int column) {
     const int k = column <= 6 ? column : column - 6;
     const ElementPair pair = ElementPairOf(k);

@@ -46,6 +46,20 @@ bool DrawChartPicture(ChartCanvas& canvas, const ChartLayout& layout, const Char
 // Meridian deviation: mean of the deviations of its left and right point.
 double MeridianDeviation(const EnergyIndices& indices, int m);
 
+// The box a text covers, in device units.
+struct TextBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+TextBox BoxOfText(ChartCanvas& canvas, int x, int y, const std::string& text);
+bool BoxesOverlap(const TextBox& a, const TextBox& b);
+
+// Top of a text held inside the screen panel (0 ... panel height - text height), so that
+// a scale label at an edge of the panel is read whole.
+int HeldTextTop(int y, int textHeight, int panelHeight);
+
 // The fixed column order of the balance charts: yin meridians of the six element pairs,
 // then their yang meridians (LR HT PC SP LU KI GB SI TE ST LI BL).
 int OrganColumnMeridian(int column);

@@ -42,7 +42,8 @@ void DrawRoseAndLabels(ChartCanvas& canvas, const FullFrame& f, const Rose& rose
         SetFrameFont(canvas, f, colours::kBlack);
         const std::string name = MeridianShortName(m);
         const int w = canvas.TextWidth(name);
-        canvas.TextOut(RoseNameX(rose, a, w, k <= 6 ? -0.5 : 0.5), RoseNameY(rose, a, raise), name);
+        RoseLabelOut(canvas, rose, RoseNameX(rose, a, w, k <= 6 ? -0.5 : 0.5),
+                     RoseNameY(rose, a, raise), name, f.paper ? f.Mm(0.5) : 0);
         const double mb = MeridianBalanceOf(e, m);
         RoseTextAtHalfRadius(canvas, rose, a, f.paper ? FormatFixed(mb, 2, 1) : FormatFixed(mb, 3, 1),
                              raise);

@@ -24,9 +24,9 @@ int ClockRowMeridian(int row);
 int ClockCurrentRow(double dateTime);
 
 // Radius factor of a five-element value e: 0 at a third of the radius, the average at two
-// thirds, twice the average on the circle, held at kElementHeldFactor; 0 when the average
-// is not positive.
-inline constexpr double kElementHeldFactor = 1.1;
+// thirds, twice the average on the circle, held there (kElementHeldFactor); 0 when the
+// average is not positive.
+inline constexpr double kElementHeldFactor = 1.0;
 double ElementRadiusFactor(double value, double average);
 
 }  // namespace olva

@@ -118,7 +118,9 @@ void DrawRangeBoxes(ChartCanvas& canvas, const Geometry& g, bool male) {
 }
 
 void DrawFieldWords(ChartCanvas& canvas, const Geometry& g) {
-    SetFrameFont(canvas, g.f, colours::kBlue);
+    // On paper the words take the size of the scale labels beside them: in the report's
+    // size the lower one would cross the frame's bottom edge and the label of 0.3.
+    SetFrameFont(canvas, g.f, colours::kBlue, false, 0, g.f.DenseTextSize());
     Text(canvas, g, g.CentreX() - g.dx(9), g.PH - g.dy(20), "-下-");
     Text(canvas, g, g.CentreX() - g.dx(9), g.dy(10), "-上-");
     Text(canvas, g, g.dx(5), g.CentreY() - g.dy(9), g.f.paper ? "左" : "-左-");
@@ -286,7 +288,7 @@ void DrawBodyEnergyGauge(ChartCanvas& canvas, const Geometry& g, const EnergyInd
         if (i != 14) halves.push_back(g.EOf(10.0 * i + 5));
     }
     DrawGaugeScale(canvas, g, g.PW + g.dx(45), ticks, halves);
-    SetFrameFont(canvas, g.f, colours::kBlue);
+    SetFrameFont(canvas, g.f, colours::kBlue, false, 0, g.f.DenseTextSize());
     Text(canvas, g, left, g.PH - g.dy(20), "身体能量");
     if (const auto y = HeldPosition(e.Average, g.EOf(e.Average), g.PH, g.dy(5)))
         DrawVerticalMarker(canvas, g, left, *y, LevelMarkerColour(e.EnergyLevel));
@@ -310,7 +312,7 @@ void DrawAutonomicGauge(ChartCanvas& canvas, const Geometry& g, const EnergyIndi
     canvas.SetPen(Pen{colours::kBlack, 0, PenStyle::kNone});
     Fill(canvas, colours::kGrey);
     Box(canvas, g, lineX, g.NOf(1.0), lineX + g.dx(5), g.PH - g.m + g.dy(1));
-    SetFrameFont(canvas, g.f, colours::kBlue);
+    SetFrameFont(canvas, g.f, colours::kBlue, false, 0, g.f.DenseTextSize());
     Text(canvas, g, left, g.PH - g.dy(20), "自律神经");
     if (const auto y = HeldPosition(e.AutonomicRatio, g.NOf(e.AutonomicRatio), g.PH, g.dy(5)))
         DrawVerticalMarker(canvas, g, left, *y, LevelMarkerColour(e.AutonomicLevel));

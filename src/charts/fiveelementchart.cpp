@@ -93,8 +93,9 @@ Rgb ElementColour(int state) {
 
 double ElementRadiusFactor(double value, double average) {
     if (!(average > 0)) return 0;
-    // A mean far above the average is held where the labels stand (1.1 times the radius)
-    // rather than drawn over the rest of the panel or the printed page.
+    // A mean of twice the average or more fills its sector to the circle and no further: it
+    // would otherwise run into its own label and, far above the average, over the rest of
+    // the panel or the printed page. Its value is written in the sector.
     return std::min((average + value) / (3 * average), kElementHeldFactor);
 }
 
@@ -116,11 +117,10 @@ ChartResult DrawFiveElementChart(ChartCanvas& canvas, const ChartInput& input,
         SetFrameFont(canvas, f, colours::kBlue);
         const int w = canvas.TextWidth(label);
         const int y = RoseNameY(rose, s.labelAngle, f.Py(5));
-        if (s.anchor == Anchor::kCentred)
-            canvas.TextOut(rose.cx - w / 2, y, label);
-        else
-            canvas.TextOut(RoseNameX(rose, s.labelAngle, w, s.anchor == Anchor::kStart ? 0 : 1), y,
-                           label);
+        const int x = s.anchor == Anchor::kCentred
+                          ? rose.cx - w / 2
+                          : RoseNameX(rose, s.labelAngle, w, s.anchor == Anchor::kStart ? 0 : 1);
+        RoseLabelOut(canvas, rose, x, y, label, f.paper ? f.Mm(0.5) : 0);
         SetFrameFont(canvas, f, colours::kBlack);
         RoseTextAtHalfRadius(canvas, rose, s.labelAngle, FormatFixed(e.ElementMean[s.row][c], 3, 1),
                              0);

@@ -1,7 +1,10 @@
 // The four line-balance charts: two series of deviations on a scale where 1 µA is 1 % of
 // the height, nothing held inside the panel.
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "charts/backgroundpicture.h"
@@ -60,18 +63,56 @@ void DrawMarker(ChartCanvas& canvas, const ChartLayout& layout, int x, int y, bo
         canvas.Rectangle(x - half, y - half, x + half, y + half);
 }
 
+// The part of the segment a - b that lies between the heights top and bottom, if any.
+std::optional<std::pair<CanvasPoint, CanvasPoint>> CutToHeights(CanvasPoint a, CanvasPoint b,
+                                                                int top, int bottom) {
+    double t0 = 0, t1 = 1;
+    const double dy = b.y - a.y;
+    // Keeps the parameters t with p * t <= q.
+    auto keep = [&](double p, double q) {
+        if (p == 0) return q >= 0;
+        const double t = q / p;
+        if (p < 0) {
+            if (t > t1) return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0) return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    if (!keep(-dy, a.y - top) || !keep(dy, bottom - a.y)) return std::nullopt;
+    auto at = [&](double t) {
+        return CanvasPoint{Round(a.x + t * (b.x - a.x)), Round(a.y + t * dy)};
+    };
+    return std::pair{at(t0), at(t1)};
+}
+
+// Nothing holds a value inside the plot. On screen the panel's edges cut what lies beyond;
+// on paper the frame's top and bottom do, so that a line never runs over the title or the
+// chart above: the lines are cut there and a point outside the frame has no marker.
 void DrawSeries(ChartCanvas& canvas, const ChartLayout& layout, const LineBalanceSpec& spec,
                 const std::vector<double>& values, const Pen& linePen, Rgb fill, bool circles) {
     std::vector<CanvasPoint> points;
     for (int c = 1; c <= spec.columns; ++c)
         points.push_back({ColumnX(layout, spec.columns, c),
                           layout.Y(BalanceY(values[c - 1], layout.B, layout.H))});
+    const int top = layout.T, bottom = layout.T + layout.H;
     canvas.SetPen(linePen);
-    canvas.MoveTo(points[0].x, points[0].y);
-    for (std::size_t i = 1; i < points.size(); ++i) canvas.LineTo(points[i].x, points[i].y);
+    if (layout.paper) {
+        for (std::size_t i = 1; i < points.size(); ++i)
+            if (const auto cut = CutToHeights(points[i - 1], points[i], top, bottom))
+                Line(canvas, cut->first.x, cut->first.y, cut->second.x, cut->second.y);
+    } else {
+        canvas.MoveTo(points[0].x, points[0].y);
+        for (std::size_t i = 1; i < points.size(); ++i) canvas.LineTo(points[i].x, points[i].y);
+    }
     canvas.SetPen(Pen{colours::kBlack, layout.OutlineWidth(), PenStyle::kSolid});
     canvas.SetBrush(Brush{fill, BrushStyle::kSolid});
-    for (const CanvasPoint& p : points) DrawMarker(canvas, layout, p.x, p.y, circles);
+    for (const CanvasPoint& p : points) {
+        if (layout.paper && (p.y < top || p.y > bottom)) continue;
+        DrawMarker(canvas, layout, p.x, p.y, circles);
+    }
 }
 
 void DrawLegend(ChartCanvas& canvas, const ChartLayout& layout, const LineBalanceSpec& spec,
@@ -179,8 +220,10 @@ ChartResult DrawLineBalance(ChartCanvas& canvas, const ChartInput& input,
         int row = 0;
         for (int r = 0; r < 3; ++r) {
             if (texts[r]->empty()) continue;
+            // On paper 2 mm stay free between neighbours: the element words begin and end
+            // with a dash and would otherwise read as one.
             TextCentredFitted(canvas, layout, rowColours[r], x, rows[row++], *texts[r],
-                              layout.W / spec.columns - layout.Len(0, 1));
+                              layout.W / spec.columns - layout.Len(0, 2));
         }
     }
     for (const FreeText& t : spec.freeTexts) {

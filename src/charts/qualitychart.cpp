@@ -63,10 +63,13 @@ ChartResult DrawQualityChart(ChartCanvas& canvas, const ChartInput& input,
     canvas.SetPen(Pen{colours::kBlue, layout.Len(2, 0.3), PenStyle::kSolid});
     Line(canvas, L, averageY, L + W, averageY);
     SetChartFont(canvas, layout, colours::kRed, true);
-    if (paper)
-        canvas.TextOut(L - layout.Mm(13), averageY - layout.Mm(2), FormatFixed(e.QualityAverage, 3, 1));
-    else
-        canvas.TextOut(8, averageY - 6, FormatFixed(e.QualityAverage, 3, 1));
+    const std::string averageText = FormatFixed(e.QualityAverage, 3, 1);
+    const TextBox averageBox = BoxOfText(
+        canvas, paper ? L - layout.Mm(13) : 8,
+        paper ? averageY - layout.Mm(2)
+              : HeldTextTop(averageY - 6, canvas.TextHeight(averageText), params.panelHeight),
+        averageText);
+    canvas.TextOut(averageBox.x, averageBox.y, averageText);
 
     // 3. Row borders.
     const int borderTop = paper ? layout.T + layout.H / 17 - layout.Mm(2) : H / 16 + 50;
@@ -79,16 +82,20 @@ ChartResult DrawQualityChart(ChartCanvas& canvas, const ChartInput& input,
         Line(canvas, x, borderTop, x, bottom);
     }
 
-    // 4. Scale 0 ... 100.
+    // 4. Scale 0 ... 100. A label that would run into the average's value is left out (its
+    // tick stays); on screen the label of 0 at the panel's bottom is held inside it.
     for (int j = 0; j <= 10; ++j) {
         const int y = top + H - Round(H / 10.0 * j);
         canvas.SetPen(Pen{colours::kBlack, paper ? layout.GridWidth() : 1, PenStyle::kSolid});
         Line(canvas, L, y, L + (paper ? layout.Mm(2) : W / 80), y);
         SetChartFont(canvas, layout, colours::kNavy);
-        if (paper)
-            canvas.TextOut(L - layout.Mm(10), y - layout.Mm(2), FormatInt(10 * j, 3));
-        else
-            canvas.TextOut(12, y - 6, FormatInt(10 * j, 3));
+        const std::string label = FormatInt(10 * j, 3);
+        const TextBox box =
+            paper ? BoxOfText(canvas, L - layout.Mm(10), y - layout.Mm(2), label)
+                  : BoxOfText(canvas, 12,
+                              HeldTextTop(y - 6, canvas.TextHeight(label), params.panelHeight),
+                              label);
+        if (!BoxesOverlap(box, averageBox)) canvas.TextOut(box.x, box.y, label);
     }
 
     // 5. Names and the red line.

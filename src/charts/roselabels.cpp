@@ -1,5 +1,6 @@
 #include "charts/roselabels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -27,6 +28,36 @@ void RoseTextAtHalfRadius(ChartCanvas& canvas, const Rose& rose, double angleDeg
     const int w = canvas.TextWidth(text);
     canvas.TextOut(RoundPos(rose.cx - (std::cos(a) * rose.rx / 2 + w / 2.0)),
                    RoundPos(rose.cy - std::sin(a) * rose.ry / 2) - raise, text);
+}
+
+CanvasPoint ClearOfRose(const Rose& rose, int x, int y, int width, int height, int clearance) {
+    const double rx = rose.rx + clearance, ry = rose.ry + clearance;
+    if (!(rx > 0 && ry > 0)) return {x, y};
+    // The point of the box nearest to the centre.
+    const int nx = std::clamp(rose.cx, x, x + width);
+    const int ny = std::clamp(rose.cy, y, y + height);
+    const double u = (nx - rose.cx) / rx, v = (ny - rose.cy) / ry;
+    if (u * u + v * v >= 1) return {x, y};
+    if (nx == rose.cx) {
+        // Over or under the centre: up or down.
+        const double reach = ry * std::sqrt(std::max(0.0, 1 - u * u));
+        if (ny < rose.cy) return {x, static_cast<int>(std::floor(rose.cy - reach)) - height};
+        return {x, static_cast<int>(std::ceil(rose.cy + reach))};
+    }
+    const double reach = rx * std::sqrt(std::max(0.0, 1 - v * v));
+    if (nx > rose.cx) return {static_cast<int>(std::ceil(rose.cx + reach)), y};
+    return {static_cast<int>(std::floor(rose.cx - reach)) - width, y};
+}
+
+void RoseLabelOut(ChartCanvas& canvas, const Rose& rose, int x, int y, const std::string& text,
+                  int clearance) {
+    if (clearance > 0) {
+        const CanvasPoint at =
+            ClearOfRose(rose, x, y, canvas.TextWidth(text), canvas.TextHeight(text), clearance);
+        x = at.x;
+        y = at.y;
+    }
+    canvas.TextOut(x, y, text);
 }
 
 void DrawRoseRing(ChartCanvas& canvas, const Rose& rose, double radiusFactor, const Pen& pen) {

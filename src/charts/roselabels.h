@@ -21,6 +21,16 @@ int RoseNameY(const Rose& rose, double angleDegrees, int raise);
 void RoseTextAtHalfRadius(ChartCanvas& canvas, const Rose& rose, double angleDegrees,
                           const std::string& text, int raise);
 
+// Writes a label whose top-left corner the chart placed at (x, y). With a clearance above
+// 0 (paper, where the report font is larger than the panel's in proportion) a label whose
+// box would reach the circle is first moved away from it until that clearance separates
+// them: sideways when it stands beside the circle, up or down when it stands over or under
+// the centre.
+void RoseLabelOut(ChartCanvas& canvas, const Rose& rose, int x, int y, const std::string& text,
+                  int clearance);
+// The top-left corner such a label is moved to.
+CanvasPoint ClearOfRose(const Rose& rose, int x, int y, int width, int height, int clearance);
+
 // A circle at radius factor f, unfilled, in the pen given.
 void DrawRoseRing(ChartCanvas& canvas, const Rose& rose, double radiusFactor, const Pen& pen);
 

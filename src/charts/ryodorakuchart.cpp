@@ -38,11 +38,14 @@ ChartResult DrawRyodorakuChart(ChartCanvas& canvas, const ChartInput& input,
     canvas.SetPen(Pen{colours::kBlue, layout.Len(2, 0.3), PenStyle::kDotted});
     Line(canvas, layout.L, layout.Y(averageY), layout.L + layout.W, layout.Y(averageY));
     SetChartFont(canvas, layout, colours::kRed, true);
-    if (layout.paper)
-        canvas.TextOut(layout.L - layout.Mm(13), layout.Y(averageY) - layout.Mm(2),
-                       FormatFixed(e.Average, 3, 1));
-    else
-        canvas.TextOut(8, averageY - 6, FormatFixed(e.Average, 3, 1));
+    const std::string averageText = FormatFixed(e.Average, 3, 1);
+    const TextBox averageBox = BoxOfText(
+        canvas, layout.paper ? layout.L - layout.Mm(13) : 8,
+        layout.paper ? layout.Y(averageY) - layout.Mm(2)
+                     : HeldTextTop(averageY - 6, canvas.TextHeight(averageText),
+                                   params.panelHeight),
+        averageText);
+    canvas.TextOut(averageBox.x, averageBox.y, averageText);
 
     // 3. Slot lines: row centres grey, row borders blue, the hand/foot border grey solid.
     for (int i = 1; i <= 24; ++i) {
@@ -59,16 +62,21 @@ ChartResult DrawRyodorakuChart(ChartCanvas& canvas, const ChartInput& input,
         }
     }
 
-    // 4. Scale 0 ... 150 µA.
+    // 4. Scale 0 ... 150 µA. A label that would run into the average's value is left out
+    // (its tick stays); on screen the labels at the panel's edges are held inside it.
     for (int j = 0; j <= 15; ++j) {
         const int y = layout.Y(layout.H - Round(layout.H / 15.0 * j));
         canvas.SetPen(Pen{colours::kBlack, layout.paper ? layout.GridWidth() : 1, PenStyle::kSolid});
         Line(canvas, layout.L, y, layout.L + (layout.paper ? layout.Mm(2) : layout.W / 80), y);
         SetChartFont(canvas, layout, colours::kNavy);
-        if (layout.paper)
-            canvas.TextOut(layout.L - layout.Mm(10), y - layout.Mm(2), FormatInt(10 * j, 3));
-        else
-            canvas.TextOut(12, y - 6, FormatInt(10 * j, 3));
+        const std::string label = FormatInt(10 * j, 3);
+        const TextBox box =
+            layout.paper
+                ? BoxOfText(canvas, layout.L - layout.Mm(10), y - layout.Mm(2), label)
+                : BoxOfText(canvas, 12,
+                            HeldTextTop(y - 6, canvas.TextHeight(label), params.panelHeight),
+                            label);
+        if (!BoxesOverlap(box, averageBox)) canvas.TextOut(box.x, box.y, label);
     }
 
     // 5. Meridian labels.

@@ -1,6 +1,8 @@
 // The eight balance charts drawn into a recording canvas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "charts/balancecharts.h"
 #include "charts/drawchart.h"
 #include "chartsamples.h"
@@ -58,6 +60,45 @@ TEST(LineBalance, DeviationsBeyond50AreDrawnOutsideThePanel) {
     points.indices.Deviation[LeftPoint(8) - 1] = 55;
     const auto left = Markers(Draw(ChartKind::kQiBloodBalanceB, points), colours::kWarning);
     EXPECT_EQ(left[0].args[1], 277 - 305 - 6);
+}
+
+TEST(LineBalance, OnPaperTheSeriesAreCutAtTheFrame) {
+    // Nothing holds a value inside the plot; on paper the frame cuts what lies beyond it so
+    // that no line runs over the title or the chart above.
+    ChartInput in = test::FlatInput();
+    SetMeridianDeviation(in, 8, 80);    // LR, series 1 column 1: 30 µA above the frame
+    SetMeridianDeviation(in, 11, -70);  // GB, series 2 column 1: 20 µA below it
+    const ChartFrame frame{709, 1300, 3543, 2126};
+    for (ChartKind kind : {ChartKind::kYinYangBalanceA, ChartKind::kYinYangBalanceB,
+                           ChartKind::kQiBloodBalanceA, ChartKind::kQiBloodBalanceB}) {
+        RecordingCanvas canvas;
+        DrawChart(canvas, {kind, 1}, in, PaperChartParams(frame, 600, false, 10, 118));
+        for (const Call& c : canvas.calls) {
+            if (c.op != Op::kLine && c.op != Op::kRectangle && c.op != Op::kEllipse) continue;
+            EXPECT_GE(std::min(c.args[1], c.args[3]), frame.top - 24) << ChartScreenTitle(kind);
+            EXPECT_LE(std::max(c.args[1], c.args[3]), frame.top + frame.height + 24)
+                << ChartScreenTitle(kind);
+        }
+        // The lines toward the points beyond the frame end on its edges.
+        bool top = false, bottom = false;
+        for (const Call& c : canvas.calls) {
+            if (c.op != Op::kLine || c.pen.style == PenStyle::kNone) continue;
+            top = top || (c.pen.style == PenStyle::kDotted && c.pen.colour == colours::kBlack &&
+                          c.args[1] == frame.top);
+            bottom = bottom || (c.pen.colour == colours::kBlue &&
+                                c.args[1] == frame.top + frame.height);
+        }
+        // Qi-blood (A) compares means of a yin and a yang point: 80 and -70 give 5.
+        EXPECT_EQ(top, kind != ChartKind::kQiBloodBalanceA) << ChartScreenTitle(kind);
+        if (kind == ChartKind::kYinYangBalanceA) {
+            EXPECT_TRUE(bottom);
+            // No marker for the points outside: five columns and the legend's square.
+            std::size_t squares = 0;
+            for (const Call& c : canvas.FilledRectangles(colours::kWarning))
+                if (c.args[2] - c.args[0] == 2 * 24) ++squares;
+            EXPECT_EQ(squares, 5u + 1u);
+        }
+    }
 }
 
 TEST(LineBalance, PairAlertsAtExactlyTheDifferenceLimits) {

@@ -63,6 +63,24 @@ TEST(FiveElement, AMeanOnTheAverageReachesExactlyTheDottedRing) {
     EXPECT_DOUBLE_EQ(ElementRadiusFactor(10, 0), 0);
 }
 
+TEST(FiveElement, AMeanOfTwiceTheAverageOrMoreFillsItsSectorToTheCircle) {
+    ChartInput in = test::FlatInput();
+    for (auto& row : in.indices.ElementMean) row = {100, 150, 400};
+    for (int variant : {1, 2, 3}) {
+        RecordingCanvas canvas = Draw({ChartKind::kFiveElement, variant}, in);
+        const auto sectors = Sectors(canvas);
+        ASSERT_EQ(sectors.size(), 6u);
+        EXPECT_EQ(Box(sectors[0]), (std::vector<int>{232, 30, 735, 524})) << variant;
+        // Wood's label stays clear above its sector.
+        const std::string label = variant == 1 ? "木 - 肝经/胆经" : variant == 2 ? "木 - 肝经" : "木 - 胆经";
+        ASSERT_EQ(canvas.Texts(label).size(), 1u);
+        EXPECT_LE(canvas.Texts(label)[0].args[1] + 13, sectors[0].args[1]) << variant;
+    }
+    EXPECT_DOUBLE_EQ(ElementRadiusFactor(100, 50), 1.0);
+    EXPECT_DOUBLE_EQ(ElementRadiusFactor(1000, 50), 1.0);
+    EXPECT_DOUBLE_EQ(ElementRadiusFactor(25, 50), 0.5);
+}
+
 TEST(FiveElement, EachVariantReadsItsColumnAndKeepsTheAngles) {
     ChartInput in = test::FlatInput();
     for (int r = 0; r < 7; ++r) {

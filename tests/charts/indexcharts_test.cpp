@@ -1,12 +1,15 @@
 // The energy balance, E.C.I. and autonomic balance charts drawn into a recording canvas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "charts/backgroundpicture.h"
 #include "charts/chartformat.h"
 #include "charts/drawchart.h"
 #include "charts/indexcharts.h"
+#include "charts/rose.h"
+#include "charts/roselabels.h"
 #include "chartsamples.h"
 #include "recordingcanvas.h"
 
@@ -333,6 +336,99 @@ TEST(IndexCharts, PaperVersionsStayOnThePage) {
             }
             if (c.op == Op::kText) {
                 EXPECT_LE(c.args[0] + test::Utf8Width(c.text) * 8, pageWidth) << c.text;
+            }
+        }
+    }
+}
+
+TEST(RoseLabels, ALabelReachingTheCircleIsMovedClearOfIt) {
+    // Circle around (500, 500) with radii 200 and 100, clearance 10.
+    Rose rose;
+    rose.cx = rose.cy = 500;
+    rose.rx = 200;
+    rose.ry = 100;
+    const struct {
+        int x, y, w, h;
+        CanvasPoint expected;
+    } cases[] = {
+        {650, 495, 100, 20, {710, 495}},  // beside it on the right: further right
+        {250, 495, 100, 20, {190, 495}},  // on the left: further left
+        {480, 400, 40, 20, {480, 370}},   // over the centre: up
+        {480, 560, 40, 20, {480, 610}},   // under it: down
+        {600, 420, 50, 10, {662, 420}},   // upper right: sideways to where the circle is
+        {720, 495, 60, 20, {720, 495}},   // clear already
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClearOfRose(rose, c.x, c.y, c.w, c.h, 10), c.expected) << c.x << " " << c.y;
+}
+
+TEST(RoseLabels, OnPaperNoNameReachesTheCircle) {
+    // With the report font at 600 dpi the names are large for the frame; each stays outside
+    // the circle (the outer circle is the only grey unfilled ellipse).
+    const int dpi = 600;
+    const PrintChartPlacement place = PlacePrintedChart(Mm(10, dpi), 118, dpi, true);
+    const ChartInput in = test::InputWithWarnings();
+    const struct {
+        ChartChoice choice;
+        Rgb nameColour;
+        int names;
+    } charts[] = {{{ChartKind::kEci, 1}, colours::kBlack, 12},
+                  {{ChartKind::kAutonomicBalance, 1}, colours::kNavy, 8},
+                  {{ChartKind::kFiveElement, 1}, colours::kBlue, 6},
+                  {{ChartKind::kFiveElement, 2}, colours::kBlue, 6},
+                  {{ChartKind::kFiveElement, 3}, colours::kBlue, 6}};
+    for (const auto& chart : charts) {
+        RecordingCanvas canvas;
+        canvas.sizedByFont = true;
+        ASSERT_TRUE(DrawChart(canvas, chart.choice, in,
+                              PaperChartParams(place.frame, dpi, false, 10, 118))
+                        .drawn);
+        std::vector<int> circle;
+        for (const Call& c : canvas.Of(Op::kEllipse))
+            if (c.pen.colour == colours::kGrey && c.brush.style == BrushStyle::kNone)
+                circle = Box(c);
+        ASSERT_EQ(circle.size(), 4u);
+        const double cx = (circle[0] + circle[2]) / 2.0, cy = (circle[1] + circle[3]) / 2.0;
+        const double rx = (circle[2] - circle[0]) / 2.0, ry = (circle[3] - circle[1]) / 2.0;
+        int names = 0;
+        for (const Call& t : canvas.Of(Op::kText)) {
+            // Values (digits) and the centre caption share the names' colour on the E.C.I.
+            if (t.font.colour != chart.nameColour || t.text == "整体指标" ||
+                (t.text[0] >= '0' && t.text[0] <= '9') || t.text[0] == ' ')
+                continue;
+            ++names;
+            const int x = t.args[0], y = t.args[1];
+            const double nx = std::clamp(cx, double(x), double(x + canvas.WidthOf(t)));
+            const double ny = std::clamp(cy, double(y), double(y + canvas.HeightOf(t)));
+            const double u = (nx - cx) / rx, v = (ny - cy) / ry;
+            EXPECT_GE(u * u + v * v, 1.0) << ChartScreenTitle(chart.choice.kind) << " " << t.text;
+        }
+        EXPECT_EQ(names, chart.names) << ChartScreenTitle(chart.choice.kind);
+    }
+}
+
+TEST(EnergyBalance, PaperDirectionWordsStayInsideTheField) {
+    const int dpi = 600;
+    const PrintChartPlacement place = PlacePrintedChart(Mm(10, dpi), 118, dpi, false);
+    RecordingCanvas canvas;
+    canvas.sizedByFont = true;
+    DrawChart(canvas, {ChartKind::kEnergyBalance, 1}, BalancedInput(),
+              PaperChartParams(place.frame, dpi, false, 10, 118));
+    const double PH = place.frame.height * 7.0 / 8;
+    ASSERT_EQ(canvas.Texts("-下-").size(), 1u);
+    const Call lower = canvas.Texts("-下-")[0];
+    const Call upper = canvas.Texts("-上-")[0];
+    EXPECT_LE(lower.args[1] + canvas.HeightOf(lower), place.frame.top + PH);
+    EXPECT_GE(upper.args[1], place.frame.top);
+    // Neither runs into the scale labels of the vertical arm beside them.
+    for (const Call& word : {lower, upper}) {
+        for (const char* label : {"0.3", "1.7"}) {
+            for (const Call& l : canvas.Texts(label)) {
+                const bool apartX = l.args[0] >= word.args[0] + canvas.WidthOf(word) ||
+                                    word.args[0] >= l.args[0] + canvas.WidthOf(l);
+                const bool apartY = l.args[1] >= word.args[1] + canvas.HeightOf(word) ||
+                                    word.args[1] >= l.args[1] + canvas.HeightOf(l);
+                EXPECT_TRUE(apartX || apartY) << word.text << " " << label;
             }
         }
     }

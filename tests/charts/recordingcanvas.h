@@ -1,7 +1,9 @@
 #pragma once
 // A ChartCanvas that records every call with the pen, brush and font in force, so tests
 // can ask what a chart drew and where. Text widths are fixed: 6 units per character below
-// U+0800 and 12 for wider ones (Chinese), height 13.
+// U+0800 and 12 for wider ones (Chinese), height 13. A paper test sets sizedByFont: texts
+// are then as large as at 600 dpi, 7 times those sizes at 10 points, in proportion to the
+// font's size.
 
 #include <string>
 #include <vector>
@@ -60,13 +62,18 @@ public:
         Add(Op::kPolygon, {}).points = points;
     }
     void TextOut(int x, int y, const std::string& utf8) override { Add(Op::kText, {x, y}).text = utf8; }
-    int TextWidth(const std::string& utf8) override { return Utf8Width(utf8); }
-    int TextHeight(const std::string&) override { return 13; }
+    int TextWidth(const std::string& utf8) override { return Scaled(Utf8Width(utf8), font_); }
+    int TextHeight(const std::string&) override { return Scaled(13, font_); }
     void DrawBitmap(int x, int y, const Bitmap& bitmap) override {
         Add(Op::kBitmap, {x, y, bitmap.width, bitmap.height});
     }
 
+    bool sizedByFont = false;
     std::vector<Call> calls;
+
+    // Width and height of a recorded text as the canvas measured them.
+    int WidthOf(const Call& text) const { return Scaled(Utf8Width(text.text), text.font); }
+    int HeightOf(const Call& text) const { return Scaled(13, text.font); }
 
     std::vector<Call> Of(Op op) const {
         std::vector<Call> out;
@@ -99,6 +106,11 @@ public:
     }
 
 private:
+    int Scaled(int units, const Font& font) const {
+        if (!sizedByFont) return units;
+        return static_cast<int>(units * font.pointSize * 0.7 + 0.5);
+    }
+
     Call& Add(Op op, std::vector<int> args) {
         calls.push_back(Call{op, std::move(args), {}, {}, pen_, brush_, font_});
         return calls.back();

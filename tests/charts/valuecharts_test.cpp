@@ -124,6 +124,57 @@ TEST(QualityChart, ColoursAtTheScoreLimits) {
     EXPECT_EQ(markers[0].args[1], 50 + 504 - 302 - 5);
 }
 
+TEST(ValueScales, AScaleLabelUnderTheAveragesValueIsLeftOut) {
+    // The average's value (x 8, its line - 6) and the scale labels (x 12, tick - 6) share
+    // the left margin: a label that would run into the value is left out, its tick stays.
+    const struct {
+        ChartKind kind;
+        double average;
+        const char* hidden;  // nullptr: every label is written
+        const char* shown;
+    } cases[] = {
+        {ChartKind::kRyodoraku, 50, " 50", " 40"},  // value and label on the same line
+        {ChartKind::kRyodoraku, 48, " 50", " 40"},  // 7 units apart, 13 high
+        {ChartKind::kRyodoraku, 45, nullptr, " 50"},
+        {ChartKind::kQuality, 80, " 80", " 90"},
+        {ChartKind::kQuality, 76, nullptr, " 80"},
+    };
+    for (const auto& c : cases) {
+        ChartInput in = test::FlatInput();
+        in.indices.Average = in.indices.QualityAverage = c.average;
+        RecordingCanvas canvas = Draw(c.kind, in);
+        if (c.hidden) {
+            EXPECT_TRUE(canvas.Texts(c.hidden).empty()) << c.average;
+        }
+        EXPECT_EQ(canvas.Texts(c.shown).size(), 1u) << c.average;
+        int ticks = 0;
+        for (const Call& l : canvas.LinesIn(colours::kBlack))
+            if (l.args[0] == 50 && l.args[2] == 50 + 915 / 80 && l.args[1] == l.args[3]) ++ticks;
+        EXPECT_EQ(ticks, c.kind == ChartKind::kRyodoraku ? 16 : 11) << c.average;
+    }
+
+    // On paper likewise, with texts as large as the report font's.
+    ChartInput in = test::FlatInput();
+    RecordingCanvas paper;
+    paper.sizedByFont = true;
+    DrawChart(paper, {ChartKind::kRyodoraku, 1}, in,
+              PaperChartParams({709, 1300, 3543, 2126}, 600, false, 10, 118));
+    EXPECT_TRUE(paper.Texts(" 50").empty());
+    EXPECT_EQ(paper.Texts(" 40").size(), 1u);
+}
+
+TEST(ValueScales, LabelsAtThePanelEdgesStayInside) {
+    // Ryodoraku: the tick of 150 µA is the panel's top edge; quality: the tick of 0 its
+    // bottom edge (554), the label 13 high.
+    RecordingCanvas ryodoraku = Draw(ChartKind::kRyodoraku, test::FlatInput());
+    ASSERT_EQ(ryodoraku.Texts("150").size(), 1u);
+    EXPECT_EQ(ryodoraku.Texts("150")[0].args, (std::vector<int>{12, 0}));
+    RecordingCanvas quality = Draw(ChartKind::kQuality, test::FlatInput());
+    ASSERT_EQ(quality.Texts("  0").size(), 1u);
+    EXPECT_EQ(quality.Texts("  0")[0].args, (std::vector<int>{12, 554 - 13}));
+    EXPECT_EQ(quality.Texts(" 10")[0].args, (std::vector<int>{12, 504 - 6}));
+}
+
 TEST(ValueCharts, PartnerOrderMovesRowsNamesAndArrowsButNotTheDivider) {
     ChartInput in = test::FlatInput();
     in.displayOrder = PartnerOrder();  // LU LI PC TE HT SI SP ST LR GB KI BL
