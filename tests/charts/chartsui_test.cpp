@@ -30,20 +30,34 @@ public:
     std::vector<std::string> texts;
 };
 
-const ChartKind kDrawnKinds[] = {
-    ChartKind::kBar,
-    ChartKind::kSlopeCurve,
-    ChartKind::kRyodoraku,
-    ChartKind::kQuality,
-    ChartKind::kYinYangBalanceA,
-    ChartKind::kYinYangBalanceB,
-    ChartKind::kYinYangDeficiencyExcessA,
-    ChartKind::kYinYangDeficiencyExcessB,
-    ChartKind::kQiBloodBalanceA,
-    ChartKind::kQiBloodBalanceB,
-    ChartKind::kQiBloodDeficiencyExcessA,
-    ChartKind::kQiBloodDeficiencyExcessB,
+// Every chart, the five-element chart in its three variants.
+const ChartChoice kAllCharts[] = {
+    {ChartKind::kBar, 1},
+    {ChartKind::kSlopeCurve, 1},
+    {ChartKind::kRyodoraku, 1},
+    {ChartKind::kQuality, 1},
+    {ChartKind::kYinYangBalanceA, 1},
+    {ChartKind::kYinYangBalanceB, 1},
+    {ChartKind::kYinYangDeficiencyExcessA, 1},
+    {ChartKind::kYinYangDeficiencyExcessB, 1},
+    {ChartKind::kQiBloodBalanceA, 1},
+    {ChartKind::kQiBloodBalanceB, 1},
+    {ChartKind::kQiBloodDeficiencyExcessA, 1},
+    {ChartKind::kQiBloodDeficiencyExcessB, 1},
+    {ChartKind::kEnergyBalance, 1},
+    {ChartKind::kEci, 1},
+    {ChartKind::kAutonomicBalance, 1},
+    {ChartKind::kFiveElement, 1},
+    {ChartKind::kFiveElement, 2},
+    {ChartKind::kFiveElement, 3},
+    {ChartKind::kMeridianClockA, 1},
+    {ChartKind::kMeridianClockB, 1},
 };
+
+// Charts whose first line is the vertical axis on the frame's left edge.
+bool StartsWithTheAxis(ChartKind kind) {
+    return !IsRoundChart(kind) && kind != ChartKind::kEnergyBalance;
+}
 
 bool IsGrey(Rgb c) { return c.r == c.g && c.g == c.b && c.r <= 112; }
 
@@ -146,8 +160,11 @@ private slots:
         QCOMPARE(printer.resolution(), 600);
         const ChartInput input = test::InputWithWarnings();
         const int lh = Mm(1, 600) + painter.fontMetrics().height();
+        const int top = Mm(10, 600) + 3 * lh;
         bool first = true;
-        for (ChartKind kind : kDrawnKinds) {
+        for (const ChartChoice& choice : kAllCharts) {
+            const QByteArray name = QByteArray::fromStdString(
+                ChartScreenTitle(choice.kind, choice.variant));
             if (!first) printer.newPage();
             first = false;
             QPainterCanvas page(painter);
@@ -158,25 +175,44 @@ private slots:
             state.lineHeight = lh;
             state.usableWidth = std::min(printer.width(), 8 * 600);
             state.monochrome = monochrome;
-            const ChartResult result = PrintChart(tee, {kind, 1}, input, state);
-            QVERIFY(result.drawn);
+            const ChartResult result = PrintChart(tee, choice, input, state);
+            QVERIFY2(result.drawn, name);
             QCOMPARE(state.y, Mm(10, 600) + 4 * lh + Mm(90, 600));
-            // The first line of every chart is its vertical axis on the frame's left edge.
-            const auto lines = record.Of(test::Op::kLine);
-            QVERIFY(!lines.empty());
-            QCOMPARE(lines[0].args[0], Mm(30, 600));
-            QCOMPARE(lines[0].args[1], Mm(10, 600) + 3 * lh);
-            QCOMPARE(lines[0].pen.width, Mm(0.3, 600));
+            // The frame: 30 mm from the page's left edge, 150 mm wide (the round charts
+            // 10 mm and 160 mm), 90 mm high, three lines below the position. Every shape
+            // stays in it, but for the legend one line above it and the lines that reach
+            // past its right edge (baseline 2 mm, balance legend 4 mm).
+            const bool round = IsRoundChart(choice.kind);
+            const int left = Mm(round ? 10 : 30, 600);
+            const int right = left + Mm(round ? 160 : 150, 600);
+            for (const test::Call& c : record.calls) {
+                std::vector<int> xs, ys;
+                if (c.op == test::Op::kPolygon) {
+                    for (const CanvasPoint& p : c.points) xs.push_back(p.x), ys.push_back(p.y);
+                } else if (c.op != test::Op::kText && c.op != test::Op::kBitmap) {
+                    xs = {c.args[0], c.args[2]};
+                    ys = {c.args[1], c.args[3]};
+                }
+                for (int x : xs) QVERIFY2(x >= left && x <= right + Mm(5, 600), name);
+                for (int y : ys) QVERIFY2(y >= top - lh && y <= top + Mm(90, 600) + Mm(1, 600), name);
+            }
+            if (StartsWithTheAxis(choice.kind)) {
+                const auto lines = record.Of(test::Op::kLine);
+                QVERIFY(!lines.empty());
+                QCOMPARE(lines[0].args[0], left);
+                QCOMPARE(lines[0].args[1], top);
+                QCOMPARE(lines[0].pen.width, Mm(0.3, 600));
+            }
             QVERIFY(record.Of(test::Op::kBitmap).empty());
             // The printed title in blue (or its grey) above the frame.
-            const auto title = record.Texts(ChartPrintedTitle(kind));
+            const auto title = record.Texts(ChartPrintedTitle(choice.kind, choice.variant));
             QCOMPARE(title.size(), std::size_t{1});
             QCOMPARE(title[0].args[1], Mm(10, 600) + lh);
             if (monochrome) {
                 for (const test::Call& c : record.calls) {
-                    QVERIFY(IsGrey(c.pen.colour));
-                    QVERIFY(IsGrey(c.brush.colour));
-                    QVERIFY(IsGrey(c.font.colour));
+                    QVERIFY2(IsGrey(c.pen.colour), name);
+                    QVERIFY2(IsGrey(c.brush.colour), name);
+                    QVERIFY2(IsGrey(c.font.colour), name);
                 }
             }
         }
@@ -192,16 +228,20 @@ private slots:
         QCOMPARE(QProcess::execute(pdftoppm, {QStringLiteral("-r"), QStringLiteral("100"),
                                               QStringLiteral("-png"), path, prefix}),
                  0);
-        const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
-        QCOMPARE(pages.size(), static_cast<int>(std::size(kDrawnKinds)));
-        for (const QString& name : pages) {
+        QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
+        pages.sort();
+        QCOMPARE(pages.size(), static_cast<int>(std::size(kAllCharts)));
+        for (int i = 0; i < pages.size(); ++i) {
+            const QString& name = pages[i];
             const QImage image(dir.filePath(name));
             QVERIFY(!image.isNull());
-            const int frameTop = (Mm(10, 600) + 3 * lh) * 100 / 600;
-            int darkest = 255;
-            for (int x = 116; x <= 120; ++x)
-                darkest = std::min(darkest, qGray(image.pixel(x, frameTop + 100)));
-            QVERIFY2(darkest < 80, qPrintable(name));
+            if (StartsWithTheAxis(kAllCharts[i].kind)) {
+                const int frameTop = top * 100 / 600;
+                int darkest = 255;
+                for (int x = 116; x <= 120; ++x)
+                    darkest = std::min(darkest, qGray(image.pixel(x, frameTop + 100)));
+                QVERIFY2(darkest < 80, qPrintable(name));
+            }
             if (monochrome) {
                 for (int y = 0; y < image.height(); y += 2)
                     for (int x = 0; x < image.width(); x += 2) {
