@@ -1,0 +1,196 @@
+#include "records/manualentry.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "model/datetime.h"
+
+namespace olva::records {
+namespace {
+
+constexpr double kNoDateBelow = 4000;
+
+std::string ValueColumns() {
+    std::string s;
+    for (int p = 1; p <= kPointCount; ++p) s += ", ME" + std::to_string(p);
+    return s;
+}
+
+std::string_view Trim(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+GridCell CellOfPosition(int k) {
+    if (k <= 6) return {1, k};
+    if (k <= 12) return {2, k - 6};
+    if (k <= 18) return {1, k - 6};
+    return {2, k - 12};
+}
+
+int PositionAtCell(int row, int column) {
+    if (column < 1 || column > 12) return 0;
+    if (row == 1) return column <= 6 ? column : column + 6;
+    if (row == 2) return column <= 6 ? column + 6 : column + 12;
+    return 0;
+}
+
+std::optional<double> ParseCellNumber(std::string_view text) {
+    text = Trim(text);
+    if (text.empty()) return 0.0;
+    for (char c : text) {
+        if (!IsCellCharacter(c)) return std::nullopt;
+    }
+    double value = 0;
+    const auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string CellText(double value) {
+    if (!(value > kManualMinimum)) return {};
+    value = std::min(value, kManualMaximum);
+    char buffer[32];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+    std::string text(buffer, ec == std::errc() ? end : buffer);
+    if (text.size() < 5) text.insert(0, 5 - text.size(), ' ');
+    return text;
+}
+
+CellOutcome NormaliseCell(std::string_view text) {
+    CellOutcome out;
+    std::optional<double> value = ParseCellNumber(text);
+    if (!value) {
+        out.valid = false;
+        out.text = std::string(text);
+        out.empty = Trim(text).empty();
+        return out;
+    }
+    out.text = CellText(*value);
+    out.empty = out.text.empty();
+    return out;
+}
+
+std::optional<double> StoredValue(std::string_view text) {
+    if (Trim(text).empty()) return 0.0;
+    std::optional<double> value = ParseCellNumber(text);
+    if (!value) return std::nullopt;
+    return std::clamp(*value, 0.0, kManualMaximum);
+}
+
+bool IsCellCharacter(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-'; }
+
+std::string InvalidNumberText(std::string_view text) {
+    return "\"" + std::string(Trim(text)) + "\" 不是有效的数值。";
+}
+
+GridCell NextCellOnEnter(GridCell cell) {
+    if (cell.row == 1) {
+        if (cell.column >= 12) return {2, 1};
+        return {1, cell.column + 1};
+    }
+    if (cell.column >= 12) return cell;
+    return {2, cell.column + 1};
+}
+
+ManualEntryBuffer OpenModify(const MeasurementRow& row, double now) {
+    ManualEntryBuffer b;
+    b.values = row.ME;
+    b.high = row.MeVota;
+    b.notes = row.MEMO1;
+    b.dateBox = row.MeDate >= kNoDateBelow;
+    b.pickerDateTime = b.dateBox ? row.MeDate : now;
+    return b;
+}
+
+ManualEntryBuffer OpenAdd(double now) {
+    ManualEntryBuffer b;
+    b.pickerDateTime = now;
+    return b;
+}
+
+ManualEntryBuffer OpenCurrent(const MeasurementRecord& record, double now) {
+    ManualEntryBuffer b;
+    b.values = record.ME;
+    b.high = record.MeVota;
+    b.notes = record.MEMO1;
+    b.pickerDateTime = record.MeDate >= kNoDateBelow ? record.MeDate : now;
+    return b;
+}
+
+void ClearBuffer(ManualEntryBuffer& buffer, double now) {
+    buffer.values.fill(0);
+    buffer.high = false;
+    buffer.dateBox = true;
+    buffer.pickerDateTime = now;
+}
+
+double StoredDateTime(bool dateBox, double pickedDate, double pickedTime) {
+    if (!dateBox) return 0;
+    CalendarDateTime date = DecodeDateTime(pickedDate);
+    const CalendarDateTime time = DecodeDateTime(pickedTime);
+    date.hour = time.hour;
+    date.minute = time.minute;
+    date.second = time.second;
+    return EncodeDateTime(date);
+}
+
+std::optional<MeasurementRow> ReadMeasurementRow(Database& db, std::int64_t mkey) {
+    Statement s(db, "SELECT MKEY, CustNo, MeDate, MeVota, STD, MEMO1, MEMO2" + ValueColumns() +
+                        " FROM OvData WHERE MKEY = ?1");
+    s.Bind(1, mkey);
+    if (!s.Step()) return std::nullopt;
+    MeasurementRow r;
+    r.MKEY = s.ColumnInteger(0);
+    r.CustNo = s.ColumnText(1);
+    r.MeDate = s.ColumnDouble(2);
+    r.MeVota = s.ColumnDouble(3) != 0;
+    r.STD = s.ColumnText(4);
+    r.MEMO1 = s.ColumnText(5);
+    r.MEMO2 = s.ColumnText(6);
+    for (int p = 0; p < kPointCount; ++p) r.ME[static_cast<std::size_t>(p)] = s.ColumnDouble(7 + p);
+    return r;
+}
+
+void UpdateMeasurementRow(Database& db, std::int64_t mkey, const ManualEntryResult& result) {
+    std::string sets;
+    for (int p = 1; p <= kPointCount; ++p) {
+        sets += ", ME" + std::to_string(p) + " = ?" + std::to_string(p + 4);
+    }
+    Statement s(db, "UPDATE OvData SET MeDate = ?1, MeVota = ?2, MEMO1 = ?3" + sets +
+                        " WHERE MKEY = ?4");
+    s.Bind(1, result.MeDate).Bind(2, result.high ? 1 : 0).Bind(3, result.notes).Bind(4, mkey);
+    for (int p = 0; p < kPointCount; ++p) s.Bind(p + 5, result.values[static_cast<std::size_t>(p)]);
+    s.Run();
+}
+
+std::int64_t AppendMeasurementRow(Database& db, std::string_view custNo,
+                                  const ManualEntryResult& result) {
+    std::string params;
+    for (int p = 1; p <= kPointCount; ++p) params += ", ?" + std::to_string(p + 5);
+    Statement s(db, "INSERT INTO OvData (CustNo, MeDate, MeVota, MEMO1, PrtFG" + ValueColumns() +
+                        ") VALUES (?1, ?2, ?3, ?4, ?5" + params + ")");
+    s.Bind(1, custNo).Bind(2, result.MeDate).Bind(3, result.high ? 1 : 0).Bind(4, result.notes);
+    s.Bind(5, 0);
+    for (int p = 0; p < kPointCount; ++p) s.Bind(p + 6, result.values[static_cast<std::size_t>(p)]);
+    s.Run();
+    return db.LastInsertRowId();
+}
+
+void ApplyToRecord(const ManualEntryResult& result, MeasurementRecord& record) {
+    record.ME = result.values;
+    record.MeVota = result.high;
+    record.MeDate = result.MeDate;
+    record.MEMO1 = result.notes;
+}
+
+}  // namespace olva::records
