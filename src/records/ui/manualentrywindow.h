@@ -1,0 +1,117 @@
+#pragma once
+// ManualEntryWindow: the 24 point values of a measurement typed by hand with its date,
+// time, potential and notes (modes 2 and 3), or the values of a stored measurement
+// corrected (mode 1). Nothing is written before "储  存"; abandoning writes nothing.
+
+#include <QDialog>
+#include <cstdint>
+#include <functional>
+
+#include "model/measurementrecord.h"
+#include "model/meridianmodel.h"
+#include "model/messages.h"
+#include "records/database.h"
+#include "records/manualentry.h"
+#include "records/subjectrecord.h"
+
+class QAction;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTimeEdit;
+class QToolButton;
+
+namespace olva::records {
+
+class ManualEntryGrid;
+
+struct ManualEntryContext {
+    MessagePresenter& messages;
+    DisplayOrder order = TableOrder();
+    // The present local date-time; NowDateTime when empty.
+    std::function<double()> now;
+    // The view state the analysis and measuring windows keep for the current measurement,
+    // reset after every Store as a load does.
+    std::function<void()> resetViewState;
+};
+
+class ManualEntryWindow : public QDialog {
+    Q_OBJECT
+public:
+    // Mode 3: the current measurement.
+    ManualEntryWindow(const ManualEntryContext& context, MeasurementRecord& record,
+                      QWidget* parent = nullptr);
+    // Mode 1 (the stored row with that key) or 2 (a new row of the subject).
+    ManualEntryWindow(const ManualEntryContext& context, Database& db, ManualEntryMode mode,
+                      const SubjectRecord& subject, std::int64_t mkey, QWidget* parent = nullptr);
+
+    ManualEntryMode Mode() const { return mode_; }
+    bool Stored() const { return stored_; }
+
+    // "储  存", "清  除", "    放  弃    ".
+    void Store();
+    void Clear();
+
+    ManualEntryGrid* Grid() const { return grid_; }
+    QToolButton* StoreButton() const { return store_; }
+    QToolButton* ClearButton() const { return clear_; }
+    QToolButton* AbandonButton() const { return abandon_; }
+    QCheckBox* DateBox() const { return dateBox_; }
+    QDateEdit* DatePicker() const { return date_; }
+    QTimeEdit* TimePicker() const { return time_; }
+    QPushButton* PotentialButton() const { return potential_; }
+    QAction* PotentialChoice(bool high) const { return high ? high_ : standard_; }
+    QPlainTextEdit* Notes() const { return notes_; }
+    QLabel* Caption() const { return caption_; }
+    QLabel* StatusLine() const { return status_; }
+    bool HighPotential() const { return buffer_.high; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Build();
+    void Fill();
+    void SetPotential(bool high);
+    void ShowPicked(double dateTime);
+    void SetDateBox(bool ticked);
+    double Now() const;
+
+    ManualEntryContext context_;
+    ManualEntryMode mode_;
+    Database* db_ = nullptr;
+    MeasurementRecord* record_ = nullptr;
+    SubjectRecord subject_;
+    std::int64_t mkey_ = 0;
+    ManualEntryBuffer buffer_;
+    bool stored_ = false;
+
+    ManualEntryGrid* grid_ = nullptr;
+    QToolButton* store_ = nullptr;
+    QToolButton* clear_ = nullptr;
+    QToolButton* abandon_ = nullptr;
+    QCheckBox* dateBox_ = nullptr;
+    QDateEdit* date_ = nullptr;
+    QTimeEdit* time_ = nullptr;
+    QPushButton* potential_ = nullptr;
+    QAction* standard_ = nullptr;
+    QAction* high_ = nullptr;
+    QPlainTextEdit* notes_ = nullptr;
+    QLabel* caption_ = nullptr;
+    QLabel* status_ = nullptr;
+};
+
+// Opens the window modally in mode 3 over the current measurement; true when stored.
+bool OpenManualEntryWindow(QWidget* parent, const ManualEntryContext& context,
+                           MeasurementRecord& record);
+// Opens it in mode 1 or 2 over the main database; true when stored.
+bool OpenManualEntryWindow(QWidget* parent, const ManualEntryContext& context, Database& db,
+                           ManualEntryMode mode, const SubjectRecord& subject, std::int64_t mkey);
+
+// The records window's hook for "修改资料" (mode 1) and "资料新增" (mode 2).
+std::function<void(int mode, const SubjectRecord& subject, std::int64_t mkey)> ManualEntryHook(
+    Database& db, ManualEntryContext context);
+
+}  // namespace olva::records
