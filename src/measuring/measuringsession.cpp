@@ -293,6 +293,7 @@ void MeasuringSession::Complete() {
     const int point = Point();
     c_.record.ME[static_cast<std::size_t>(point - 1)] = value;
     c_.record.Quality[static_cast<std::size_t>(point - 1)] = 100 - sd_;
+    samples_[static_cast<std::size_t>(point - 1)] = count_;
     // The record is measured at the potential of the run; storing it before the window
     // closes must not keep an older potential.
     c_.record.MeVota = parameters_.highPotential;

@@ -9,6 +9,7 @@
 // methods below while it runs. Nothing here draws: the MeasuringView receives what to
 // show.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -110,6 +111,8 @@ public:
     const MeasuringControls& Controls() const { return controls_; }
     double Threshold() const { return threshold_; }
     double CountsPerMicroAmp() const { return countsPerMicroAmp_; }
+    // How many readings were averaged for each point (point order) in this session.
+    const std::array<int, kPointCount>& SamplesPerPoint() const { return samples_; }
 
 private:
     enum class PointEnd { kDone, kStopped };
@@ -159,6 +162,7 @@ private:
     double sd_ = 0;
     double sum_ = 0;
     int count_ = 0;
+    std::array<int, kPointCount> samples_{};
 };
 
 }  // namespace olva::measuring

@@ -79,4 +79,30 @@ public:
     virtual void ShowParameters(const MeasuringParameters& parameters) = 0;
 };
 
+// A view that shows nothing: headless runs (olva-cli, benchmarks).
+class NullMeasuringView : public MeasuringView {
+public:
+    void ShowPoint(int) override {}
+    void ClearPoint() override {}
+    void SetStatusLine(const std::string&) override {}
+    void SetAverage(const std::string&) override {}
+    void SetLed(LedState) override {}
+    void SetReading(double, double) override {}
+    void SetProgress(const std::string&) override {}
+    void SetBars(int, int, int) override {}
+    void SetQuality(const QualityDisplay&) override {}
+    void SetSamplingRate(int) override {}
+    void SetCountdown(const std::optional<std::string>&) override {}
+    int GaugeWidth() const override { return 480; }
+    int GaugeHeight() const override { return 190; }
+    void ResetGauge(int) override {}
+    void DrawTrace(GaugePoint, GaugePoint) override {}
+    void RefreshGrid(GridMode) override {}
+    void SetMeasuredAt(double) override {}
+    void SetControls(const MeasuringControls&) override {}
+    void ShowPotential(bool) override {}
+    void ShowSubject() override {}
+    void ShowParameters(const MeasuringParameters&) override {}
+};
+
 }  // namespace olva::measuring

@@ -1,0 +1,387 @@
+#include "measuring/ui/measuringwindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "measuring/ui/gaugewidget.h"
+#include "measuring/ui/measuringgrid.h"
+#include "measuring/ui/measuringicons.h"
+#include "measuring/ui/parameterspanel.h"
+#include "measuring/ui/pointpanel.h"
+#include "measuring/ui/readingspanel.h"
+#include "model/datetime.h"
+#include "records/ui/manualentrywindow.h"
+#include "records/ui/recordsentry.h"
+#include "records/ui/recordswindow.h"
+
+namespace olva::measuring {
+namespace {
+
+QLabel* Field(QWidget* parent, int minimumWidth = 150) {
+    auto* label = new QLabel(parent);
+    label->setMinimumWidth(minimumWidth);
+    label->setStyleSheet(QStringLiteral(
+        "QLabel { background: white; border: 1px solid #a0a8b4; padding: 2px 4px; }"));
+    return label;
+}
+
+QAction* AddTool(QToolBar* bar, ToolIcon icon, const char* caption, const char* hint) {
+    QAction* action = bar->addAction(MakeToolIcon(icon), QString::fromUtf8(caption));
+    action->setToolTip(QString::fromUtf8(hint));
+    action->setStatusTip(QString::fromUtf8(hint));
+    return action;
+}
+
+QAction* AddChoice(QMenu* menu, QActionGroup* group, const char* caption, int value) {
+    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    action->setCheckable(true);
+    action->setData(value);
+    group->addAction(action);
+    return action;
+}
+
+QAction* ChoiceWith(QActionGroup* group, int value) {
+    for (QAction* a : group->actions()) {
+        if (a->data().toInt() == value) return a;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+MeasuringWindow::MeasuringWindow(MeasuringWindowContext context, QWidget* parent)
+    : QDialog(parent), c_(std::move(context)) {
+    setWindowTitle(QStringLiteral("经络测量"));
+    setModal(true);
+
+    auto* menus = new QMenuBar(this);
+    QMenu* input = menus->addMenu(QStringLiteral("测量讯号通道"));
+    potentialMenu_ = menus->addMenu(QStringLiteral("检测电位"));
+    QMenu* mode = menus->addMenu(QStringLiteral("检测模式"));
+    programmeMenu_ = menus->addMenu(QStringLiteral("检测程序设定"));
+    QMenu* sound = menus->addMenu(QStringLiteral("检测音效"));
+    QMenu* picture = menus->addMenu(QStringLiteral("测定点图示"));
+    BuildMenus(input, mode, sound, picture);
+
+    auto* tools = new QToolBar(this);
+    tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tools->setIconSize(QSize(32, 32));
+    BuildToolBar(tools);
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(BuildSubjectBox());
+    middle->addWidget(BuildPictureBox());
+    middle->addWidget(BuildReadingsBox(), 1);
+
+    status_ = new QLabel(this);
+    status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    status_->setMinimumHeight(24);
+    QFont statusFont = status_->font();
+    statusFont.setBold(true);
+    status_->setFont(statusFont);
+    status_->setStyleSheet(QStringLiteral("QLabel { color: #000080; padding-left: 6px; }"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menus);
+    layout->addWidget(tools);
+    layout->addLayout(middle);
+    layout->addWidget(BuildGridBox());
+    layout->addWidget(status_);
+
+    session_ = std::make_unique<MeasuringSession>(
+        MeasuringContext{c_.link, c_.connection, c_.clock, c_.pump, c_.messages, c_.meridians,
+                         c_.record, c_.subject, c_.pointsSinceCounterAdvanced, c_.resetViewState,
+                         c_.now},
+        *this, ParametersFromSettings(c_.settings, c_.record.MeVota));
+
+    connect(grid_, &MeasuringGrid::Clicked, this,
+            [this](int row, int column) { session_->GridClicked(row, column); });
+    connect(parameters_, &ParametersPanel::LdsChanged, this, [this](int ms) { session_->SetLdsMs(ms); });
+    connect(parameters_, &ParametersPanel::DssChanged, this, [this](int ms) { session_->SetDssMs(ms); });
+    connect(parameters_, &ParametersPanel::SensitivityChanged, this,
+            [this](double microAmps) { session_->SetSensitivity(microAmps); });
+    session_->Show();
+}
+
+MeasuringWindow::~MeasuringWindow() = default;
+
+double MeasuringWindow::Now() const { return c_.now ? c_.now() : NowDateTime(); }
+
+void MeasuringWindow::BuildToolBar(QToolBar* bar) {
+    measure_ = AddTool(bar, ToolIcon::kMeasure, "经络测量", "经络能量数据测量");
+    stop_ = AddTool(bar, ToolIcon::kStop, "停止测量", "停止经络能量测量");
+    start_ = AddTool(bar, ToolIcon::kStart, "Start", "启动检测通能");
+    bar->addSeparator();
+    analysis_ = AddTool(bar, ToolIcon::kAnalysis, "能量分析", "经络能量分析");
+    save_ = AddTool(bar, ToolIcon::kSave, "储存资料", "储存表格中能量资料");
+    read_ = AddTool(bar, ToolIcon::kRead, "读取资料", "读取数据库中资料");
+    clear_ = AddTool(bar, ToolIcon::kClear, "清除数据", "清除表格中能量数据");
+    entry_ = AddTool(bar, ToolIcon::kEntry, "数据输入", "人工输入数据");
+    compare_ = AddTool(bar, ToolIcon::kCompare, "能量比对", "能量比对系统");
+    bar->addSeparator();
+    exit_ = AddTool(bar, ToolIcon::kExit, "离  开", "离开经络量测系统");
+
+    connect(measure_, &QAction::triggered, this, &MeasuringWindow::RunMeasurement);
+    connect(stop_, &QAction::triggered, this, [this] { session_->RequestStop(); });
+    connect(start_, &QAction::triggered, this, [this] { session_->PressStart(); });
+    connect(analysis_, &QAction::triggered, this, &MeasuringWindow::OpenAnalysis);
+    connect(save_, &QAction::triggered, this, &MeasuringWindow::OpenSave);
+    connect(read_, &QAction::triggered, this, &MeasuringWindow::OpenRecords);
+    connect(clear_, &QAction::triggered, this, [this] { session_->Clear(); });
+    connect(entry_, &QAction::triggered, this, &MeasuringWindow::OpenManualEntry);
+    connect(compare_, &QAction::triggered, this, &MeasuringWindow::OpenCompare);
+    connect(exit_, &QAction::triggered, this, &QWidget::close);
+}
+
+void MeasuringWindow::BuildMenus(QMenu* input, QMenu* mode, QMenu* sound, QMenu* picture) {
+    inputs_ = new QActionGroup(this);
+    AddChoice(input, inputs_, "CPDM", 0);
+    for (int i = 1; i <= 4; ++i) {
+        AddChoice(input, inputs_, ("Channel " + std::to_string(i)).c_str(), i);
+    }
+    potentials_ = new QActionGroup(this);
+    AddChoice(potentialMenu_, potentials_, "标准电位", 0);
+    AddChoice(potentialMenu_, potentials_, " 高电位", 1);
+    modes_ = new QActionGroup(this);
+    AddChoice(mode, modes_, " 自  动", 1);
+    AddChoice(mode, modes_, " 手  动", 0);
+    programmes_ = new QActionGroup(this);
+    AddChoice(programmeMenu_, programmes_, "预设程序", 0);
+    AddChoice(programmeMenu_, programmes_, "自行定义", 1);
+    sounds_ = new QActionGroup(this);
+    AddChoice(sound, sounds_, "标准音", 1);
+    AddChoice(sound, sounds_, "  单音", 2);
+    AddChoice(sound, sounds_, "  静音", 0);
+    pictures_ = new QActionGroup(this);
+    AddChoice(picture, pictures_, " 照  片", 1);
+    AddChoice(picture, pictures_, " 图  像", 2);
+    AddChoice(picture, pictures_, " 合  成", 3);
+
+    connect(inputs_, &QActionGroup::triggered, this,
+            [this](QAction* a) { session_->SetInput(a->data().toInt()); });
+    connect(potentials_, &QActionGroup::triggered, this,
+            [this](QAction* a) { session_->SetPotential(a->data().toInt() == 1); });
+    connect(modes_, &QActionGroup::triggered, this,
+            [this](QAction* a) { session_->SetAutomatic(a->data().toInt() == 1); });
+    connect(programmes_, &QActionGroup::triggered, this,
+            [this](QAction* a) { session_->SetUserProgramme(a->data().toInt() == 1); });
+    connect(sounds_, &QActionGroup::triggered, this,
+            [this](QAction* a) { session_->SetSound(static_cast<Sound>(a->data().toInt())); });
+    connect(pictures_, &QActionGroup::triggered, this, [this](QAction* a) {
+        session_->SetPictureKind(static_cast<PictureKind>(a->data().toInt()));
+    });
+}
+
+QWidget* MeasuringWindow::BuildSubjectBox() {
+    auto* column = new QWidget(this);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* subject = new QGroupBox(QStringLiteral("受测者资料"), column);
+    number_ = Field(subject);
+    name_ = Field(subject);
+    birth_ = Field(subject);
+    age_ = Field(subject);
+    tel_ = Field(subject);
+    sex_ = new QPushButton(subject);
+    sex_->setToolTip(QStringLiteral("性别选择"));
+    sex_->setFocusPolicy(Qt::NoFocus);
+    connect(sex_, &QPushButton::clicked, this, [this] {
+        c_.subject.Sex = !c_.subject.Sex;
+        ShowSubject();
+    });
+    auto* form = new QFormLayout(subject);
+    form->addRow(QStringLiteral("编号:"), number_);
+    form->addRow(QStringLiteral("姓名:"), name_);
+    form->addRow(QStringLiteral("生日:"), birth_);
+    form->addRow(QStringLiteral("年龄:"), age_);
+    form->addRow(QStringLiteral("电话:"), tel_);
+    form->addRow(QStringLiteral("性别:"), sex_);
+
+    auto* measured = new QGroupBox(QStringLiteral("测量资料"), column);
+    date_ = Field(measured);
+    time_ = Field(measured);
+    measuredAge_ = Field(measured);
+    auto* measuredForm = new QFormLayout(measured);
+    measuredForm->addRow(QStringLiteral("测量日期:"), date_);
+    measuredForm->addRow(QStringLiteral("测量时间:"), time_);
+    measuredForm->addRow(QStringLiteral("测量年龄:"), measuredAge_);
+
+    auto* point = new QGroupBox(QStringLiteral("测定点"), column);
+    auto* pointLayout = new QVBoxLayout(point);
+    points_ = new PointPanel(c_.meridians, c_.dataFolder, this);
+    pointLayout->addWidget(points_->TextsBox());
+
+    layout->addWidget(subject);
+    layout->addWidget(measured);
+    layout->addWidget(point);
+    layout->addStretch();
+    column->setFixedWidth(270);
+    return column;
+}
+
+QWidget* MeasuringWindow::BuildPictureBox() {
+    auto* box = new QGroupBox(QStringLiteral("测定点图示"), this);
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(points_);
+    potential_ = new PotentialBadge(box);
+    layout->addWidget(potential_, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    return box;
+}
+
+QWidget* MeasuringWindow::BuildReadingsBox() {
+    auto* column = new QWidget(this);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* readingsBox = new QGroupBox(QStringLiteral("测量数据"), column);
+    auto* readingsLayout = new QVBoxLayout(readingsBox);
+    readings_ = new ReadingsPanel(readingsBox);
+    readingsLayout->addWidget(readings_);
+
+    auto* gaugeBox = new QGroupBox(QStringLiteral("测量平衡图"), column);
+    auto* gaugeLayout = new QVBoxLayout(gaugeBox);
+    gauge_ = new GaugeWidget(gaugeBox);
+    gaugeLayout->addWidget(gauge_);
+
+    auto* settingsBox = new QGroupBox(QStringLiteral("检测程序"), column);
+    auto* settingsLayout = new QVBoxLayout(settingsBox);
+    parameters_ = new ParametersPanel(settingsBox);
+    settingsLayout->addWidget(parameters_);
+
+    layout->addWidget(readingsBox);
+    layout->addWidget(gaugeBox, 1);
+    layout->addWidget(settingsBox);
+    return column;
+}
+
+QWidget* MeasuringWindow::BuildGridBox() {
+    auto* box = new QGroupBox(this);
+    auto* layout = new QHBoxLayout(box);
+    grid_ = new MeasuringGrid(c_.meridians, box);
+    layout->addWidget(grid_);
+    auto* side = new QVBoxLayout;
+    toggle_ = new QPushButton(box);
+    toggle_->setFocusPolicy(Qt::NoFocus);
+    toggle_->setMinimumWidth(110);
+    connect(toggle_, &QPushButton::clicked, this, [this] { session_->ToggleGridMode(); });
+    average_ = Field(box, 80);
+    average_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* avgRow = new QHBoxLayout;
+    avgRow->addWidget(new QLabel(QStringLiteral("Avg:"), box));
+    avgRow->addWidget(average_);
+    side->addStretch();
+    side->addLayout(avgRow);
+    side->addWidget(toggle_);
+    layout->addLayout(side);
+    layout->addStretch();
+    return box;
+}
+
+QAction* MeasuringWindow::InputAction(int input) const { return ChoiceWith(inputs_, input); }
+QAction* MeasuringWindow::PotentialAction(bool high) const {
+    return ChoiceWith(potentials_, high ? 1 : 0);
+}
+QAction* MeasuringWindow::ModeAction(bool automatic) const {
+    return ChoiceWith(modes_, automatic ? 1 : 0);
+}
+QAction* MeasuringWindow::ProgrammeAction(bool user) const {
+    return ChoiceWith(programmes_, user ? 1 : 0);
+}
+QAction* MeasuringWindow::SoundAction(Sound sound) const {
+    return ChoiceWith(sounds_, static_cast<int>(sound));
+}
+QAction* MeasuringWindow::PictureAction(PictureKind kind) const {
+    return ChoiceWith(pictures_, static_cast<int>(kind));
+}
+
+void MeasuringWindow::RunMeasurement() {
+    session_->StartRun();
+    if (closeAfterRun_) {
+        closeAfterRun_ = false;
+        close();
+    }
+}
+
+void MeasuringWindow::WhileHidden(const std::function<void()>& open) {
+    hide();
+    open();
+    show();
+}
+
+void MeasuringWindow::OpenAnalysis() {
+    if (!c_.analysis || session_->Running()) return;
+    WhileHidden(c_.analysis);
+    session_->AnalysisClosed();
+    session_->Show();
+}
+
+void MeasuringWindow::OpenSave() {
+    if (!c_.records || session_->Running()) return;
+    RefreshGrid(GridMode::kValues);
+    WhileHidden([this] { records::OpenSaveMeasurementWindow(this, *c_.records); });
+    session_->Show();
+}
+
+void MeasuringWindow::OpenRecords() {
+    if (!c_.records || session_->Running()) return;
+    bool loaded = false;
+    WhileHidden([this, &loaded] {
+        loaded = records::OpenRecordsWindow(this, *c_.records, records::RecordsOpener::kMeasuringWindow);
+    });
+    session_->RecordsClosed(loaded);
+}
+
+void MeasuringWindow::OpenManualEntry() {
+    if (session_->Running()) return;
+    records::ManualEntryContext context{c_.messages, c_.meridians.Order(), c_.now, c_.resetViewState};
+    WhileHidden([this, &context] { records::OpenManualEntryWindow(this, context, c_.record); });
+    session_->ManualEntryClosed();
+}
+
+void MeasuringWindow::OpenCompare() {
+    if (!c_.compare || session_->Running()) return;
+    WhileHidden(c_.compare);
+    session_->Show();
+}
+
+void MeasuringWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        ResetGauge(0);
+    }
+}
+
+void MeasuringWindow::done(int result) {
+    // "离  开", Escape and the frame's close box all end here.
+    if (session_->Running()) {
+        // The run ends first (its loop is below this call); the window closes after it.
+        session_->RequestStop();
+        closeAfterRun_ = true;
+        return;
+    }
+    if (!closing_) {
+        closing_ = true;
+        session_->Closing();
+        StoreParameters(session_->Parameters(), c_.settings);
+        if (c_.saveSettings) c_.saveSettings();
+    }
+    QDialog::done(result);
+}
+
+void OpenMeasuringWindow(QWidget* parent, MeasuringWindowContext context) {
+    MeasuringWindow window(std::move(context), parent);
+    window.exec();
+}
+
+}  // namespace olva::measuring

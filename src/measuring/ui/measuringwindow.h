@@ -1,0 +1,204 @@
+#pragma once
+// MeasuringWindow ("经络测量"): where a measurement is taken. It draws what the measuring
+// rules show and passes its buttons, menus, spinners and grid clicks to them; it opens
+// the analysis, save, records, manual entry and comparison windows, hiding itself
+// meanwhile.
+
+#include <QDialog>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "app/settings/settings.h"
+#include "device/clock.h"
+#include "device/devicelink.h"
+#include "device/eventpump.h"
+#include "device/instrumentconnection.h"
+#include "measuring/measuringsession.h"
+#include "measuring/measuringview.h"
+#include "model/messages.h"
+#include "records/ui/recordscontext.h"
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolBar;
+
+namespace olva::measuring {
+
+class GaugeWidget;
+class MeasuringGrid;
+class ParametersPanel;
+class PointPanel;
+class PotentialBadge;
+class ReadingsPanel;
+
+struct MeasuringWindowContext {
+    DeviceLink& link;
+    const InstrumentConnection& connection;
+    Clock& clock;
+    EventPump& pump;
+    MessagePresenter& messages;
+    const MeridianModel& meridians;
+    Settings& settings;
+    // Writes the settings file.
+    std::function<void()> saveSettings;
+    // The data folder: the point pictures are in its "DATA" folder.
+    std::filesystem::path dataFolder;
+    MeasurementRecord& record;
+    records::CurrentSubject& subject;
+    int& pointsSinceCounterAdvanced;
+    // The analysis window's remembered page and chart choices back to their first values.
+    std::function<void()> resetViewState;
+    // The present local date-time; NowDateTime when empty.
+    std::function<double()> now;
+    // The save and records windows work on this; null keeps "储存资料" and "读取资料"
+    // disabled.
+    records::RecordsContext* records = nullptr;
+    // Opens the analysis window for the current measurement; empty keeps "能量分析"
+    // disabled.
+    std::function<void()> analysis;
+    // Opens the two-record comparison; empty keeps "能量比对" disabled.
+    std::function<void()> compare;
+};
+
+class MeasuringWindow : public QDialog, public MeasuringView {
+    Q_OBJECT
+public:
+    explicit MeasuringWindow(MeasuringWindowContext context, QWidget* parent = nullptr);
+    ~MeasuringWindow() override;
+
+    MeasuringSession& Session() { return *session_; }
+
+    // MeasuringView
+    void ShowPoint(int position) override;
+    void ClearPoint() override;
+    void SetStatusLine(const std::string& text) override;
+    void SetAverage(const std::string& text) override;
+    void SetLed(LedState state) override;
+    void SetReading(double microAmps, double compensatedMicroAmps) override;
+    void SetProgress(const std::string& text) override;
+    void SetBars(int timePercent, int readingPercent, int compensatedPercent) override;
+    void SetQuality(const QualityDisplay& quality) override;
+    void SetSamplingRate(int readings) override;
+    void SetCountdown(const std::optional<std::string>& text) override;
+    int GaugeWidth() const override;
+    int GaugeHeight() const override;
+    void ResetGauge(int pointMs) override;
+    void DrawTrace(GaugePoint from, GaugePoint to) override;
+    void RefreshGrid(GridMode mode) override;
+    void SetMeasuredAt(double meDate) override;
+    void SetControls(const MeasuringControls& controls) override;
+    void ShowPotential(bool high) override;
+    void ShowSubject() override;
+    void ShowParameters(const MeasuringParameters& parameters) override;
+
+    // For tests and pictures.
+    QAction* MeasureAction() const { return measure_; }
+    QAction* StopAction() const { return stop_; }
+    QAction* StartAction() const { return start_; }
+    QAction* AnalysisAction() const { return analysis_; }
+    QAction* SaveAction() const { return save_; }
+    QAction* ReadAction() const { return read_; }
+    QAction* ClearAction() const { return clear_; }
+    QAction* EntryAction() const { return entry_; }
+    QAction* CompareAction() const { return compare_; }
+    QAction* ExitAction() const { return exit_; }
+    QMenu* PotentialMenu() const { return potentialMenu_; }
+    QMenu* ProgrammeMenu() const { return programmeMenu_; }
+    QAction* InputAction(int input) const;
+    QAction* PotentialAction(bool high) const;
+    QAction* ModeAction(bool automatic) const;
+    QAction* ProgrammeAction(bool user) const;
+    QAction* SoundAction(Sound sound) const;
+    QAction* PictureAction(PictureKind kind) const;
+    MeasuringGrid* Grid() const { return grid_; }
+    ReadingsPanel* Readings() const { return readings_; }
+    PointPanel* Points() const { return points_; }
+    GaugeWidget* Gauge() const { return gauge_; }
+    ParametersPanel* Parameters() const { return parameters_; }
+    PotentialBadge* Potential() const { return potential_; }
+    QPushButton* SexButton() const { return sex_; }
+    QPushButton* ModeToggle() const { return toggle_; }
+    QLabel* StatusLine() const { return status_; }
+    QLabel* AverageLabel() const { return average_; }
+    QLabel* DateLabel() const { return date_; }
+    QLabel* TimeLabel() const { return time_; }
+    QLabel* AgeAtMeasurementLabel() const { return measuredAge_; }
+    QLabel* SubjectNumberLabel() const { return number_; }
+    QLabel* SubjectNameLabel() const { return name_; }
+
+public slots:
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* BuildSubjectBox();
+    QWidget* BuildPictureBox();
+    QWidget* BuildReadingsBox();
+    QWidget* BuildGridBox();
+    void BuildToolBar(QToolBar* bar);
+    void BuildMenus(QMenu* input, QMenu* mode, QMenu* sound, QMenu* picture);
+    void RunMeasurement();
+    void OpenAnalysis();
+    void OpenSave();
+    void OpenRecords();
+    void OpenManualEntry();
+    void OpenCompare();
+    // Hides this window while `open` runs another window, then shows it again.
+    void WhileHidden(const std::function<void()>& open);
+    double Now() const;
+
+    MeasuringWindowContext c_;
+    std::unique_ptr<MeasuringSession> session_;
+    bool shownOnce_ = false;
+    bool closeAfterRun_ = false;
+    bool closing_ = false;
+
+    QAction* measure_ = nullptr;
+    QAction* stop_ = nullptr;
+    QAction* start_ = nullptr;
+    QAction* analysis_ = nullptr;
+    QAction* save_ = nullptr;
+    QAction* read_ = nullptr;
+    QAction* clear_ = nullptr;
+    QAction* entry_ = nullptr;
+    QAction* compare_ = nullptr;
+    QAction* exit_ = nullptr;
+    QMenu* potentialMenu_ = nullptr;
+    QMenu* programmeMenu_ = nullptr;
+    QActionGroup* inputs_ = nullptr;
+    QActionGroup* potentials_ = nullptr;
+    QActionGroup* modes_ = nullptr;
+    QActionGroup* programmes_ = nullptr;
+    QActionGroup* sounds_ = nullptr;
+    QActionGroup* pictures_ = nullptr;
+
+    MeasuringGrid* grid_ = nullptr;
+    ReadingsPanel* readings_ = nullptr;
+    PointPanel* points_ = nullptr;
+    GaugeWidget* gauge_ = nullptr;
+    ParametersPanel* parameters_ = nullptr;
+    PotentialBadge* potential_ = nullptr;
+    QPushButton* sex_ = nullptr;
+    QPushButton* toggle_ = nullptr;
+    QLabel* status_ = nullptr;
+    QLabel* average_ = nullptr;
+    QLabel* date_ = nullptr;
+    QLabel* time_ = nullptr;
+    QLabel* measuredAge_ = nullptr;
+    QLabel* number_ = nullptr;
+    QLabel* name_ = nullptr;
+    QLabel* birth_ = nullptr;
+    QLabel* age_ = nullptr;
+    QLabel* tel_ = nullptr;
+};
+
+// Opens the measuring window modally over the program's current measurement.
+void OpenMeasuringWindow(QWidget* parent, MeasuringWindowContext context);
+
+}  // namespace olva::measuring

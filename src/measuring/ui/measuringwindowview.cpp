@@ -1,0 +1,142 @@
+// What the measuring rules show, drawn by the measuring window.
+
+#include <QAction>
+#include <QDate>
+#include <QDateTime>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+
+#include "measuring/ui/gaugewidget.h"
+#include "measuring/ui/measuringgrid.h"
+#include "measuring/ui/measuringwindow.h"
+#include "measuring/ui/parameterspanel.h"
+#include "measuring/ui/pointpanel.h"
+#include "measuring/ui/readingspanel.h"
+#include "model/datetime.h"
+
+namespace olva::measuring {
+namespace {
+
+QDateTime ToQDateTime(double value) {
+    const CalendarDateTime c = DecodeDateTime(value);
+    return QDateTime(QDate(c.year, c.month, c.day), QTime(c.hour, c.minute, c.second));
+}
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+void MeasuringWindow::ShowPoint(int position) {
+    points_->ShowPoint(position, session_ ? session_->Parameters().pictureKind : PictureKind::kPhoto);
+    grid_->MarkPosition(position);
+}
+
+void MeasuringWindow::ClearPoint() {
+    points_->Clear();
+    grid_->MarkPosition(0);
+}
+
+void MeasuringWindow::SetStatusLine(const std::string& text) { status_->setText(Text(text)); }
+
+void MeasuringWindow::SetAverage(const std::string& text) { average_->setText(Text(text)); }
+
+void MeasuringWindow::SetLed(LedState state) { readings_->SetLed(state); }
+
+void MeasuringWindow::SetReading(double microAmps, double compensatedMicroAmps) {
+    readings_->SetReading(microAmps, compensatedMicroAmps);
+}
+
+void MeasuringWindow::SetProgress(const std::string& text) { readings_->SetProgress(Text(text)); }
+
+void MeasuringWindow::SetBars(int timePercent, int readingPercent, int compensatedPercent) {
+    readings_->SetBars(timePercent, readingPercent, compensatedPercent);
+}
+
+void MeasuringWindow::SetQuality(const QualityDisplay& quality) { readings_->SetQuality(quality); }
+
+void MeasuringWindow::SetSamplingRate(int readings) { readings_->SetSamplingRate(readings); }
+
+void MeasuringWindow::SetCountdown(const std::optional<std::string>& text) {
+    readings_->SetCountdown(text ? Text(*text) : QString(), text.has_value());
+}
+
+int MeasuringWindow::GaugeWidth() const { return gauge_->width(); }
+int MeasuringWindow::GaugeHeight() const { return gauge_->height(); }
+void MeasuringWindow::ResetGauge(int pointMs) { gauge_->Reset(pointMs); }
+void MeasuringWindow::DrawTrace(GaugePoint from, GaugePoint to) { gauge_->DrawTrace(from, to); }
+
+void MeasuringWindow::RefreshGrid(GridMode mode) {
+    grid_->Refresh(mode, c_.record);
+    toggle_->setText(mode == GridMode::kValues ? QStringLiteral("测量检定值")
+                                               : QStringLiteral("经络能量值"));
+}
+
+void MeasuringWindow::SetMeasuredAt(double meDate) {
+    if (meDate <= 0) {
+        date_->clear();
+        time_->clear();
+        measuredAge_->clear();
+        return;
+    }
+    const QDateTime at = ToQDateTime(meDate);
+    const QLocale locale;
+    date_->setText(locale.toString(at.date(), QLocale::ShortFormat));
+    time_->setText(locale.toString(at.time(), QLocale::LongFormat));
+    MeasurementRecord when;
+    when.MeDate = meDate;
+    measuredAge_->setText(Text(FormatAge(AgeAtMeasurement(when, c_.subject.Data()))));
+}
+
+void MeasuringWindow::SetControls(const MeasuringControls& k) {
+    measure_->setEnabled(k.measure);
+    stop_->setEnabled(k.stop);
+    start_->setEnabled(k.start);
+    analysis_->setEnabled(k.analysis && static_cast<bool>(c_.analysis));
+    compare_->setEnabled(k.compare && static_cast<bool>(c_.compare));
+    save_->setEnabled(k.save && c_.records != nullptr);
+    read_->setEnabled(k.read && c_.records != nullptr);
+    clear_->setEnabled(k.clear);
+    entry_->setEnabled(k.manualEntry);
+    exit_->setEnabled(k.exit);
+    potentialMenu_->setEnabled(k.potentialMenu);
+    programmeMenu_->setEnabled(k.programmeMenu);
+    parameters_->SetTimesEditable(k.timeSpinners);
+    toggle_->setEnabled(k.gridModeToggle);
+    grid_->SetClickable(k.grid);
+}
+
+void MeasuringWindow::ShowPotential(bool high) {
+    potential_->SetHigh(high);
+    if (QAction* a = PotentialAction(high)) a->setChecked(true);
+}
+
+void MeasuringWindow::ShowSubject() {
+    const records::CurrentSubject& s = c_.subject;
+    number_->setText(Text(s.CustNo));
+    name_->setText(Text(s.Name));
+    tel_->setText(Text(s.Tel));
+    if (s.DBirth > 0) {
+        birth_->setText(QLocale().toString(ToQDateTime(s.DBirth).date(), QLocale::ShortFormat));
+    } else {
+        birth_->clear();
+    }
+    age_->setText(Text(FormatAge(PresentAge(s.Data(), Now()))));
+    sex_->setText(Text(std::string(SexText(s.Sex))));
+    sex_->setStyleSheet(s.Sex ? QStringLiteral("QPushButton { color: #006000; font-weight: bold; }")
+                              : QStringLiteral("QPushButton { color: #c00000; font-weight: bold; }"));
+}
+
+void MeasuringWindow::ShowParameters(const MeasuringParameters& p) {
+    if (QAction* a = InputAction(p.input)) a->setChecked(true);
+    if (QAction* a = PotentialAction(p.highPotential)) a->setChecked(true);
+    if (QAction* a = ModeAction(p.automatic)) a->setChecked(true);
+    if (QAction* a = ProgrammeAction(p.userProgramme)) a->setChecked(true);
+    if (QAction* a = SoundAction(p.sound)) a->setChecked(true);
+    if (QAction* a = PictureAction(p.pictureKind)) a->setChecked(true);
+    parameters_->Show(p);
+    potential_->SetHigh(p.highPotential);
+}
+
+}  // namespace olva::measuring

@@ -1,0 +1,206 @@
+#include "measuring/ui/readingspanel.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QRadialGradient>
+
+namespace olva::measuring {
+namespace {
+
+QLabel* Display(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(92);
+    label->setFixedHeight(30);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(20);
+    font.setBold(true);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral(
+        "QLabel { background: #101418; color: #39ff14; border: 2px inset #5a6470; "
+        "padding-right: 6px; }"));
+    return label;
+}
+
+QLabel* Caption(const char* text, QWidget* parent) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+}  // namespace
+
+QColor ToQColor(Colour colour) { return QColor(colour.r, colour.g, colour.b); }
+
+MeterBar::MeterBar(QColor colour, QWidget* parent) : QWidget(parent), colour_(colour) {
+    setMinimumHeight(12);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void MeterBar::SetPercent(int percent) {
+    percent = std::clamp(percent, 0, 100);
+    if (percent == percent_) return;
+    percent_ = percent;
+    update();
+}
+
+void MeterBar::SetColour(QColor colour) {
+    if (colour == colour_) return;
+    colour_ = colour;
+    update();
+}
+
+void MeterBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect frame = rect().adjusted(0, 0, -1, -1);
+    p.fillRect(frame, QColor(28, 32, 38));
+    const int w = (frame.width() - 2) * percent_ / 100;
+    if (w > 0) {
+        QLinearGradient fill(0, 0, 0, height());
+        fill.setColorAt(0, colour_.lighter(135));
+        fill.setColorAt(1, colour_);
+        p.fillRect(QRect(frame.left() + 1, frame.top() + 1, w, frame.height() - 1), fill);
+    }
+    p.setPen(QColor(110, 118, 128));
+    p.drawRect(frame);
+}
+
+StatusLamp::StatusLamp(QWidget* parent) : QWidget(parent) {
+    setFixedSize(22, 22);
+    blink_.setInterval(200);
+    connect(&blink_, &QTimer::timeout, this, [this] {
+        lit_ = !lit_;
+        update();
+    });
+}
+
+void StatusLamp::SetState(LedState state) {
+    state_ = state;
+    lit_ = state != LedState::kOff;
+    if (state == LedState::kWaiting) {
+        blink_.start();
+    } else {
+        blink_.stop();
+    }
+    update();
+}
+
+void StatusLamp::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor colour(90, 90, 90);
+    if (lit_) {
+        switch (state_) {
+            case LedState::kWaiting:
+                colour = QColor(0, 230, 0);
+                break;
+            case LedState::kMeasuring:
+                colour = QColor(240, 0, 0);
+                break;
+            case LedState::kDone:
+                colour = QColor(0, 110, 0);
+                break;
+            case LedState::kOff:
+                break;
+        }
+    }
+    const QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
+    QRadialGradient glass(r.center() - QPointF(r.width() * 0.2, r.height() * 0.2), r.width() * 0.7);
+    glass.setColorAt(0, colour.lighter(170));
+    glass.setColorAt(1, colour);
+    p.setBrush(glass);
+    p.setPen(QPen(QColor(40, 40, 40), 1.2));
+    p.drawEllipse(r);
+}
+
+ReadingsPanel::ReadingsPanel(QWidget* parent) : QWidget(parent) {
+    reading_ = Display(this);
+    compensated_ = Display(this);
+    progress_ = Display(this);
+    quality_ = Display(this);
+    timeBar_ = new MeterBar(QColor(60, 140, 255), this);
+    readingBar_ = new MeterBar(QColor(0, 200, 220), this);
+    compensatedBar_ = new MeterBar(QColor(230, 150, 0), this);
+    qualityBar_ = new MeterBar(QColor(0, 128, 0), this);
+    lamp_ = new StatusLamp(this);
+    sampling_ = new QLabel(QStringLiteral("0"), this);
+    sampling_->setMinimumWidth(44);
+    countdown_ = new QLabel(this);
+    QFont big = countdown_->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    countdown_->setFont(big);
+    countdown_->setStyleSheet(QStringLiteral("QLabel { color: #c00000; }"));
+    countdown_->setMinimumWidth(90);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(3);
+    grid->addWidget(Caption("测量值:", this), 0, 0);
+    grid->addWidget(reading_, 0, 1);
+    grid->addWidget(Caption("补偿值:", this), 0, 2);
+    grid->addWidget(compensated_, 0, 3);
+    grid->addWidget(readingBar_, 1, 1);
+    grid->addWidget(compensatedBar_, 1, 3);
+    grid->addWidget(Caption("测量进度:", this), 2, 0);
+    grid->addWidget(progress_, 2, 1);
+    grid->addWidget(Caption("测量检定:", this), 2, 2);
+    grid->addWidget(quality_, 2, 3);
+    grid->addWidget(timeBar_, 3, 1);
+    grid->addWidget(qualityBar_, 3, 3);
+    auto* status = new QHBoxLayout;
+    status->addWidget(lamp_);
+    status->addSpacing(6);
+    status->addWidget(new QLabel(QStringLiteral("Sampling Rate:"), this));
+    status->addWidget(sampling_);
+    status->addStretch();
+    status->addWidget(countdown_);
+    grid->addLayout(status, 4, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    SetReading(0, 0);
+    SetProgress(QStringLiteral("off"));
+    SetQuality(EmptyQualityDisplay());
+    SetCountdown({}, false);
+}
+
+void ReadingsPanel::SetReading(double microAmps, double compensatedMicroAmps) {
+    reading_->setText(QString::fromStdString(FormatMicroAmps(microAmps)).trimmed());
+    compensated_->setText(QString::fromStdString(FormatMicroAmps(compensatedMicroAmps)).trimmed());
+}
+
+void ReadingsPanel::SetProgress(const QString& text) { progress_->setText(text.trimmed()); }
+
+void ReadingsPanel::SetBars(int timePercent, int readingPercent, int compensatedPercent) {
+    timeBar_->SetPercent(timePercent);
+    readingBar_->SetPercent(readingPercent);
+    compensatedBar_->SetPercent(compensatedPercent);
+}
+
+void ReadingsPanel::SetQuality(const QualityDisplay& quality) {
+    quality_->setText(QString::fromStdString(quality.text).trimmed());
+    const QColor colour = ToQColor(quality.displayColour);
+    if (colour != qualityColour_) {
+        // Restyling is slow; the colour changes far less often than the reading.
+        qualityColour_ = colour;
+        quality_->setStyleSheet(
+            QStringLiteral("QLabel { background: #101418; color: %1; border: 2px inset #5a6470; "
+                           "padding-right: 6px; }")
+                .arg(colour.name()));
+    }
+    qualityBar_->SetColour(ToQColor(quality.barColour));
+    qualityBar_->SetPercent(quality.barPercent);
+}
+
+void ReadingsPanel::SetSamplingRate(int readings) { sampling_->setText(QString::number(readings)); }
+
+void ReadingsPanel::SetCountdown(const QString& text, bool shown) {
+    countdown_->setText(text);
+    countdown_->setVisible(shown);
+}
+
+}  // namespace olva::measuring
