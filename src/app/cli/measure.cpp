@@ -1,0 +1,213 @@
+// olva-cli measure: a whole measuring run, headless, against the simulated instrument: the
+// virtual operator touches each point in display order, holds it and lifts it. Prints the
+// measurement as one JSON object.
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "command.h"
+#include "device/clock.h"
+#include "device/devicelink.h"
+#include "device/eventpump.h"
+#include "device/instrument.h"
+#include "device/instrumentconnection.h"
+#include "device/notifier.h"
+#include "device/sim/simulatedplatform.h"
+#include "measuring/measuringsession.h"
+#include "model/meridianmodel.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "measure --simulate [--lds MS] [--dss MS] [--sensitivity UA] [--potential standard|high] "
+    "[--input 0..4] [--sim-values V1,...,V24] [--sim-latency-ms N] [--sim-noise UA]";
+
+std::optional<double> Number(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                           std::chars_format::fixed);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<long> Whole(std::string_view text) {
+    long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// Answers yes: the run asks only to confirm the high potential.
+struct YesMessages : olva::MessagePresenter {
+    bool ShowMessage(int, const std::string&) override { return true; }
+};
+
+struct Options {
+    olva::measuring::MeasuringParameters parameters;
+    olva::VirtualSubject subject = olva::VirtualSubject::Plausible();
+    uint32_t latencyMs = 0;
+};
+
+// Fills the options; returns the error line, empty when all is well.
+std::string Parse(const std::vector<std::string>& args, Options& o) {
+    bool simulate = false;
+    std::optional<long> lds, dss;
+    std::optional<double> noise;
+    o.subject.noiseMicroAmps = 0.5;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string option = args[i];
+        std::optional<std::string> value;
+        const auto eq = option.find('=');
+        if (option.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = option.substr(eq + 1);
+            option.resize(eq);
+        }
+        if (option == "--simulate") {
+            if (value) return "--simulate takes no value";
+            simulate = true;
+            continue;
+        }
+        static const char* const kOptions[] = {"--lds", "--dss", "--sensitivity", "--potential",
+                                                "--input", "--sim-values", "--sim-latency-ms",
+                                                "--sim-noise"};
+        bool known = false;
+        for (const char* k : kOptions) known = known || option == k;
+        if (!known) return "unknown argument '" + option + "'";
+        if (!value) {
+            if (i + 1 >= args.size()) return "option " + option + " needs a value";
+            value = args[++i];
+        }
+        const std::string& v = *value;
+        if (option == "--lds" || option == "--dss") {
+            const std::optional<long> ms = Whole(v);
+            const long low = option == "--lds" ? olva::measuring::kMinLdsMs : olva::measuring::kMinDssMs;
+            if (!ms || *ms < low || *ms > 10000 || *ms % 100 != 0) {
+                return option + " must be " + std::to_string(low) +
+                       " ... 10000 ms in steps of 100, not '" + v + "'";
+            }
+            (option == "--lds" ? lds : dss) = ms;
+        } else if (option == "--sensitivity") {
+            const std::optional<double> s = Number(v);
+            if (!s || *s < 0.1 - 1e-9 || *s > 5.0 + 1e-9) {
+                return "--sensitivity must be 0.1 ... 5.0 µA, not '" + v + "'";
+            }
+            o.parameters.sensitivityMicroAmps = std::round(*s * 10) / 10;
+        } else if (option == "--potential") {
+            if (v != "standard" && v != "high") return "--potential must be standard or high, not '" + v + "'";
+            o.parameters.highPotential = v == "high";
+        } else if (option == "--input") {
+            const std::optional<long> input = Whole(v);
+            if (!input || *input < 0 || *input > 4) return "--input must be 0 ... 4, not '" + v + "'";
+            o.parameters.input = static_cast<int>(*input);
+        } else if (option == "--sim-values") {
+            std::vector<std::string_view> pieces;
+            std::string_view rest = v;
+            for (;;) {
+                const auto comma = rest.find(',');
+                pieces.push_back(rest.substr(0, comma));
+                if (comma == std::string_view::npos) break;
+                rest.remove_prefix(comma + 1);
+            }
+            if (pieces.size() != olva::kPointCount) {
+                return "--sim-values needs 24 comma-separated currents, got " +
+                       std::to_string(pieces.size());
+            }
+            for (std::size_t p = 0; p < pieces.size(); ++p) {
+                const std::optional<double> current = Number(pieces[p]);
+                if (!current || *current < 0 || *current > 200) {
+                    return "simulated current " + std::to_string(p + 1) + " '" +
+                           std::string(pieces[p]) + "' is not a number from 0 to 200";
+                }
+                o.subject.standardMicroAmps[p] = *current;
+                o.subject.highMicroAmps[p] = *current;
+            }
+        } else if (option == "--sim-latency-ms") {
+            const std::optional<long> ms = Whole(v);
+            if (!ms || *ms < 0 || *ms > 90) return "--sim-latency-ms must be 0 ... 90, not '" + v + "'";
+            o.latencyMs = static_cast<uint32_t>(*ms);
+        } else {
+            noise = Number(v);
+            if (!noise || *noise < 0 || *noise > 50) return "--sim-noise must be 0 ... 50 µA, not '" + v + "'";
+            o.subject.noiseMicroAmps = *noise;
+        }
+    }
+    if (!simulate) return "measure needs --simulate (it runs against the simulated instrument)";
+    if (lds || dss) {
+        o.parameters.userProgramme = true;
+        o.parameters.ldsMs = static_cast<int>(lds.value_or(olva::measuring::kPresetLdsMs));
+        o.parameters.dssMs = static_cast<int>(dss.value_or(olva::measuring::kPresetDssMs));
+    }
+    return {};
+}
+
+std::string JsonNumber(double value) {
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : "0";
+}
+
+template <typename T>
+std::string JsonArray(const std::array<T, olva::kPointCount>& values) {
+    std::string s = "[";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i) s += ",";
+        s += JsonNumber(static_cast<double>(values[i]));
+    }
+    return s + "]";
+}
+
+int RunMeasure(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options o;
+    if (const std::string error = Parse(args, o); !error.empty()) {
+        err << "olva-cli measure: " << error << "\n";
+        return 2;
+    }
+    olva::SteadyClock clock;
+    olva::SimulatedPlatform platform(clock);
+    auto instrument = std::make_shared<olva::SimulatedInstrument>();
+    instrument->SetSubject(o.subject);
+    instrument->SetLatencyMs(o.latencyMs);
+    const olva::MeridianModel meridians;
+    std::vector<int> order;
+    for (const olva::DisplayPosition& p : meridians.Positions()) order.push_back(p.point);
+    instrument->SetOperator(olva::VirtualOperator::Points(order));
+    platform.Plug(instrument);
+    olva::PlatformEventPump pump(platform);
+    olva::NullNotifier notifier;
+    olva::DeviceLink link(clock, pump, &notifier);
+    YesMessages messages;
+    olva::MeasurementRecord record;
+    olva::records::CurrentSubject subject;
+    int points = 0;
+    olva::measuring::NullMeasuringView view;
+    std::array<int, olva::kPointCount> samples{};
+    {
+        olva::InstrumentConnection connection(platform, link, notifier);
+        connection.SetStartupPending(true);
+        connection.Install();
+        olva::measuring::MeasuringSession session(
+            {link, connection, clock, pump, messages, meridians, record, subject, points, {}, {}},
+            view, o.parameters);
+        session.StartRun();
+        samples = session.SamplesPerPoint();
+    }
+    link.Release();
+    out << "{\"values\":" << JsonArray(record.ME) << ",\"quality\":" << JsonArray(record.Quality)
+        << ",\"samples\":" << JsonArray(samples) << ",\"MeDate\":" << JsonNumber(record.MeDate)
+        << ",\"PotentialMode\":\"" << (record.MeVota ? "high" : "standard") << "\"}\n";
+    return 0;
+}
+
+const olva::cli::CommandRegistration kMeasure("measure", kUsage, RunMeasure);
+
+}  // namespace
