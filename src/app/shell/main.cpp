@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@
 #include "device/hid/hidapiplatform.h"
 #include "device/sim/simulatedplatform.h"
 #include "records/datafolder.h"
+#include "measuring/ui/measuringwindow.h"
+#include "records/ui/manualentrywindow.h"
 #include "records/ui/recordsentry.h"
 #include "records/ui/recordswindow.h"
 
@@ -139,7 +142,28 @@ int main(int argc, char** argv) {
                                               [&backend](int kind) { backend.PlayTone(kind); },
                                               {},
                                               {}};
+        context.manualEntry = olva::records::ManualEntryHook(
+            *db, {messages, backend.Meridians().Order(), {},
+                  [&state] { state.analysis = olva::AnalysisChoices{}; }});
         olva::records::OpenRecordsWindow(parent, context, olva::records::RecordsOpener::kMainWindow);
+    });
+    window.SetFeatureOpener(olva::Feature::kMeasure, [&](QWidget* parent) {
+        olva::ProgramState& state = backend.State();
+        auto resetView = [&state] { state.analysis = olva::AnalysisChoices{}; };
+        std::optional<olva::records::RecordsContext> records;
+        if (olva::records::Database* db = backend.MainDatabase()) {
+            records.emplace(olva::records::RecordsContext{
+                *db, state.record, state.subject, state.sort, messages,
+                backend.Meridians().Order(), [&backend](int kind) { backend.PlayTone(kind); }, {},
+                olva::records::ManualEntryHook(
+                    *db, {messages, backend.Meridians().Order(), {}, resetView})});
+        }
+        olva::measuring::OpenMeasuringWindow(
+            parent, {backend.Link(), backend.Connection(), clock, pump, messages,
+                     backend.Meridians(), backend.CurrentSettings(),
+                     [&backend] { backend.SaveCurrentSettings(); }, options.dataFolder,
+                     state.record, state.subject, state.pointsSinceCounterAdvanced, resetView,
+                     {}, records ? &*records : nullptr, {}, {}});
     });
     if (options.startupTiming) {
         QObject::connect(&window, &olva::MainWindow::StartupFinished, [&](bool ready) {
