@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include "device/instrument.h"
@@ -111,6 +112,7 @@ private slots:
     void clearEmptiesTheTable();
     void manualEntryChangesTheRecord();
     void pictureKindReloadsThePicture();
+    void staysOpenAfterAWindowOpenedFromIt();
 };
 
 void MeasuringWindowTest::opensIdleWithTheRecordOnDisplay() {
@@ -314,6 +316,31 @@ void MeasuringWindowTest::pictureKindReloadsThePicture() {
     QCOMPARE(before, QStringLiteral("Lung Meridian(LU)"));
     QCOMPARE(after, QStringLiteral("太渊 LU9"));
     QCOMPARE(w.Session().Parameters().pictureKind, PictureKind::kDrawing);
+}
+
+void MeasuringWindowTest::staysOpenAfterAWindowOpenedFromIt() {
+    WindowRig rig;
+    MeasuringWindow w(rig.Context());
+    bool hiddenMeanwhile = false;
+    bool visibleAfterwards = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            hiddenMeanwhile = !w.isVisible();
+            auto* entry = qobject_cast<records::ManualEntryWindow*>(QApplication::activeModalWidget());
+            QVERIFY(entry);
+            entry->AbandonButton()->click();
+        });
+        w.EntryAction()->trigger();
+        // Back in the measuring window's own loop: still open.
+        QTimer::singleShot(0, [&] {
+            visibleAfterwards = w.isVisible();
+            w.ExitAction()->trigger();
+        });
+    });
+    w.exec();
+    QVERIFY(hiddenMeanwhile);
+    QVERIFY(visibleAfterwards);
+    QCOMPARE(rig.saves, 1);
 }
 
 int main(int argc, char** argv) {

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -110,6 +111,7 @@ MeasuringWindow::MeasuringWindow(MeasuringWindowContext context, QWidget* parent
     connect(parameters_, &ParametersPanel::SensitivityChanged, this,
             [this](double microAmps) { session_->SetSensitivity(microAmps); });
     session_->Show();
+    grid_->Table()->setFocus();
 }
 
 MeasuringWindow::~MeasuringWindow() = default;
@@ -313,7 +315,8 @@ void MeasuringWindow::RunMeasurement() {
 }
 
 void MeasuringWindow::WhileHidden(const std::function<void()>& open) {
-    hide();
+    // QDialog::hide() would also end this window's own modal loop: hide only the widget.
+    QWidget::setVisible(false);
     open();
     show();
 }
