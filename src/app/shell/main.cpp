@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/ui/analysisentry.h"
 #include "app/shell/artwork.h"
 #include "app/shell/branding.h"
 #include "app/shell/corebackend.h"
@@ -144,12 +145,12 @@ int main(int argc, char** argv) {
                                               {}};
         context.manualEntry = olva::records::ManualEntryHook(
             *db, {messages, backend.Meridians().Order(), {},
-                  [&state] { state.analysis = olva::AnalysisChoices{}; }});
+                  [&state] { state.analysis.ResetForNewMeasurement(); }});
         olva::records::OpenRecordsWindow(parent, context, olva::records::RecordsOpener::kMainWindow);
     });
     window.SetFeatureOpener(olva::Feature::kMeasure, [&](QWidget* parent) {
         olva::ProgramState& state = backend.State();
-        auto resetView = [&state] { state.analysis = olva::AnalysisChoices{}; };
+        auto resetView = [&state] { state.analysis.ResetForNewMeasurement(); };
         std::optional<olva::records::RecordsContext> records;
         if (olva::records::Database* db = backend.MainDatabase()) {
             records.emplace(olva::records::RecordsContext{
@@ -158,12 +159,29 @@ int main(int argc, char** argv) {
                 olva::records::ManualEntryHook(
                     *db, {messages, backend.Meridians().Order(), {}, resetView})});
         }
+        std::function<void()> analysis;
+        if (olva::records::Database* db = backend.MainDatabase()) {
+            analysis = [&backend, &messages, &state, &options, db, parent] {
+                olva::AnalysisContext context{*db,
+                                              state.record,
+                                              state.subject,
+                                              backend.CurrentSettings(),
+                                              backend.Meridians(),
+                                              state.analysis,
+                                              messages,
+                                              [&backend](int kind) { backend.PlayTone(kind); },
+                                              {},
+                                              [&backend] { backend.SaveCurrentSettings(); },
+                                              options.dataFolder};
+                olva::OpenAnalysisWindow(parent, context);
+            };
+        }
         olva::measuring::OpenMeasuringWindow(
             parent, {backend.Link(), backend.Connection(), clock, pump, messages,
                      backend.Meridians(), backend.CurrentSettings(),
                      [&backend] { backend.SaveCurrentSettings(); }, options.dataFolder,
                      state.record, state.subject, state.pointsSinceCounterAdvanced, resetView,
-                     {}, records ? &*records : nullptr, {}, {}});
+                     {}, records ? &*records : nullptr, analysis, {}});
     });
     if (options.startupTiming) {
         QObject::connect(&window, &olva::MainWindow::StartupFinished, [&](bool ready) {
