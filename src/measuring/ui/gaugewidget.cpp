@@ -9,14 +9,23 @@ QColor ToQColor(Colour c) { return QColor(c.r, c.g, c.b); }
 
 }  // namespace
 
+namespace {
+
+constexpr qint64 kFrameMs = 40;
+
+}  // namespace
+
 GaugeWidget::GaugeWidget(QWidget* parent) : QWidget(parent) {
     setMinimumSize(320, 150);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    repaint_.setSingleShot(true);
+    connect(&repaint_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 void GaugeWidget::Reset(int pointMs) {
     pointMs_ = pointMs;
     tracePieces_ = 0;
+    pending_.clear();
     trace_ = QPixmap(size());
     trace_.fill(Qt::transparent);
     update();
@@ -24,11 +33,23 @@ void GaugeWidget::Reset(int pointMs) {
 
 void GaugeWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    pending_.clear();
     trace_ = QPixmap(size());
     trace_.fill(Qt::transparent);
 }
 
 void GaugeWidget::DrawTrace(GaugePoint from, GaugePoint to) {
+    pending_.push_back({from, to});
+    ++tracePieces_;
+    if (!sincePaint_.isValid() || sincePaint_.elapsed() >= kFrameMs) {
+        update();
+    } else if (!repaint_.isActive()) {
+        repaint_.start(static_cast<int>(kFrameMs - sincePaint_.elapsed()));
+    }
+}
+
+void GaugeWidget::DrawPending() {
+    if (pending_.empty()) return;
     if (trace_.size() != size()) {
         trace_ = QPixmap(size());
         trace_.fill(Qt::transparent);
@@ -36,16 +57,19 @@ void GaugeWidget::DrawTrace(GaugePoint from, GaugePoint to) {
     QPainter p(&trace_);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(255, 81, 0), 2, Qt::DotLine, Qt::RoundCap));
-    if (from == to) {
-        p.drawPoint(QPoint(to.x, to.y));
-    } else {
-        p.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+    for (const Piece& piece : pending_) {
+        if (piece.from == piece.to) {
+            p.drawPoint(QPoint(piece.to.x, piece.to.y));
+        } else {
+            p.drawLine(QPoint(piece.from.x, piece.from.y), QPoint(piece.to.x, piece.to.y));
+        }
     }
-    ++tracePieces_;
-    update();
+    pending_.clear();
 }
 
 void GaugeWidget::paintEvent(QPaintEvent*) {
+    sincePaint_.restart();
+    DrawPending();
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
     const GaugeFrame frame = MakeGaugeFrame(width(), height(), pointMs_);

@@ -1,9 +1,13 @@
 #pragma once
 // The gauge "测量平衡图": the frame drawn from its description, and the trace of the point
-// being measured kept on a layer of its own so that a repaint does not lose it.
+// being measured kept on a layer of its own so that a repaint does not lose it. The trace
+// grows with every reading; the widget repaints at most every 40 ms.
 
+#include <QElapsedTimer>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
+#include <vector>
 
 #include "measuring/gauge.h"
 
@@ -28,7 +32,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void DrawPending();
+
+    struct Piece {
+        GaugePoint from, to;
+    };
+    // Drawn onto the trace layer when the widget next paints.
+    std::vector<Piece> pending_;
     QPixmap trace_;
+    QElapsedTimer sincePaint_;
+    QTimer repaint_;
     int pointMs_ = 0;
     int tracePieces_ = 0;
 };

@@ -90,6 +90,8 @@ void MeasuringWindow::SetMeasuredAt(double meDate) {
 }
 
 void MeasuringWindow::SetControls(const MeasuringControls& k) {
+    // A run is on while it can be stopped: the readings are shown as they come.
+    readings_->SetLive(k.stop);
     measure_->setEnabled(k.measure);
     stop_->setEnabled(k.stop);
     start_->setEnabled(k.start);

@@ -30,6 +30,8 @@ QLabel* Caption(const char* text, QWidget* parent) {
     return label;
 }
 
+constexpr qint64 kFrameMs = 40;
+
 }  // namespace
 
 QColor ToQColor(Colour colour) { return QColor(colour.r, colour.g, colour.b); }
@@ -166,24 +168,37 @@ ReadingsPanel::ReadingsPanel(QWidget* parent) : QWidget(parent) {
     SetProgress(QStringLiteral("off"));
     SetQuality(EmptyQualityDisplay());
     SetCountdown({}, false);
+    frame_.setSingleShot(true);
+    connect(&frame_, &QTimer::timeout, this, &ReadingsPanel::Flush);
 }
 
-void ReadingsPanel::SetReading(double microAmps, double compensatedMicroAmps) {
-    reading_->setText(QString::fromStdString(FormatMicroAmps(microAmps)).trimmed());
-    compensated_->setText(QString::fromStdString(FormatMicroAmps(compensatedMicroAmps)).trimmed());
+void ReadingsPanel::SetLive(bool live) {
+    live_ = live;
+    if (!live_) Flush();
 }
 
-void ReadingsPanel::SetProgress(const QString& text) { progress_->setText(text.trimmed()); }
-
-void ReadingsPanel::SetBars(int timePercent, int readingPercent, int compensatedPercent) {
-    timeBar_->SetPercent(timePercent);
-    readingBar_->SetPercent(readingPercent);
-    compensatedBar_->SetPercent(compensatedPercent);
+void ReadingsPanel::Changed() {
+    dirty_ = true;
+    if (!live_ || !sinceFlush_.isValid() || sinceFlush_.elapsed() >= kFrameMs) {
+        Flush();
+    } else if (!frame_.isActive()) {
+        frame_.start(static_cast<int>(kFrameMs - sinceFlush_.elapsed()));
+    }
 }
 
-void ReadingsPanel::SetQuality(const QualityDisplay& quality) {
-    quality_->setText(QString::fromStdString(quality.text).trimmed());
-    const QColor colour = ToQColor(quality.displayColour);
+void ReadingsPanel::Flush() {
+    frame_.stop();
+    sinceFlush_.restart();
+    if (!dirty_) return;
+    dirty_ = false;
+    reading_->setText(QString::fromStdString(FormatMicroAmps(state_.microAmps)).trimmed());
+    compensated_->setText(QString::fromStdString(FormatMicroAmps(state_.compensated)).trimmed());
+    progress_->setText(state_.progress.trimmed());
+    timeBar_->SetPercent(state_.timeBar);
+    readingBar_->SetPercent(state_.readingBar);
+    compensatedBar_->SetPercent(state_.compensatedBar);
+    quality_->setText(QString::fromStdString(state_.quality.text).trimmed());
+    const QColor colour = ToQColor(state_.quality.displayColour);
     if (colour != qualityColour_) {
         // Restyling is slow; the colour changes far less often than the reading.
         qualityColour_ = colour;
@@ -192,15 +207,47 @@ void ReadingsPanel::SetQuality(const QualityDisplay& quality) {
                            "padding-right: 6px; }")
                 .arg(colour.name()));
     }
-    qualityBar_->SetColour(ToQColor(quality.barColour));
-    qualityBar_->SetPercent(quality.barPercent);
+    qualityBar_->SetColour(ToQColor(state_.quality.barColour));
+    qualityBar_->SetPercent(state_.quality.barPercent);
+    sampling_->setText(QString::number(state_.sampling));
+    countdown_->setText(state_.countdown);
+    countdown_->setVisible(state_.countdownShown);
 }
 
-void ReadingsPanel::SetSamplingRate(int readings) { sampling_->setText(QString::number(readings)); }
+void ReadingsPanel::SetReading(double microAmps, double compensatedMicroAmps) {
+    state_.microAmps = microAmps;
+    state_.compensated = compensatedMicroAmps;
+    Changed();
+}
+
+void ReadingsPanel::SetProgress(const QString& text) {
+    state_.progress = text;
+    Changed();
+}
+
+void ReadingsPanel::SetBars(int timePercent, int readingPercent, int compensatedPercent) {
+    state_.timeBar = timePercent;
+    state_.readingBar = readingPercent;
+    state_.compensatedBar = compensatedPercent;
+    Changed();
+}
+
+void ReadingsPanel::SetQuality(const QualityDisplay& quality) {
+    state_.quality = quality;
+    Changed();
+}
+
+void ReadingsPanel::SetSamplingRate(int readings) {
+    state_.sampling = readings;
+    Changed();
+}
 
 void ReadingsPanel::SetCountdown(const QString& text, bool shown) {
-    countdown_->setText(text);
-    countdown_->setVisible(shown);
+    const bool showing = shown != state_.countdownShown;
+    state_.countdown = text;
+    state_.countdownShown = shown;
+    Changed();
+    if (showing) Flush();
 }
 
 }  // namespace olva::measuring

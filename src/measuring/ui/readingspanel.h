@@ -2,8 +2,13 @@
 // The readings of the point being measured: "测量值:", "补偿值:", "测量进度:" and
 // "测量检定:" on dark displays, the four bars, the status LED, "Sampling Rate:" and the
 // countdown after a point.
+//
+// During a run the readings change with every exchange, a thousand times a second;
+// painting each change would slow the readings down. While live, the panel takes every
+// value at once but shows the latest ones at most every 40 ms.
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -64,6 +69,10 @@ public:
     void SetSamplingRate(int readings);
     void SetCountdown(const QString& text, bool shown);
     void SetLed(LedState state) { lamp_->SetState(state); }
+    // Live: changes are shown at most every 40 ms. Leaving live shows the latest at once.
+    void SetLive(bool live);
+    // Shows the latest values now.
+    void Flush();
 
     QLabel* ReadingDisplay() const { return reading_; }
     QLabel* CompensatedDisplay() const { return compensated_; }
@@ -79,6 +88,23 @@ public:
     StatusLamp* Lamp() const { return lamp_; }
 
 private:
+    struct State {
+        double microAmps = 0;
+        double compensated = 0;
+        QString progress;
+        int timeBar = 0, readingBar = 0, compensatedBar = 0;
+        QualityDisplay quality;
+        int sampling = 0;
+        QString countdown;
+        bool countdownShown = false;
+    };
+    void Changed();
+
+    State state_;
+    bool live_ = false;
+    bool dirty_ = false;
+    QElapsedTimer sinceFlush_;
+    QTimer frame_;
     QLabel* reading_;
     QLabel* compensated_;
     QLabel* progress_;

@@ -1,0 +1,105 @@
+// Pictures of the measuring window during a run, on the real clock against the simulated
+// instrument answering after 1 ms, and the readings averaged per point as the window
+// gathered them (not a test): measuring_ui_shots <folder> [points].
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "device/clock.h"
+#include "device/devicelink.h"
+#include "device/instrumentconnection.h"
+#include "device/notifier.h"
+#include "device/sim/simulatedplatform.h"
+#include "measuring/ui/measuringwindow.h"
+
+namespace {
+
+class Pump : public olva::EventPump {
+public:
+    explicit Pump(olva::HidPlatform& platform) : platform_(platform) {}
+    void ProcessEvents() override {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        platform_.Poll();
+        std::this_thread::yield();
+    }
+
+private:
+    olva::HidPlatform& platform_;
+};
+
+struct Yes : olva::MessagePresenter {
+    bool ShowMessage(int, const std::string&) override { return true; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: measuring_ui_shots FOLDER [POINTS]\n");
+        return 2;
+    }
+    const std::filesystem::path folder(argv[1]);
+    const int points = argc > 2 ? std::atoi(argv[2]) : 3;
+    olva::SteadyClock clock;
+    olva::SimulatedPlatform platform(clock);
+    auto instrument = std::make_shared<olva::SimulatedInstrument>();
+    olva::VirtualSubject subject = olva::VirtualSubject::Plausible();
+    subject.noiseMicroAmps = 0.8;
+    instrument->SetSubject(subject);
+    instrument->SetLatencyMs(1);
+    instrument->SetOperator(olva::VirtualOperator::Points());
+    platform.Plug(instrument);
+    Pump pump(platform);
+    olva::NullNotifier notifier;
+    olva::DeviceLink link(clock, pump, &notifier);
+    olva::InstrumentConnection connection(platform, link, notifier);
+    connection.SetStartupPending(true);
+    connection.Install();
+    Yes messages;
+    const olva::MeridianModel meridians;
+    olva::Settings settings;
+    olva::MeasurementRecord record;
+    olva::records::CurrentSubject current;
+    current.CustNo = "D-0412";
+    current.Name = "陈静";
+    current.Sex = false;
+    current.DBirth = 30000;
+    current.Tel = "021-5550123";
+    int since = 0;
+    olva::measuring::MeasuringWindow window({link, connection, clock, pump, messages, meridians,
+                                             settings, {}, OLVA_SHARE_BUILD_DIR, record, current,
+                                             since, {}, {}, nullptr, {}, {}});
+    window.resize(1100, 760);
+    window.show();
+    int shots = 0;
+    QTimer grab;
+    // A picture 1.6 s into each of the first points (in the averaging window of a preset
+    // point the gauge has its trace).
+    QObject::connect(&grab, &QTimer::timeout, [&] {
+        if (!window.Session().Running()) return;
+        const int position = window.Session().Position();
+        if (position > points) {
+            window.Session().RequestStop();
+            return;
+        }
+        if (shots < position) {
+            ++shots;
+            QTimer::singleShot(2350, [&window, &folder, position] {
+                window.grab().save(QString::fromStdString(
+                    (folder / ("measuring_run_" + std::to_string(position) + ".png")).string()));
+            });
+        }
+    });
+    grab.start(20);
+    QTimer::singleShot(200, [&] {
+        window.MeasureAction()->trigger();
+        const auto& samples = window.Session().SamplesPerPoint();
+        for (int p = 1; p <= points; ++p) std::printf("point %d: %d readings averaged\n", p, samples[p - 1]);
+        window.close();
+    });
+    return QApplication::exec();
+}
