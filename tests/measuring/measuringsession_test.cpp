@@ -209,6 +209,22 @@ TEST(MeasuringRun, StopWhileWaitingAtPositionSevenKeepsTheRest) {
     EXPECT_EQ(rig.view.progress, "off");
 }
 
+TEST(MeasuringRun, StopWhileMeasuringEndsAfterThePoint) {
+    SessionRig rig;
+    rig.UseSubject(40.0);
+    rig.UseOperator(8000);  // the probe would stay on long after the point
+    rig.AtPoint(1, [&rig] {
+        rig.pump.PostAt(rig.clock.NowMs() + 1200, [&rig] { rig.Session().RequestStop(); });
+    });
+    rig.Session().StartRun();
+    // The point under way is finished and stored; no question about the held probe.
+    EXPECT_DOUBLE_EQ(rig.record.ME[0], 40.0);
+    EXPECT_EQ(rig.record.ME[1], 0.0);
+    EXPECT_TRUE(rig.messages.shown.empty());
+    EXPECT_EQ(rig.view.shownPoints, (std::vector<int>{1}));
+    EXPECT_FALSE(rig.Session().Running());
+}
+
 TEST(MeasuringRun, AWholeRunMeasuresAllPointsInDisplayOrder) {
     SessionRig rig;
     rig.UseOperator();
