@@ -310,7 +310,8 @@ void RecordsWindow::ManualEntry(int mode) {
         row >= 0 ? measurementModel_->Rows()[static_cast<std::size_t>(row)].MKEY : 0;
     if (mode == 1 && mkey == 0) return;
     SubjectRecord subject = *s;
-    hide();
+    // QDialog::hide() would also end this window's modal loop: hide only the widget.
+    QWidget::setVisible(false);
     context_.manualEntry(mode, subject, mkey);
     show();
     panel_->Refresh();

@@ -108,6 +108,7 @@ private slots:
     void recordsWindowDeletesTheOnlySubject();
     void recordsWindowValuesPanelInDisplayOrder();
     void measurementListColours();
+    void recordsWindowStaysOpenAfterManualEntry();
 };
 
 void RecordsUiTest::searchBoxFollowsTheSortColumn() {
@@ -509,3 +510,34 @@ int main(int argc, char** argv) {
 }
 
 #include "records_ui_test.moc"
+
+// The manual entry window opens while the records window is hidden; afterwards the records
+// window is shown again and still running, with the new measurement listed.
+void RecordsUiTest::recordsWindowStaysOpenAfterManualEntry() {
+    Fixture f;
+    std::int64_t a = f.AddSubject("A1", "甲");
+    f.AddMeasurement(a, 45000, 10);
+    bool hiddenMeanwhile = false;
+    f.context->manualEntry = [&](int mode, const SubjectRecord&, std::int64_t) {
+        QCOMPARE(mode, 2);
+        f.AddMeasurement(a, 45100, 20);
+    };
+    RecordsWindow w(*f.context, RecordsOpener::kMainWindow);
+    f.context->manualEntry = [&, inner = f.context->manualEntry](int mode, const SubjectRecord& s,
+                                                                 std::int64_t key) {
+        hiddenMeanwhile = !w.isVisible();
+        inner(mode, s, key);
+    };
+    bool runningAfterwards = false;
+    QTimer::singleShot(0, &w, [&] {
+        w.ManualEntry(2);
+        QTimer::singleShot(0, &w, [&] {
+            runningAfterwards = w.isVisible();
+            w.reject();
+        });
+    });
+    w.exec();
+    QVERIFY(hiddenMeanwhile);
+    QVERIFY(runningAfterwards);
+    QCOMPARE(w.MeasurementModel()->rowCount(), 2);
+}
