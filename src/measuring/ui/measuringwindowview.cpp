@@ -15,14 +15,10 @@
 #include "measuring/ui/pointpanel.h"
 #include "measuring/ui/readingspanel.h"
 #include "model/datetime.h"
+#include "records/ui/qtformat.h"
 
 namespace olva::measuring {
 namespace {
-
-QDateTime ToQDateTime(double value) {
-    const CalendarDateTime c = DecodeDateTime(value);
-    return QDateTime(QDate(c.year, c.month, c.day), QTime(c.hour, c.minute, c.second));
-}
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -80,10 +76,8 @@ void MeasuringWindow::SetMeasuredAt(double meDate) {
         measuredAge_->clear();
         return;
     }
-    const QDateTime at = ToQDateTime(meDate);
-    const QLocale locale;
-    date_->setText(locale.toString(at.date(), QLocale::ShortFormat));
-    time_->setText(locale.toString(at.time(), QLocale::LongFormat));
+    date_->setText(records::ShortDateText(meDate));
+    time_->setText(records::LongTimeText(meDate));
     MeasurementRecord when;
     when.MeDate = meDate;
     measuredAge_->setText(Text(FormatAge(AgeAtMeasurement(when, c_.subject.Data()))));
@@ -120,7 +114,7 @@ void MeasuringWindow::ShowSubject() {
     name_->setText(Text(s.Name));
     tel_->setText(Text(s.Tel));
     if (s.DBirth > 0) {
-        birth_->setText(QLocale().toString(ToQDateTime(s.DBirth).date(), QLocale::ShortFormat));
+        birth_->setText(records::ShortDateText(s.DBirth));
     } else {
         birth_->clear();
     }

@@ -18,6 +18,7 @@
 
 #include "model/datetime.h"
 #include "records/ui/manualentrygrid.h"
+#include "records/ui/qtformat.h"
 
 namespace olva::records {
 namespace {
@@ -28,8 +29,6 @@ QDateTime ToQDateTime(double value) {
     const CalendarDateTime c = DecodeDateTime(value);
     return QDateTime(QDate(c.year, c.month, c.day), QTime(c.hour, c.minute, c.second));
 }
-
-double FromQDate(const QDate& d) { return EncodeDate(d.year(), d.month(), d.day()); }
 
 double FromQTime(const QTime& t) {
     return EncodeDateTime({1899, 12, 30, t.hour(), t.minute(), t.second()});
@@ -155,9 +154,9 @@ void ManualEntryWindow::Build() {
     dateBox_ = new QCheckBox(this);
     date_ = new QDateEdit(this);
     date_->setCalendarPopup(true);
-    date_->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    date_->setDisplayFormat(DisplayLocale().dateFormat(QLocale::ShortFormat));
     time_ = new QTimeEdit(this);
-    time_->setDisplayFormat(QLocale().timeFormat(QLocale::LongFormat));
+    time_->setDisplayFormat(LongTimeFormat());
     connect(dateBox_, &QCheckBox::toggled, this, &ManualEntryWindow::SetDateBox);
     date_->installEventFilter(this);
 

@@ -26,17 +26,20 @@ QString ShortDateText(double dateTime) {
     return DisplayLocale().toString(ToQDate(dateTime), QLocale::ShortFormat);
 }
 
+QString LongTimeFormat() {
+    QString format = DisplayLocale().timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return format.trimmed();
+}
+
+QString LongTimeText(double dateTime) {
+    CalendarDateTime c = DecodeDateTime(dateTime);
+    return DisplayLocale().toString(QTime(c.hour, c.minute, c.second), LongTimeFormat());
+}
+
 DateTimeFormat SystemDateTimeFormat() {
     return {[](double v) { return S(ShortDateText(v)); },
-            [](double v) {
-                CalendarDateTime c = DecodeDateTime(v);
-                // A time of day has no zone: the long format's zone mark is left out.
-                const QLocale locale = DisplayLocale();
-                QString format = locale.timeFormat(QLocale::LongFormat);
-                format.remove(QLatin1Char('t'));
-                return S(locale.toString(QTime(c.hour, c.minute, c.second),
-                                                    format.trimmed()));
-            }};
+            [](double v) { return S(LongTimeText(v)); }};
 }
 
 std::optional<double> ParseShortDate(std::string_view text) {

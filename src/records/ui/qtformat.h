@@ -22,6 +22,10 @@ double FromQDate(const QDate& date);
 QLocale DisplayLocale();
 // A date in the short date format of the display locale.
 QString ShortDateText(double dateTime);
+// The long time format of the display locale without its zone mark (a time of day has
+// no zone), and a time of day written in it.
+QString LongTimeFormat();
+QString LongTimeText(double dateTime);
 
 // Short date and long time of the display locale.
 DateTimeFormat SystemDateTimeFormat();
