@@ -4,9 +4,6 @@
 // last choices and the points measured since the measurement counter was advanced.
 // Work windows read and replace these values; nothing here is computed.
 
-#include <string>
-#include <vector>
-
 #include "analysis/session/analysischoices.h"
 #include "model/measurementrecord.h"
 #include "records/subjectlist.h"
@@ -19,11 +16,10 @@ struct ProgramState {
     records::CurrentSubject subject;
     records::SubjectSortState sort;
     AnalysisChoices analysis;
-    // Lines of the treatment-record text list.
-    std::vector<std::string> treatmentRecord;
     int pointsSinceCounterAdvanced = 0;
 
-    // Back to the values of a program start: an empty measurement, no subject.
+    // Back to the values of a program start: an empty measurement (its treatment record,
+    // MEMO1, with it), no subject.
     void ClearCurrent() {
         record = MeasurementRecord{};
         subject = records::CurrentSubject{};
