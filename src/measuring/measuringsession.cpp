@@ -12,7 +12,7 @@ MeasuringSession::MeasuringSession(MeasuringContext context, MeasuringView& view
                                    MeasuringParameters parameters)
     : c_(std::move(context)), view_(view), parameters_(parameters) {}
 
-double MeasuringSession::Now() const { return c_.now ? c_.now() : NowDateTime(); }
+double MeasuringContext::Now() const { return now ? now() : NowDateTime(); }
 
 uint32_t MeasuringSession::ElapsedSince(uint32_t sinceMs) const {
     return ElapsedMs(sinceMs, c_.clock.NowMs());
@@ -303,7 +303,7 @@ void MeasuringSession::Complete() {
 
     ++c_.pointsSinceCounterAdvanced;
     newData_ = true;
-    c_.record.MeDate = Now();
+    c_.record.MeDate = c_.Now();
     view_.SetMeasuredAt(c_.record.MeDate);
     waiting_ = false;
 

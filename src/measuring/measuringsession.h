@@ -60,6 +60,8 @@ struct MeasuringContext {
     std::function<void()> resetViewState;
     // The present local date-time; NowDateTime when empty.
     std::function<double()> now;
+
+    double Now() const;
 };
 
 class MeasuringSession {
@@ -132,7 +134,6 @@ private:
     int FullScaleNow(int input) const;
     double Coefficient() const;
     int Point() const;
-    double Now() const;
     uint32_t ElapsedSince(uint32_t sinceMs) const;
     bool ContactHeld();
 

@@ -11,12 +11,6 @@ namespace {
 
 constexpr double kNoDateBelow = 4000;
 
-std::string ValueColumns() {
-    std::string s;
-    for (int p = 1; p <= kPointCount; ++p) s += ", ME" + std::to_string(p);
-    return s;
-}
-
 std::string_view Trim(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -144,30 +138,13 @@ double StoredDateTime(bool dateBox, double pickedDate, double pickedTime) {
     return EncodeDateTime(date);
 }
 
-std::optional<MeasurementRow> ReadMeasurementRow(Database& db, std::int64_t mkey) {
-    Statement s(db, "SELECT MKEY, CustNo, MeDate, MeVota, STD, MEMO1, MEMO2" + ValueColumns() +
-                        " FROM OvData WHERE MKEY = ?1");
-    s.Bind(1, mkey);
-    if (!s.Step()) return std::nullopt;
-    MeasurementRow r;
-    r.MKEY = s.ColumnInteger(0);
-    r.CustNo = s.ColumnText(1);
-    r.MeDate = s.ColumnDouble(2);
-    r.MeVota = s.ColumnDouble(3) != 0;
-    r.STD = s.ColumnText(4);
-    r.MEMO1 = s.ColumnText(5);
-    r.MEMO2 = s.ColumnText(6);
-    for (int p = 0; p < kPointCount; ++p) r.ME[static_cast<std::size_t>(p)] = s.ColumnDouble(7 + p);
-    return r;
-}
-
 void UpdateMeasurementRow(Database& db, std::int64_t mkey, const ManualEntryResult& result) {
     std::string sets;
     for (int p = 1; p <= kPointCount; ++p) {
         sets += ", ME" + std::to_string(p) + " = ?" + std::to_string(p + 4);
     }
-    Statement s(db, "UPDATE OvData SET MeDate = ?1, MeVota = ?2, MEMO1 = ?3" + sets +
-                        " WHERE MKEY = ?4");
+    Statement s(
+        db, "UPDATE OvData SET MeDate = ?1, MeVota = ?2, MEMO1 = ?3" + sets + " WHERE MKEY = ?4");
     s.Bind(1, result.MeDate).Bind(2, result.high ? 1 : 0).Bind(3, result.notes).Bind(4, mkey);
     for (int p = 0; p < kPointCount; ++p) s.Bind(p + 5, result.values[static_cast<std::size_t>(p)]);
     s.Run();
@@ -177,8 +154,8 @@ std::int64_t AppendMeasurementRow(Database& db, std::string_view custNo,
                                   const ManualEntryResult& result) {
     std::string params;
     for (int p = 1; p <= kPointCount; ++p) params += ", ?" + std::to_string(p + 5);
-    Statement s(db, "INSERT INTO OvData (CustNo, MeDate, MeVota, MEMO1, PrtFG" + ValueColumns() +
-                        ") VALUES (?1, ?2, ?3, ?4, ?5" + params + ")");
+    Statement s(db, "INSERT INTO OvData (CustNo, MeDate, MeVota, MEMO1, PrtFG" +
+                        MeasurementValueColumns() + ") VALUES (?1, ?2, ?3, ?4, ?5" + params + ")");
     s.Bind(1, custNo).Bind(2, result.MeDate).Bind(3, result.high ? 1 : 0).Bind(4, result.notes);
     s.Bind(5, 0);
     for (int p = 0; p < kPointCount; ++p) s.Bind(p + 6, result.values[static_cast<std::size_t>(p)]);

@@ -89,8 +89,6 @@ struct ManualEntryResult {
     bool high = false;
     std::string notes;
 };
-// The stored row with that key; none when there is no such row.
-std::optional<MeasurementRow> ReadMeasurementRow(Database& db, std::int64_t mkey);
 // Mode 1: the row's MeDate, MeVota, MEMO1 and ME1 ... ME24; STD, MEMO2 and CustNo stay.
 void UpdateMeasurementRow(Database& db, std::int64_t mkey, const ManualEntryResult& result);
 // Mode 2: a new row of the subject without quality scores; returns its MKEY.

@@ -3,32 +3,59 @@
 namespace olva::records {
 namespace {
 
-std::string ValueColumns() {
+// The fields of a MeasurementRow, in the order RowAt reads them.
+std::string RowColumns() {
+    return "MKEY, CustNo, MeDate, MeVota, STD, MEMO1, MEMO2" + MeasurementValueColumns();
+}
+
+MeasurementRow RowAt(const Statement& s) {
+    MeasurementRow r;
+    r.MKEY = s.ColumnInteger(0);
+    r.CustNo = s.ColumnText(1);
+    r.MeDate = s.ColumnDouble(2);
+    r.MeVota = s.ColumnDouble(3) != 0;
+    r.STD = s.ColumnText(4);
+    r.MEMO1 = s.ColumnText(5);
+    r.MEMO2 = s.ColumnText(6);
+    for (int p = 0; p < kPointCount; ++p) r.ME[static_cast<std::size_t>(p)] = s.ColumnDouble(7 + p);
+    return r;
+}
+
+}  // namespace
+
+std::string MeasurementValueColumns() {
     std::string s;
     for (int p = 1; p <= kPointCount; ++p) s += ", ME" + std::to_string(p);
     return s;
 }
 
-}  // namespace
+MeasurementRecord RecordOfRow(const MeasurementRow& row) {
+    MeasurementRecord r;
+    r.CustNo = row.CustNo;
+    r.MeDate = row.MeDate;
+    r.MeVota = row.MeVota;
+    r.MEMO1 = row.MEMO1;
+    r.MEMO2 = row.MEMO2;
+    r.ME = row.ME;
+    r.Quality = DecodeQuality(row.STD);
+    r.MKEY = row.MKEY;
+    return r;
+}
 
 std::vector<MeasurementRow> ListMeasurements(Database& db, std::string_view custNo) {
-    Statement s(db, "SELECT MKEY, CustNo, MeDate, MeVota, STD, MEMO1, MEMO2" + ValueColumns() +
-                        " FROM OvData WHERE CustNo = ?1 ORDER BY MeDate DESC, MKEY");
+    Statement s(
+        db, "SELECT " + RowColumns() + " FROM OvData WHERE CustNo = ?1 ORDER BY MeDate DESC, MKEY");
     s.Bind(1, TrimBlanks(custNo));
     std::vector<MeasurementRow> rows;
-    while (s.Step()) {
-        MeasurementRow r;
-        r.MKEY = s.ColumnInteger(0);
-        r.CustNo = s.ColumnText(1);
-        r.MeDate = s.ColumnDouble(2);
-        r.MeVota = s.ColumnDouble(3) != 0;
-        r.STD = s.ColumnText(4);
-        r.MEMO1 = s.ColumnText(5);
-        r.MEMO2 = s.ColumnText(6);
-        for (int p = 0; p < kPointCount; ++p) r.ME[p] = s.ColumnDouble(7 + p);
-        rows.push_back(std::move(r));
-    }
+    while (s.Step()) rows.push_back(RowAt(s));
     return rows;
+}
+
+std::optional<MeasurementRow> ReadMeasurementRow(Database& db, std::int64_t mkey) {
+    Statement s(db, "SELECT " + RowColumns() + " FROM OvData WHERE MKEY = ?1");
+    s.Bind(1, mkey);
+    if (!s.Step()) return std::nullopt;
+    return RowAt(s);
 }
 
 int CountMeasurements(Database& db, std::string_view custNo) {
@@ -37,13 +64,14 @@ int CountMeasurements(Database& db, std::string_view custNo) {
     return s.Step() ? static_cast<int>(s.ColumnInteger(0)) : 0;
 }
 
-std::int64_t StoreMeasurement(Database& db, const SubjectRecord& subject,
-                              MeasurementRecord& record, CurrentSubject& current) {
+std::int64_t StoreMeasurement(Database& db, const SubjectRecord& subject, MeasurementRecord& record,
+                              CurrentSubject& current) {
     std::string params;
     for (int i = 6; i < 6 + kPointCount; ++i) params += ", ?" + std::to_string(i + 1);
     Transaction tx(db);
     Statement s(db, "INSERT INTO OvData (CustNo, MeDate, MeVota, MEMO1, STD, PrtFG" +
-                        ValueColumns() + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6" + params + ")");
+                        MeasurementValueColumns() + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6" + params +
+                        ")");
     s.Bind(1, subject.CustNo)
         .Bind(2, record.MeDate)
         .Bind(3, record.MeVota ? 1 : 0)
@@ -69,16 +97,8 @@ std::int64_t StoreMeasurement(Database& db, const SubjectRecord& subject,
 void LoadMeasurement(const SubjectRecord& subject, const MeasurementRow& row,
                      MeasurementRecord& record, CurrentSubject& current) {
     current = CurrentSubjectOf(subject);
-    MeasurementRecord r;
-    r.CustNo = subject.CustNo;
-    r.MeDate = row.MeDate;
-    r.MeVota = row.MeVota;
-    r.MEMO1 = row.MEMO1;
-    r.MEMO2 = row.MEMO2;
-    r.ME = row.ME;
-    r.Quality = DecodeQuality(row.STD);
-    r.MKEY = row.MKEY;
-    record = std::move(r);
+    record = RecordOfRow(row);
+    record.CustNo = subject.CustNo;
 }
 
 double UpdateLatestDate(Database& db, std::int64_t subjectRowKey) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,15 @@ struct MeasurementRow {
     std::string MEMO2;
 };
 
+// ", ME1, ME2, ... ME24": the value fields in point order, for statements over OvData.
+std::string MeasurementValueColumns();
+
+// The measurement a stored row holds (24 zero quality scores when STD is empty).
+MeasurementRecord RecordOfRow(const MeasurementRow& row);
+
+// The stored row with that key; none when there is no such row.
+std::optional<MeasurementRow> ReadMeasurementRow(Database& db, std::int64_t mkey);
+
 // "SELECT * FROM OvData WHERE CustNo = trimmed number ORDER BY MeDate DESC": the first
 // row is the latest measurement.
 std::vector<MeasurementRow> ListMeasurements(Database& db, std::string_view custNo);
@@ -36,8 +46,8 @@ int CountMeasurements(Database& db, std::string_view custNo);
 // row, moves the subject's PREMEA forward when the measurement is newer. The record takes
 // the new MKEY and the subject's number; the current subject takes the subject's fields.
 // Returns the new MKEY.
-std::int64_t StoreMeasurement(Database& db, const SubjectRecord& subject,
-                              MeasurementRecord& record, CurrentSubject& current);
+std::int64_t StoreMeasurement(Database& db, const SubjectRecord& subject, MeasurementRecord& record,
+                              CurrentSubject& current);
 
 // Replaces the current measurement and subject by a stored row (24 zero quality scores
 // when STD is empty).

@@ -70,9 +70,14 @@ int main(int argc, char** argv) {
     current.DBirth = 30000;
     current.Tel = "021-5550123";
     int since = 0;
-    olva::measuring::MeasuringWindow window({link, connection, clock, pump, messages, meridians,
-                                             settings, {}, OLVA_SHARE_BUILD_DIR, record, current,
-                                             since, {}, {}, nullptr, {}, {}});
+    olva::measuring::MeasuringWindow window(
+        {{link, connection, clock, pump, messages, meridians, record, current, since, {}, {}},
+         settings,
+         {},
+         OLVA_SHARE_BUILD_DIR,
+         nullptr,
+         {},
+         {}});
     window.resize(1100, 760);
     window.show();
     int shots = 0;
@@ -98,7 +103,8 @@ int main(int argc, char** argv) {
     QTimer::singleShot(200, [&] {
         window.MeasureAction()->trigger();
         const auto& samples = window.Session().SamplesPerPoint();
-        for (int p = 1; p <= points; ++p) std::printf("point %d: %d readings averaged\n", p, samples[p - 1]);
+        for (int p = 1; p <= points; ++p)
+            std::printf("point %d: %d readings averaged\n", p, samples[p - 1]);
         window.close();
     });
     return QApplication::exec();

@@ -1,6 +1,8 @@
 // The measuring window on the offscreen platform, over the simulated instrument on a fake
 // clock: a pump that lets Qt's events run and moves simulated time on.
 
+#include "measuring/ui/measuringwindow.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -16,7 +18,6 @@
 #include "device/sim/simeventpump.h"
 #include "measuring/ui/gaugewidget.h"
 #include "measuring/ui/measuringgrid.h"
-#include "measuring/ui/measuringwindow.h"
 #include "measuring/ui/parameterspanel.h"
 #include "measuring/ui/pointpanel.h"
 #include "measuring/ui/readingspanel.h"
@@ -60,20 +61,11 @@ struct WindowRig {
     ~WindowRig() { link.Release(); }
 
     MeasuringWindowContext Context() {
-        return {link,
-                connection,
-                clock,
-                pump,
-                messages,
-                meridians,
+        return {{link, connection, clock, pump, messages, meridians, record, subject, points,
+                 [this] { ++viewResets; }, [] { return test::kNow; }},
                 settings,
                 [this] { ++saves; },
                 std::filesystem::path(OLVA_SHARE_BUILD_DIR),
-                record,
-                subject,
-                points,
-                [this] { ++viewResets; },
-                [] { return test::kNow; },
                 nullptr,
                 analysis,
                 {}};
@@ -326,7 +318,8 @@ void MeasuringWindowTest::staysOpenAfterAWindowOpenedFromIt() {
     QTimer::singleShot(0, [&] {
         QTimer::singleShot(0, [&] {
             hiddenMeanwhile = !w.isVisible();
-            auto* entry = qobject_cast<records::ManualEntryWindow*>(QApplication::activeModalWidget());
+            auto* entry =
+                qobject_cast<records::ManualEntryWindow*>(QApplication::activeModalWidget());
             QVERIFY(entry);
             entry->AbandonButton()->click();
         });

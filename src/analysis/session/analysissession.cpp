@@ -46,16 +46,7 @@ AnalysisSession::Choice AnalysisSession::ChooseRecord(int row) {
     if (!std::all_of(r.ME.begin(), r.ME.end(), [](double v) { return v > 0; })) {
         return Choice::kUnfinished;
     }
-    MeasurementRecord next;
-    next.CustNo = r.CustNo;
-    next.MeDate = r.MeDate;
-    next.MeVota = r.MeVota;
-    next.MEMO1 = r.MEMO1;
-    next.MEMO2 = r.MEMO2;
-    next.ME = r.ME;
-    next.Quality = DecodeQuality(r.STD);
-    next.MKEY = r.MKEY;
-    shown_ = std::move(next);
+    shown_ = records::RecordOfRow(r);
     shownRow_ = row;
     treatment_ = shown_.MEMO1;
     treatmentChanged_ = false;

@@ -22,13 +22,13 @@
 #include "app/shell/mainwindow.h"
 #include "app/shell/qteventpump.h"
 #include "app/shell/traynotifier.h"
+#include "app/ui/launchexternal.h"
 #include "app/ui/messagewindow.h"
 #include "app/ui/settingswindow.h"
-#include "app/ui/launchexternal.h"
 #include "device/hid/hidapiplatform.h"
 #include "device/sim/simulatedplatform.h"
-#include "records/datafolder.h"
 #include "measuring/ui/measuringwindow.h"
+#include "records/datafolder.h"
 #include "records/ui/manualentrywindow.h"
 #include "records/ui/recordsentry.h"
 #include "records/ui/recordswindow.h"
@@ -57,9 +57,11 @@ int main(int argc, char** argv) {
 
     Options options;
     std::vector<std::string> args;
-    for (const QString& argument : QApplication::arguments().mid(1)) args.push_back(argument.toStdString());
+    for (const QString& argument : QApplication::arguments().mid(1))
+        args.push_back(argument.toStdString());
     try {
-        options.dataFolder = olva::records::DataDirArgument(args).value_or(olva::records::DefaultDataFolder());
+        options.dataFolder =
+            olva::records::DataDirArgument(args).value_or(olva::records::DefaultDataFolder());
     } catch (const std::invalid_argument&) {
         return Usage(stderr);
     }
@@ -123,44 +125,46 @@ int main(int argc, char** argv) {
 
     olva::MainWindow window(backend, messages, tray);
     window.SetFeatureOpener(olva::Feature::kSettings, [&](QWidget* parent) {
-        olva::SettingsWindow settings(backend.CurrentSettings(), options.dataFolder, messages, parent,
+        olva::SettingsWindow settings(backend.CurrentSettings(), options.dataFolder, messages,
+                                      parent,
                                       [](const std::string& program, const std::string& parameter) {
                                           olva::LaunchExternal(program, parameter);
                                       });
         settings.exec();
         backend.ReloadMeridianModel();
     });
+    // The records windows over the main database, opened from the main window or from the
+    // measuring window; a new or loaded measurement sends the analysis back to its first page.
+    auto recordsContext = [&](olva::records::Database& db) {
+        olva::ProgramState& state = backend.State();
+        return olva::records::RecordsContext{
+            db,
+            state.record,
+            state.subject,
+            state.sort,
+            messages,
+            backend.Meridians().Order(),
+            [&backend](int kind) { backend.PlayTone(kind); },
+            {},
+            olva::records::ManualEntryHook(db,
+                                           {messages, backend.Meridians().Order(), {}, [&state] {
+                                                state.analysis.ResetForNewMeasurement();
+                                            }})};
+    };
     window.SetFeatureOpener(olva::Feature::kRecords, [&](QWidget* parent) {
         olva::records::Database* db = backend.MainDatabase();
         if (!db) return;
-        olva::ProgramState& state = backend.State();
-        olva::records::RecordsContext context{*db,
-                                              state.record,
-                                              state.subject,
-                                              state.sort,
-                                              messages,
-                                              backend.Meridians().Order(),
-                                              [&backend](int kind) { backend.PlayTone(kind); },
-                                              {},
-                                              {}};
-        context.manualEntry = olva::records::ManualEntryHook(
-            *db, {messages, backend.Meridians().Order(), {},
-                  [&state] { state.analysis.ResetForNewMeasurement(); }});
-        olva::records::OpenRecordsWindow(parent, context, olva::records::RecordsOpener::kMainWindow);
+        olva::records::RecordsContext context = recordsContext(*db);
+        olva::records::OpenRecordsWindow(parent, context,
+                                         olva::records::RecordsOpener::kMainWindow);
     });
     window.SetFeatureOpener(olva::Feature::kMeasure, [&](QWidget* parent) {
         olva::ProgramState& state = backend.State();
         auto resetView = [&state] { state.analysis.ResetForNewMeasurement(); };
         std::optional<olva::records::RecordsContext> records;
-        if (olva::records::Database* db = backend.MainDatabase()) {
-            records.emplace(olva::records::RecordsContext{
-                *db, state.record, state.subject, state.sort, messages,
-                backend.Meridians().Order(), [&backend](int kind) { backend.PlayTone(kind); }, {},
-                olva::records::ManualEntryHook(
-                    *db, {messages, backend.Meridians().Order(), {}, resetView})});
-        }
         std::function<void()> analysis;
         if (olva::records::Database* db = backend.MainDatabase()) {
+            records.emplace(recordsContext(*db));
             analysis = [&backend, &messages, &state, &options, db, parent] {
                 olva::AnalysisContext context{*db,
                                               state.record,
@@ -176,22 +180,34 @@ int main(int argc, char** argv) {
                 olva::OpenAnalysisWindow(parent, context);
             };
         }
-        olva::measuring::OpenMeasuringWindow(
-            parent, {backend.Link(), backend.Connection(), clock, pump, messages,
-                     backend.Meridians(), backend.CurrentSettings(),
-                     [&backend] { backend.SaveCurrentSettings(); }, options.dataFolder,
-                     state.record, state.subject, state.pointsSinceCounterAdvanced, resetView,
-                     {}, records ? &*records : nullptr, analysis, {}});
+        olva::measuring::OpenMeasuringWindow(parent, {{backend.Link(),
+                                                       backend.Connection(),
+                                                       clock,
+                                                       pump,
+                                                       messages,
+                                                       backend.Meridians(),
+                                                       state.record,
+                                                       state.subject,
+                                                       state.pointsSinceCounterAdvanced,
+                                                       resetView,
+                                                       {}},
+                                                      backend.CurrentSettings(),
+                                                      [&backend] { backend.SaveCurrentSettings(); },
+                                                      options.dataFolder,
+                                                      records ? &*records : nullptr,
+                                                      analysis,
+                                                      {}});
     });
     if (options.startupTiming) {
         QObject::connect(&window, &olva::MainWindow::StartupFinished, [&](bool ready) {
             const qint64 total = sinceStart.elapsed();
             const qint64 fixed = backend.FixedStartupMs();
-            std::printf("startup: ready=%d total=%lld ms, instrument check and fade=%lld ms, "
-                        "rest (to enabled toolbar)=%lld ms, database start-up=%lld ms\n",
-                        ready ? 1 : 0, static_cast<long long>(total), static_cast<long long>(fixed),
-                        static_cast<long long>(total - fixed),
-                        static_cast<long long>(backend.DatabaseStartupMs()));
+            std::printf(
+                "startup: ready=%d total=%lld ms, instrument check and fade=%lld ms, "
+                "rest (to enabled toolbar)=%lld ms, database start-up=%lld ms\n",
+                ready ? 1 : 0, static_cast<long long>(total), static_cast<long long>(fixed),
+                static_cast<long long>(total - fixed),
+                static_cast<long long>(backend.DatabaseStartupMs()));
             std::fflush(stdout);
         });
     }

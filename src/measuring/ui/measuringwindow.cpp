@@ -99,15 +99,14 @@ MeasuringWindow::MeasuringWindow(MeasuringWindowContext context, QWidget* parent
     layout->addWidget(status_);
 
     session_ = std::make_unique<MeasuringSession>(
-        MeasuringContext{c_.link, c_.connection, c_.clock, c_.pump, c_.messages, c_.meridians,
-                         c_.record, c_.subject, c_.pointsSinceCounterAdvanced, c_.resetViewState,
-                         c_.now},
-        *this, ParametersFromSettings(c_.settings, c_.record.MeVota));
+        c_.session, *this, ParametersFromSettings(c_.settings, c_.session.record.MeVota));
 
     connect(grid_, &MeasuringGrid::Clicked, this,
             [this](int row, int column) { session_->GridClicked(row, column); });
-    connect(parameters_, &ParametersPanel::LdsChanged, this, [this](int ms) { session_->SetLdsMs(ms); });
-    connect(parameters_, &ParametersPanel::DssChanged, this, [this](int ms) { session_->SetDssMs(ms); });
+    connect(parameters_, &ParametersPanel::LdsChanged, this,
+            [this](int ms) { session_->SetLdsMs(ms); });
+    connect(parameters_, &ParametersPanel::DssChanged, this,
+            [this](int ms) { session_->SetDssMs(ms); });
     connect(parameters_, &ParametersPanel::SensitivityChanged, this,
             [this](double microAmps) { session_->SetSensitivity(microAmps); });
     session_->Show();
@@ -115,8 +114,6 @@ MeasuringWindow::MeasuringWindow(MeasuringWindowContext context, QWidget* parent
 }
 
 MeasuringWindow::~MeasuringWindow() = default;
-
-double MeasuringWindow::Now() const { return c_.now ? c_.now() : NowDateTime(); }
 
 void MeasuringWindow::BuildToolBar(QToolBar* bar) {
     measure_ = AddTool(bar, ToolIcon::kMeasure, "经络测量", "经络能量数据测量");
@@ -198,7 +195,7 @@ QWidget* MeasuringWindow::BuildSubjectBox() {
     sex_->setToolTip(QStringLiteral("性别选择"));
     sex_->setFocusPolicy(Qt::NoFocus);
     connect(sex_, &QPushButton::clicked, this, [this] {
-        c_.subject.Sex = !c_.subject.Sex;
+        c_.session.subject.Sex = !c_.session.subject.Sex;
         ShowSubject();
     });
     auto* form = new QFormLayout(subject);
@@ -220,7 +217,7 @@ QWidget* MeasuringWindow::BuildSubjectBox() {
 
     auto* point = new QGroupBox(QStringLiteral("测定点"), column);
     auto* pointLayout = new QVBoxLayout(point);
-    points_ = new PointPanel(c_.meridians, c_.dataFolder, this);
+    points_ = new PointPanel(c_.session.meridians, c_.dataFolder, this);
     pointLayout->addWidget(points_->TextsBox());
 
     layout->addWidget(subject);
@@ -269,7 +266,7 @@ QWidget* MeasuringWindow::BuildReadingsBox() {
 QWidget* MeasuringWindow::BuildGridBox() {
     auto* box = new QGroupBox(this);
     auto* layout = new QHBoxLayout(box);
-    grid_ = new MeasuringGrid(c_.meridians, box);
+    grid_ = new MeasuringGrid(c_.session.meridians, box);
     layout->addWidget(grid_);
     auto* side = new QVBoxLayout;
     toggle_ = new QPushButton(box);
@@ -339,15 +336,18 @@ void MeasuringWindow::OpenRecords() {
     if (!c_.records || session_->Running()) return;
     bool loaded = false;
     WhileHidden([this, &loaded] {
-        loaded = records::OpenRecordsWindow(this, *c_.records, records::RecordsOpener::kMeasuringWindow);
+        loaded =
+            records::OpenRecordsWindow(this, *c_.records, records::RecordsOpener::kMeasuringWindow);
     });
     session_->RecordsClosed(loaded);
 }
 
 void MeasuringWindow::OpenManualEntry() {
     if (session_->Running()) return;
-    records::ManualEntryContext context{c_.messages, c_.meridians.Order(), c_.now, c_.resetViewState};
-    WhileHidden([this, &context] { records::OpenManualEntryWindow(this, context, c_.record); });
+    records::ManualEntryContext context{c_.session.messages, c_.session.meridians.Order(),
+                                        c_.session.now, c_.session.resetViewState};
+    WhileHidden(
+        [this, &context] { records::OpenManualEntryWindow(this, context, c_.session.record); });
     session_->ManualEntryClosed();
 }
 

@@ -36,24 +36,13 @@ class PotentialBadge;
 class ReadingsPanel;
 
 struct MeasuringWindowContext {
-    DeviceLink& link;
-    const InstrumentConnection& connection;
-    Clock& clock;
-    EventPump& pump;
-    MessagePresenter& messages;
-    const MeridianModel& meridians;
+    // What the measuring rules work on.
+    MeasuringContext session;
     Settings& settings;
     // Writes the settings file.
     std::function<void()> saveSettings;
     // The data folder: the point pictures are in its "DATA" folder.
     std::filesystem::path dataFolder;
-    MeasurementRecord& record;
-    records::CurrentSubject& subject;
-    int& pointsSinceCounterAdvanced;
-    // The analysis window's remembered page and chart choices back to their first values.
-    std::function<void()> resetViewState;
-    // The present local date-time; NowDateTime when empty.
-    std::function<double()> now;
     // The save and records windows work on this; null keeps "储存资料" and "读取资料"
     // disabled.
     records::RecordsContext* records = nullptr;
@@ -151,7 +140,6 @@ private:
     void OpenCompare();
     // Hides this window while `open` runs another window, then shows it again.
     void WhileHidden(const std::function<void()>& open);
-    double Now() const;
 
     MeasuringWindowContext c_;
     std::unique_ptr<MeasuringSession> session_;

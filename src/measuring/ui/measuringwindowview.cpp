@@ -25,7 +25,8 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 void MeasuringWindow::ShowPoint(int position) {
-    points_->ShowPoint(position, session_ ? session_->Parameters().pictureKind : PictureKind::kPhoto);
+    points_->ShowPoint(position,
+                       session_ ? session_->Parameters().pictureKind : PictureKind::kPhoto);
     grid_->MarkPosition(position);
 }
 
@@ -64,7 +65,7 @@ void MeasuringWindow::ResetGauge(int pointMs) { gauge_->Reset(pointMs); }
 void MeasuringWindow::DrawTrace(GaugePoint from, GaugePoint to) { gauge_->DrawTrace(from, to); }
 
 void MeasuringWindow::RefreshGrid(GridMode mode) {
-    grid_->Refresh(mode, c_.record);
+    grid_->Refresh(mode, c_.session.record);
     toggle_->setText(mode == GridMode::kValues ? QStringLiteral("测量检定值")
                                                : QStringLiteral("经络能量值"));
 }
@@ -80,7 +81,7 @@ void MeasuringWindow::SetMeasuredAt(double meDate) {
     time_->setText(records::LongTimeText(meDate));
     MeasurementRecord when;
     when.MeDate = meDate;
-    measuredAge_->setText(Text(FormatAge(AgeAtMeasurement(when, c_.subject.Data()))));
+    measuredAge_->setText(Text(FormatAge(AgeAtMeasurement(when, c_.session.subject.Data()))));
 }
 
 void MeasuringWindow::SetControls(const MeasuringControls& k) {
@@ -109,7 +110,7 @@ void MeasuringWindow::ShowPotential(bool high) {
 }
 
 void MeasuringWindow::ShowSubject() {
-    const records::CurrentSubject& s = c_.subject;
+    const records::CurrentSubject& s = c_.session.subject;
     number_->setText(Text(s.CustNo));
     name_->setText(Text(s.Name));
     tel_->setText(Text(s.Tel));
@@ -118,10 +119,11 @@ void MeasuringWindow::ShowSubject() {
     } else {
         birth_->clear();
     }
-    age_->setText(Text(FormatAge(PresentAge(s.Data(), Now()))));
+    age_->setText(Text(FormatAge(PresentAge(s.Data(), c_.session.Now()))));
     sex_->setText(Text(std::string(SexText(s.Sex))));
-    sex_->setStyleSheet(s.Sex ? QStringLiteral("QPushButton { color: #006000; font-weight: bold; }")
-                              : QStringLiteral("QPushButton { color: #c00000; font-weight: bold; }"));
+    sex_->setStyleSheet(s.Sex
+                            ? QStringLiteral("QPushButton { color: #006000; font-weight: bold; }")
+                            : QStringLiteral("QPushButton { color: #c00000; font-weight: bold; }"));
 }
 
 void MeasuringWindow::ShowParameters(const MeasuringParameters& p) {
