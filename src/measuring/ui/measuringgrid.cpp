@@ -10,21 +10,12 @@
 #include "measuring/ui/readingspanel.h"
 #include "model/meridiantable.h"
 #include "records/manualentry.h"
+#include "records/ui/meridiangrid.h"
 
 namespace olva::measuring {
 namespace {
 
-constexpr int kRowHeaderWidth = 64;
-constexpr int kColumnWidth = 66;
-
-QLabel* LimbLabel(const char* text, QWidget* parent) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFixedWidth(kColumnWidth * 6);
-    label->setStyleSheet(QStringLiteral(
-        "QLabel { background: #dfe6f2; border: 1px solid #9aa8c0; font-weight: bold; }"));
-    return label;
-}
+constexpr records::MeridianGridSize kGridSize{64, 66, 30};
 
 }  // namespace
 
@@ -39,50 +30,18 @@ MeasuringGrid::MeasuringGrid(const MeridianModel& meridians, QWidget* parent)
     subtitle_ = new QLabel(this);
     subtitle_->setStyleSheet(QStringLiteral("QLabel { color: #606060; font-style: italic; }"));
 
-    table_ = new QTableWidget(2, 12, this);
-    QStringList headers;
-    for (int r = 1; r <= 12; ++r) {
-        const std::string_view name = Meridian(meridians_.RowMeridian(r)).shortName;
-        headers << QString::fromUtf8(name.data(), static_cast<int>(name.size()));
-    }
-    table_->setHorizontalHeaderLabels(headers);
-    table_->setVerticalHeaderLabels({QStringLiteral("左  侧"), QStringLiteral("右  侧")});
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_ = new QTableWidget(this);
     table_->setFocusPolicy(Qt::StrongFocus);
-    table_->verticalHeader()->setFixedWidth(kRowHeaderWidth);
-    table_->verticalHeader()->setDefaultSectionSize(30);
-    table_->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont cellFont = table_->font();
     cellFont.setPointSize(cellFont.pointSize() + 2);
     cellFont.setBold(true);
-    for (int row = 0; row < 2; ++row) {
-        for (int column = 0; column < 12; ++column) {
-            auto* item = new QTableWidgetItem;
-            item->setTextAlignment(Qt::AlignCenter);
-            item->setFont(cellFont);
-            table_->setItem(row, column, item);
-        }
-    }
-    const int width = kRowHeaderWidth + kColumnWidth * 12 + 2 * table_->frameWidth();
-    const int height = table_->horizontalHeader()->sizeHint().height() + 2 * 30 +
-                       2 * table_->frameWidth();
-    table_->setFixedSize(width, height);
+    records::SetUpMeridianGrid(*table_, meridians_.Order(), kGridSize, cellFont);
     connect(table_, &QTableWidget::cellClicked, this,
             [this](int row, int column) {
                 if (clickable_) emit Clicked(row + 1, column + 1);
             });
 
-    auto* limbs = new QHBoxLayout;
-    limbs->setSpacing(0);
-    limbs->addSpacing(kRowHeaderWidth + table_->frameWidth());
-    limbs->addWidget(LimbLabel("手部", this));
-    limbs->addWidget(LimbLabel("足部", this));
-    limbs->addStretch();
+    QHBoxLayout* limbs = records::LimbBand(*table_, kGridSize, this);
     auto* titles = new QHBoxLayout;
     titles->addWidget(caption_);
     titles->addSpacing(12);

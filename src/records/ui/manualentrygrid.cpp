@@ -5,50 +5,18 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "model/meridiantable.h"
+#include "records/ui/meridiangrid.h"
 
 namespace olva::records {
-namespace {
-
-constexpr int kColumnWidth = 64;
-constexpr int kRowHeight = 30;
-
-}  // namespace
-
 ManualEntryGrid::ManualEntryGrid(const DisplayOrder& order, QWidget* parent)
     : QTableWidget(2, 12, parent), positions_(MakeDisplayPositions(order)) {
-    QStringList headers;
-    for (int r = 1; r <= 12; ++r) {
-        const std::string_view name = Meridian(order[static_cast<std::size_t>(r - 1)]).shortName;
-        headers << QString::fromUtf8(name.data(), static_cast<int>(name.size()));
-    }
-    setHorizontalHeaderLabels(headers);
-    setVerticalHeaderLabels({QStringLiteral("左  侧"), QStringLiteral("右  侧")});
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(false);
-    horizontalHeader()->setDefaultSectionSize(kColumnWidth);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    verticalHeader()->setDefaultSectionSize(kRowHeight);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    verticalHeader()->setFixedWidth(64);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont cellFont(QStringLiteral("DejaVu Sans Mono"));
     cellFont.setPointSize(font().pointSize() + 2);
     cellFont.setBold(true);
-    for (int row = 0; row < 2; ++row) {
-        for (int column = 0; column < 12; ++column) {
-            auto* item = new QTableWidgetItem;
-            item->setTextAlignment(Qt::AlignCenter);
-            item->setFont(cellFont);
-            setItem(row, column, item);
-        }
-    }
-    setFixedSize(64 + kColumnWidth * 12 + 2 * frameWidth(),
-                 horizontalHeader()->sizeHint().height() + 2 * kRowHeight + 2 * frameWidth());
+    SetUpMeridianGrid(*this, order, kManualEntryGridSize, cellFont);
     setStyleSheet(QStringLiteral(
         "QTableWidget::item:selected { background: #fff2a8; color: #000080; }"));
 }

@@ -12,8 +12,12 @@
 
 #include "model/meridianmodel.h"
 #include "records/manualentry.h"
+#include "records/ui/meridiangrid.h"
 
 namespace olva::records {
+
+// Row header, column and row sizes of the grid, in pixels.
+inline constexpr MeridianGridSize kManualEntryGridSize{64, 64, 30};
 
 class ManualEntryGrid : public QTableWidget {
     Q_OBJECT

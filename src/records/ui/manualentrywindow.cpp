@@ -138,18 +138,7 @@ void ManualEntryWindow::Build() {
         [this](const std::string& text) { context_.messages.ShowMessage(kInformImportant, text); });
     connect(grid_, &ManualEntryGrid::ValueEntered, this, [this] { clear_->setEnabled(true); });
 
-    auto* limbs = new QHBoxLayout;
-    limbs->setSpacing(0);
-    limbs->addSpacing(64 + grid_->frameWidth());
-    for (const char* limb : {"手部", "足部"}) {
-        auto* label = new QLabel(QString::fromUtf8(limb), this);
-        label->setAlignment(Qt::AlignCenter);
-        label->setFixedWidth(64 * 6);
-        label->setStyleSheet(QStringLiteral(
-            "QLabel { background: #dfe6f2; border: 1px solid #9aa8c0; font-weight: bold; }"));
-        limbs->addWidget(label);
-    }
-    limbs->addStretch();
+    QHBoxLayout* limbs = LimbBand(*grid_, kManualEntryGridSize, this);
 
     dateBox_ = new QCheckBox(this);
     date_ = new QDateEdit(this);
