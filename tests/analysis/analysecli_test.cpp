@@ -2,47 +2,17 @@
 // with the member names as keys; bad input gives one line on stderr, exit 2, no stdout.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/clirun.h"
+
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using olva::test::CliResult;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-Result RunCli(const std::string& args) {
-    char dir[] = "/tmp/olva-cli-test-XXXXXX";
-    if (!mkdtemp(dir)) return {};
-    const std::string out = std::string(dir) + "/out";
-    const std::string err = std::string(dir) + "/err";
-    const std::string command =
-        std::string(OLVA_CLI_PATH) + " analyse " + args + " >" + out + " 2>" + err;
-    const int status = std::system(command.c_str());
-    Result r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadFile(out);
-    r.err = ReadFile(err);
-    std::remove(out.c_str());
-    std::remove(err.c_str());
-    rmdir(dir);
-    return r;
-}
+CliResult RunAnalyse(const std::string& args) { return olva::test::RunCli("analyse " + args); }
 
 std::string Repeat(const std::string& value, int n, const char* sep = " ") {
     std::string s;
@@ -148,7 +118,7 @@ private:
 };
 
 TEST(AnalyseCli, PrintsOneObjectWithEveryMember) {
-    const Result r = RunCli(
+    const CliResult r = RunAnalyse(
         "--sex male --date 2026-06-01T10:30:00 --birth 1983-12-01 "
         "--quality " +
         Repeat("80", 24, ",") + " --coefficient-mode 1 " + Repeat("50.0", 24));
@@ -183,7 +153,7 @@ TEST(AnalyseCli, PrintsOneObjectWithEveryMember) {
 }
 
 TEST(AnalyseCli, DefaultsCompensateAndListMeridians) {
-    const Result r = RunCli(Repeat("50", 24));
+    const CliResult r = RunAnalyse(Repeat("50", 24));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_TRUE(JsonChecker(r.out).Check());
     EXPECT_NE(r.out.find("62.12"), std::string::npos);  // LR left, built-in coefficient
@@ -216,7 +186,7 @@ TEST(AnalyseCli, BadInputGivesOneLineOnStderrAndExitTwo) {
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args);
-        const Result r = RunCli(args);
+        const CliResult r = RunAnalyse(args);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(r.out, "");
         ASSERT_FALSE(r.err.empty());
