@@ -62,7 +62,7 @@ struct WindowRig {
 
     MeasuringWindowContext Context() {
         return {{link, connection, clock, pump, messages, meridians, record, subject, points,
-                 [this] { ++viewResets; }, [] { return test::kNow; }},
+                 [this] { ++viewResets; }, [] { return measuring::test::kNow; }},
                 settings,
                 [this] { ++saves; },
                 std::filesystem::path(OLVA_SHARE_BUILD_DIR),
@@ -79,7 +79,7 @@ struct WindowRig {
     InstrumentConnection connection;
     std::shared_ptr<SimulatedInstrument> instrument;
     int slot = 0;
-    test::ScriptedMessages messages;
+    measuring::test::ScriptedMessages messages;
     MeridianModel meridians;
     Settings settings;
     MeasurementRecord record;

@@ -18,27 +18,11 @@
 #include "device/sim/simulatedplatform.h"
 #include "measuring/measuringsession.h"
 #include "model/datetime.h"
+#include "support/scriptedmessages.h"
 
 namespace olva::measuring::test {
 
-struct ScriptedMessages : MessagePresenter {
-    bool ShowMessage(int kind, const std::string& text) override {
-        shown.push_back({kind, text});
-        if (onShow) onShow(kind, text);
-        if (answers.empty()) return true;
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const auto& m : shown) n += m.second == text ? 1 : 0;
-        return n;
-    }
-    std::vector<std::pair<int, std::string>> shown;
-    std::deque<bool> answers;
-    std::function<void(int, const std::string&)> onShow;
-};
+using ScriptedMessages = olva::test::ScriptedMessages;
 
 struct RecordingView : MeasuringView {
     void ShowPoint(int position) override {

@@ -8,17 +8,11 @@
 
 #include "analysis/ui/analysiscontext.h"
 #include "samplemeasurements.h"
+#include "support/scriptedmessages.h"
 
 namespace olva::test {
 
-class RecordingMessages : public MessagePresenter {
-public:
-    bool ShowMessage(int kind, const std::string& text) override {
-        shown.push_back({kind, text});
-        return true;
-    }
-    std::vector<std::pair<int, std::string>> shown;
-};
+using RecordingMessages = ScriptedMessages;
 
 inline const double kWindowNow = EncodeDateTime({2026, 6, 1, 9, 0, 0});
 

@@ -20,24 +20,14 @@
 #include "records/subjectedit.h"
 #include "records/ui/manualentrygrid.h"
 #include "records/ui/manualentrywindow.h"
+#include "support/scriptedmessages.h"
 
 using namespace olva;
 using namespace olva::records;
 
 namespace {
 
-class ScriptedMessages : public MessagePresenter {
-public:
-    bool ShowMessage(int kind, const std::string& text) override {
-        shown.push_back({kind, text});
-        if (answers.empty()) return true;
-        const bool a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::vector<std::pair<int, std::string>> shown;
-    std::deque<bool> answers;
-};
+using olva::test::ScriptedMessages;
 
 const double kNow = EncodeDateTime({2026, 6, 1, 9, 15, 30});
 
