@@ -20,6 +20,7 @@
 #include "measuring/ui/pointpanel.h"
 #include "measuring/ui/readingspanel.h"
 #include "model/datetime.h"
+#include "records/ui/hiddenwhile.h"
 #include "records/ui/manualentrywindow.h"
 #include "records/ui/recordsentry.h"
 #include "records/ui/recordswindow.h"
@@ -311,16 +312,9 @@ void MeasuringWindow::RunMeasurement() {
     }
 }
 
-void MeasuringWindow::WhileHidden(const std::function<void()>& open) {
-    // QDialog::hide() would also end this window's own modal loop: hide only the widget.
-    QWidget::setVisible(false);
-    open();
-    show();
-}
-
 void MeasuringWindow::OpenAnalysis() {
     if (!c_.analysis || session_->Running()) return;
-    WhileHidden(c_.analysis);
+    records::HideWhile(*this, c_.analysis);
     session_->AnalysisClosed();
     session_->Show();
 }
@@ -328,14 +322,14 @@ void MeasuringWindow::OpenAnalysis() {
 void MeasuringWindow::OpenSave() {
     if (!c_.records || session_->Running()) return;
     RefreshGrid(GridMode::kValues);
-    WhileHidden([this] { records::OpenSaveMeasurementWindow(this, *c_.records); });
+    records::HideWhile(*this, [this] { records::OpenSaveMeasurementWindow(this, *c_.records); });
     session_->Show();
 }
 
 void MeasuringWindow::OpenRecords() {
     if (!c_.records || session_->Running()) return;
     bool loaded = false;
-    WhileHidden([this, &loaded] {
+    records::HideWhile(*this, [this, &loaded] {
         loaded =
             records::OpenRecordsWindow(this, *c_.records, records::RecordsOpener::kMeasuringWindow);
     });
@@ -346,14 +340,15 @@ void MeasuringWindow::OpenManualEntry() {
     if (session_->Running()) return;
     records::ManualEntryContext context{c_.session.messages, c_.session.meridians.Order(),
                                         c_.session.now, c_.session.resetViewState};
-    WhileHidden(
-        [this, &context] { records::OpenManualEntryWindow(this, context, c_.session.record); });
+    records::HideWhile(*this, [this, &context] {
+        records::OpenManualEntryWindow(this, context, c_.session.record);
+    });
     session_->ManualEntryClosed();
 }
 
 void MeasuringWindow::OpenCompare() {
     if (!c_.compare || session_->Running()) return;
-    WhileHidden(c_.compare);
+    records::HideWhile(*this, c_.compare);
     session_->Show();
 }
 

@@ -138,8 +138,6 @@ private:
     void OpenRecords();
     void OpenManualEntry();
     void OpenCompare();
-    // Hides this window while `open` runs another window, then shows it again.
-    void WhileHidden(const std::function<void()>& open);
 
     MeasuringWindowContext c_;
     std::unique_ptr<MeasuringSession> session_;

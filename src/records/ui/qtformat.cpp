@@ -17,9 +17,13 @@ double FromQDate(const QDate& date) {
 }
 
 QLocale DisplayLocale() {
-    QLocale system = QLocale::system();
-    if (system.language() == QLocale::C) return QLocale(QLocale::Chinese, QLocale::China);
-    return system;
+    // Chosen once: list cells ask for it at every repaint.
+    static const QLocale locale = [] {
+        QLocale system = QLocale::system();
+        return system.language() == QLocale::C ? QLocale(QLocale::Chinese, QLocale::China)
+                                               : system;
+    }();
+    return locale;
 }
 
 QString ShortDateText(double dateTime) {
@@ -27,9 +31,12 @@ QString ShortDateText(double dateTime) {
 }
 
 QString LongTimeFormat() {
-    QString format = DisplayLocale().timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return format.trimmed();
+    static const QString format = [] {
+        QString f = DisplayLocale().timeFormat(QLocale::LongFormat);
+        f.remove(QLatin1Char('t'));
+        return f.trimmed();
+    }();
+    return format;
 }
 
 QString LongTimeText(double dateTime) {

@@ -13,6 +13,7 @@
 #include "records/measurementstore.h"
 #include "records/recordlisttext.h"
 #include "records/subjectedit.h"
+#include "records/ui/hiddenwhile.h"
 #include "records/ui/measurementtablemodel.h"
 #include "records/ui/qtformat.h"
 #include "records/ui/subjecteditwindow.h"
@@ -310,10 +311,7 @@ void RecordsWindow::ManualEntry(int mode) {
         row >= 0 ? measurementModel_->Rows()[static_cast<std::size_t>(row)].MKEY : 0;
     if (mode == 1 && mkey == 0) return;
     SubjectRecord subject = *s;
-    // QDialog::hide() would also end this window's modal loop: hide only the widget.
-    QWidget::setVisible(false);
-    context_.manualEntry(mode, subject, mkey);
-    show();
+    HideWhile(*this, [&] { context_.manualEntry(mode, subject, mkey); });
     panel_->Refresh();
     int subjectRow = list_.FindKey(key);
     if (subjectRow >= 0) list_.SetCurrentRow(subjectRow);
