@@ -13,14 +13,8 @@ namespace {
 
 using test::Call;
 using test::Op;
+using test::Draw;
 using test::RecordingCanvas;
-
-RecordingCanvas Draw(ChartKind kind, const ChartInput& input,
-                     const ChartParams& params = ScreenChartParams()) {
-    RecordingCanvas canvas;
-    EXPECT_TRUE(DrawChart(canvas, {kind, 1}, input, params).drawn);
-    return canvas;
-}
 
 // Pair alert bars: no pen, 4 units high, at y 19 ... 23 on screen.
 std::vector<Call> AlertBars(const RecordingCanvas& canvas) {

@@ -15,14 +15,8 @@ namespace {
 
 using test::Call;
 using test::Op;
+using test::Draw;
 using test::RecordingCanvas;
-
-RecordingCanvas Draw(ChartChoice choice, const ChartInput& input,
-                     const ChartParams& params = ScreenChartParams()) {
-    RecordingCanvas canvas;
-    EXPECT_TRUE(DrawChart(canvas, choice, input, params).drawn);
-    return canvas;
-}
 
 std::vector<Call> Sectors(const RecordingCanvas& canvas) {
     std::vector<Call> out;

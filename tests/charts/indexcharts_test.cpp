@@ -18,14 +18,8 @@ namespace {
 
 using test::Call;
 using test::Op;
+using test::Draw;
 using test::RecordingCanvas;
-
-RecordingCanvas Draw(ChartKind kind, const ChartInput& input,
-                     const ChartParams& params = ScreenChartParams()) {
-    RecordingCanvas canvas;
-    EXPECT_TRUE(DrawChart(canvas, {kind, 1}, input, params).drawn);
-    return canvas;
-}
 
 // A measurement on the average with every ratio 1 and the balances of a sound subject.
 ChartInput BalancedInput() {

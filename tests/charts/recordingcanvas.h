@@ -5,11 +5,14 @@
 // are then as large as at 600 dpi, 7 times those sizes at 10 points, in proportion to the
 // font's size.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "charts/bitmap.h"
 #include "charts/chartcanvas.h"
+#include "charts/drawchart.h"
 
 namespace olva::test {
 
@@ -151,5 +154,17 @@ private:
     ChartCanvas& a_;
     ChartCanvas& b_;
 };
+
+// The chart drawn into a recording canvas; the test fails when the chart draws nothing.
+inline RecordingCanvas Draw(ChartChoice choice, const ChartInput& input,
+                            const ChartParams& params = ScreenChartParams()) {
+    RecordingCanvas canvas;
+    EXPECT_TRUE(DrawChart(canvas, choice, input, params).drawn);
+    return canvas;
+}
+inline RecordingCanvas Draw(ChartKind kind, const ChartInput& input,
+                            const ChartParams& params = ScreenChartParams()) {
+    return Draw(ChartChoice{kind, 1}, input, params);
+}
 
 }  // namespace olva::test

@@ -11,6 +11,7 @@ namespace {
 
 using test::Call;
 using test::Op;
+using test::Draw;
 using test::RecordingCanvas;
 
 // Rectangles outlined with a black pen (bars and markers), the legend swatches (y 0 ... 20,
@@ -24,13 +25,6 @@ std::vector<Call> OutlinedBoxes(const RecordingCanvas& canvas) {
         if (c.pen.style == PenStyle::kSolid && !legend) out.push_back(c);
     }
     return out;
-}
-
-RecordingCanvas Draw(ChartKind kind, const ChartInput& input,
-                     const ChartParams& params = ScreenChartParams()) {
-    RecordingCanvas canvas;
-    EXPECT_TRUE(DrawChart(canvas, {kind, 1}, input, params).drawn);
-    return canvas;
 }
 
 TEST(BarChart, BarsFollowTheDeviationScaleAndAreHeldInsideThePanel) {
