@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev sqlite3 libhidapi-dev libudev-dev
   qt6-base-dev fonts-wqy-microhei xvfb xauth
   poppler-utils imagemagick
+  nlohmann-json3-dev libyaml-cpp-dev
 )
 
 missing=()
