@@ -14,6 +14,7 @@ DeviceLink::~DeviceLink() {
 
 void DeviceLink::Attach(std::unique_ptr<HidDevice> device) {
     if (device_) Release();
+    lateAwaited_ = 0;
     device_ = std::move(device);
     if (device_) {
         device_->SetInputReportHandler(
@@ -22,6 +23,7 @@ void DeviceLink::Attach(std::unique_ptr<HidDevice> device) {
 }
 
 std::unique_ptr<HidDevice> DeviceLink::Release() {
+    lateAwaited_ = 0;
     if (device_) {
         device_->Flush();
         device_->SetInputReportHandler(nullptr);
@@ -32,13 +34,18 @@ std::unique_ptr<HidDevice> DeviceLink::Release() {
 void DeviceLink::OnInputReport(const uint8_t* data, size_t length) {
     std::string text = TrimReply(data, length);
     // Only the exchange at the head of the queue waits for a reply; a report that comes
-    // while none waits simply replaces LastReply until the next exchange clears it.
-    if (!queue_.empty()) {
-        Exchange& head = *queue_.front();
-        if (head.state == State::kAwaiting && !head.gotReply) {
-            head.gotReply = true;
-            head.reply = text;
+    // while none waits simply replaces LastReply until the next exchange clears it, unless
+    // it is the late reply of an exchange that has ended.
+    Exchange* head = queue_.empty() ? nullptr : queue_.front();
+    if (head && head->state == State::kAwaiting) {
+        ++head->answered;
+        if (!head->gotReply && ReplyFitsCommand(head->command, text)) {
+            head->gotReply = true;
+            head->reply = text;
         }
+    } else if (lateAwaited_ > 0) {
+        --lateAwaited_;
+        return;
     }
     lastReply_ = std::move(text);
     replyArrived_ = true;
@@ -75,6 +82,11 @@ void DeviceLink::Drive() {
 void DeviceLink::Advance(Exchange& ex) {
     switch (ex.state) {
         case State::kQueued:
+            // Replies still owed by an ended exchange must not reach this one.
+            if (lateAwaited_ > 0 && device_) {
+                if (ElapsedMs(lateSinceMs_, clock_.NowMs()) < kLateReplyMs) return;
+                lateAwaited_ = 0;
+            }
             lastReply_.clear();
             replyArrived_ = false;
             if (!device_) {
@@ -117,6 +129,7 @@ void DeviceLink::StartAttempt(Exchange& ex) {
     ex.gotReply = false;
     ex.sinceMs = clock_.NowMs();
     if (device_->Write(ex.report)) {
+        ++ex.written;
         ex.state = State::kAwaiting;
     } else {
         // A late report of the failed attempt must not pass for the next reply.
@@ -126,6 +139,10 @@ void DeviceLink::StartAttempt(Exchange& ex) {
 }
 
 void DeviceLink::Finish(Exchange& ex, bool ok) {
+    if (ex.written > ex.answered && device_) {
+        lateAwaited_ += ex.written - ex.answered;
+        lateSinceMs_ = ex.sinceMs;
+    }
     ex.ok = ok;
     if (!ok) ex.reply.clear();
     ex.state = State::kDone;

@@ -9,6 +9,12 @@
 // asked for while another waits starts only after that one has ended, and each caller gets
 // only its own exchange's reply. A nested caller keeps the waiting exchange going (retries,
 // time-outs) until it ends, then runs its own.
+//
+// A reply slower than the wait is not lost: it arrives later, while the repeated command or
+// the next exchange waits. Within one exchange it is the reply to the repeated command (the
+// same text). An exchange that ended with attempts still unanswered leaves those replies on
+// their way; the next exchange starts only when they have arrived (and are discarded) or
+// their time is over, so a late reply is never taken as the reply to another command.
 
 #include <cstdint>
 #include <deque>
@@ -29,6 +35,8 @@ public:
     static constexpr int kAttempts = 3;
     static constexpr uint32_t kReplyWaitMs = 100;
     static constexpr int kBalloonMs = 10000;
+    // How long after its last write an ended exchange's unanswered replies are awaited.
+    static constexpr uint32_t kLateReplyMs = kAttempts * kReplyWaitMs;
 
     // The notifier shows the probe-fault balloon; it may be null.
     DeviceLink(Clock& clock, EventPump& pump, Notifier* notifier = nullptr);
@@ -71,6 +79,9 @@ public:
 
     bool ProbeFaultShown() const { return probeFaultShown_; }
 
+    // Replies of ended exchanges still on their way (discarded when they come).
+    int LateRepliesAwaited() const { return lateAwaited_; }
+
     // The reply handler: stores one input report's data bytes as the reply.
     void OnInputReport(const uint8_t* data, size_t length);
 
@@ -81,6 +92,8 @@ private:
         std::vector<uint8_t> report;
         State state = State::kQueued;
         int attempts = 0;
+        int written = 0;   // attempts whose report was written
+        int answered = 0;  // reports received while this exchange waited
         uint32_t sinceMs = 0;
         bool gotReply = false;
         std::string reply;
@@ -101,6 +114,8 @@ private:
     std::string lastReply_;
     bool replyArrived_ = false;
     bool probeFaultShown_ = false;
+    int lateAwaited_ = 0;
+    uint32_t lateSinceMs_ = 0;
 };
 
 }  // namespace olva

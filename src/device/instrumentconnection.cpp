@@ -58,6 +58,7 @@ void InstrumentConnection::HandleChange() {
 void InstrumentConnection::Connect(std::unique_ptr<HidDevice> device) {
     const std::string product = kProductName;
     link_.Attach(std::move(device));
+    ++connectCount_;
     notifier_.SetTrayState(true, TrayHint(" is on-line."));
     if (!startupPending_) {
         notifier_.ShowBalloon(BalloonIcon::kInformation, product + " Information",

@@ -44,6 +44,9 @@ public:
     bool StartupPending() const { return startupPending_; }
 
     bool Online() const { return online_; }
+    // How many times an instrument has been connected: a run that sees it change knows the
+    // instrument was plugged in again and has lost its set-up.
+    unsigned ConnectCount() const { return connectCount_; }
     const InstrumentInfo& Info() const { return info_; }
     // "None!" before any instrument was found, "USB Status Error!" when its string is empty.
     std::string HardwareVersionText() const;
@@ -64,6 +67,7 @@ private:
     Notifier& notifier_;
     InstrumentInfo info_;
     bool online_ = false;
+    unsigned connectCount_ = 0;
     bool startupPending_ = false;
     bool handling_ = false;
     bool changePending_ = false;

@@ -64,6 +64,19 @@ std::string RegisterTextFromReply(std::string_view reply) {
     return std::string(Substring(reply, 4, 2));
 }
 
+bool ReplyFitsCommand(std::string_view command, std::string_view reply) {
+    if (command.size() != 5 || command[0] != 'R') return true;
+    if (reply.size() != 5) return false;
+    if (reply == kReplyRefused) return true;
+    if (HexDigit(reply[3]) < 0 || HexDigit(reply[4]) < 0) return false;
+    // The answer of another command (its echo, a reading, a probe fault, another register's
+    // read) is a late reply to an earlier exchange.
+    static constexpr std::string_view kOtherLetters = "ABCDFGHIKLNSWXZ";
+    if (kOtherLetters.find(reply[0]) != std::string_view::npos) return false;
+    if (reply[0] == 'R' && reply.substr(1, 2) != command.substr(1, 2)) return false;
+    return true;
+}
+
 std::string HexByte(unsigned value) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     value &= 0xFF;

@@ -33,6 +33,12 @@ unsigned ReadingFromReply(std::string_view reply);
 // Characters 4 ... 5 (1-based) of a register-read reply; shorter when the reply is.
 std::string RegisterTextFromReply(std::string_view reply);
 
+// Whether a reply can be the answer to a command. A register read ("R" rr "00") must answer
+// with two hexadecimal digits in characters 4 ... 5 and must not be another command's
+// answer (one that starts with another command letter, or names another register); replies
+// to other commands are not examined here.
+bool ReplyFitsCommand(std::string_view command, std::string_view reply);
+
 // One byte as two upper-case hexadecimal digits: 5 -> "05".
 std::string HexByte(unsigned value);
 

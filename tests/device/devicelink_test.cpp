@@ -219,6 +219,86 @@ TEST(DeviceLink, UnreadableCounterIsNeverOverwritten) {
     EXPECT_EQ(rig.instrument->MeasurementCounter(), 0x0501FFu);
 }
 
+// Replies slower than the wait: the reply to a repeated register read must never pass for
+// the next register's, so the counter is read and written back right.
+TEST(DeviceLink, SlowRepliesNeverCorruptTheCounter) {
+    for (uint32_t latency : {101u, 150u, 199u, 250u, 290u}) {
+        SimRig rig;
+        rig.Attach();
+        rig.instrument->SetLatencyMs(latency);
+        rig.instrument->SetMeasurementCounter(0x0001FF);
+        EXPECT_EQ(rig.link.ReadRegister(0x06), "00") << latency;
+        EXPECT_EQ(rig.link.ReadRegister(0x07), "01") << latency;
+        EXPECT_EQ(rig.link.ReadRegister(0x08), "FF") << latency;
+        EXPECT_EQ(rig.link.ReadMeasurementCounter(), 511u) << latency;
+        EXPECT_EQ(rig.link.IncrementMeasurementCounter(), 512u) << latency;
+        EXPECT_EQ(rig.instrument->MeasurementCounter(), 512u) << latency;
+    }
+}
+
+// The repeated tone command's reply comes after its exchange ended; it must not pass for
+// the reading that follows (it would read as 0x863 counts).
+TEST(DeviceLink, LateReplyOfAnEndedExchangeIsDiscarded) {
+    SimRig rig;
+    rig.Attach();
+    rig.instrument->SetLatencyMs(120);
+    rig.instrument->SetSubject(VirtualSubject::Uniform(10.0));  // 200 counts
+    rig.instrument->TouchPoint(1);
+    rig.instrument->Answer("K0001", rig.clock.NowMs());
+    EXPECT_TRUE(rig.link.SendCommand("S8863"));
+    EXPECT_EQ(rig.link.LateRepliesAwaited(), 1);  // the repeated command's reply is owed
+    EXPECT_EQ(rig.link.ReadCurrent(), 200u);
+    EXPECT_EQ(rig.link.LastReply(), "D00C8");
+}
+
+TEST(DeviceLink, OwedReplyThatNeverComesDelaysTheNextExchangeOnce) {
+    SimRig rig;
+    rig.Attach();
+    rig.instrument->InjectFault(SimFault::kDrop);
+    EXPECT_TRUE(rig.link.SendCommand("L0000"));  // answered on the second attempt
+    const uint32_t start = rig.clock.NowMs();
+    EXPECT_TRUE(rig.link.SendCommand("H0000"));
+    EXPECT_TRUE(rig.link.SendCommand("K0001"));
+    const uint32_t spent = rig.clock.NowMs() - start;
+    EXPECT_LE(spent, DeviceLink::kLateReplyMs + 2);
+    EXPECT_EQ(rig.link.LastReply(), "K0001");
+}
+
+TEST(DeviceLink, RegisterReadThatAnswersNoNumberFails) {
+    struct Case {
+        const char* garbage;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"R06G!", false},  // not a number
+        {"R07FF", false},  // another register's answer
+        {"R06", false},    // too short
+        {"S8863", false},  // a tone's echo
+        {"D0FA0", false},  // a reading
+        {"Z0001", false},  // a probe fault
+        {"R06FF", true},
+    };
+    for (const Case& c : cases) {
+        SimRig rig;
+        rig.Attach();
+        rig.instrument->SetGarbage(c.garbage);
+        rig.instrument->InjectFault(SimFault::kGarbage, 3, "R");
+        EXPECT_EQ(rig.link.ReadRegister(0x06), c.ok ? "FF" : "") << c.garbage;
+        EXPECT_EQ(rig.Log().size(), c.ok ? 1u : 3u) << c.garbage;
+    }
+}
+
+TEST(DeviceLink, CounterIsNeverWrittenFromAGarbledRead) {
+    SimRig rig;
+    rig.Attach();
+    rig.instrument->SetMeasurementCounter(0x0001FF);
+    rig.instrument->SetGarbage("S8863");
+    rig.instrument->InjectFault(SimFault::kGarbage, 3, "R07");
+    EXPECT_EQ(rig.link.IncrementMeasurementCounter(), 0u);
+    for (const std::string& command : rig.Log()) EXPECT_NE(command[0], 'W') << command;
+    EXPECT_EQ(rig.instrument->MeasurementCounter(), 0x0001FFu);
+}
+
 TEST(DeviceLink, RegistersReadAndWrite) {
     SimRig rig;
     rig.Attach();

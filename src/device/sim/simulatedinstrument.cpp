@@ -120,6 +120,8 @@ std::string SimulatedInstrument::Apply(const std::string& command, uint32_t nowM
             input_ = 0;
             lampA_ = lampB_ = lampC_ = lampF_ = lampI_ = lampN_ = 0;
             OperatorLift();
+            // Every run starts at the first point of the order again.
+            opIndex_ = 0;
             OnLamps(nowMs);
             return command;
         case 'H':
@@ -247,6 +249,14 @@ unsigned SimulatedInstrument::Reading(uint32_t nowMs) {
     }
     const double counts = std::round(microAmps * CountsPerMicroAmp());
     return static_cast<unsigned>(std::clamp(counts, 0.0, 4095.0));
+}
+
+void SimulatedInstrument::PowerOn() {
+    high_ = false;
+    input_ = 0;
+    lampA_ = lampB_ = lampC_ = lampF_ = lampI_ = lampN_ = 0;
+    wasWaiting_ = false;
+    wasFinished_ = false;
 }
 
 void SimulatedInstrument::TouchPoint(int point) {

@@ -14,6 +14,8 @@
 //   gain, plus noise, as a count 0 ... 4095; 0 while no input is connected ("K0000", "X0000").
 // - Time: `nowMs` is the simulated clock of the platform; the reply comes latencyMs later.
 // - Faults: InjectFault() queues misbehaviour for the next matching commands.
+// - The virtual operator (points task) starts again at the first point of its order
+//   whenever the instrument goes idle ("X0000"), so it serves every run, not only the first.
 //
 // The trims: register 0E (standard) and 0D (high) belong to the probe, 10 and 0F to the
 // channels; "G00hh" sets the one of the selected potential and input. With its own full
@@ -103,6 +105,10 @@ public:
     void InjectFault(SimFault fault, int times = 1, std::string onlyFor = {});
     void ClearFaults() { faults_.clear(); }
     void SetNoiseSeed(uint32_t seed) { random_.seed(seed); }
+
+    // Plugged in (again): the instrument starts idle, as after power-on: standard
+    // potential, no input, lamps off. Registers and the operator's place are kept.
+    void PowerOn();
 
     // Every command received, trimmed, in order (also refused ones).
     const std::vector<std::string>& CommandLog() const { return log_; }

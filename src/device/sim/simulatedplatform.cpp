@@ -98,6 +98,7 @@ void SimulatedPlatform::SetPlugged(int slot, bool plugged) {
     if (plugged) {
         ++s.generation;
         s.checkedOut = false;
+        s.instrument->PowerOn();
     }
     changed_ = true;
 }
