@@ -135,9 +135,11 @@ void MeasuringSession::StartRun() {
     view_.ResetGauge(pointMs_);
 
     c_.link.SendCommand("X0000");
+    setUpFor_ = c_.connection.ConnectCount();
+    lampCommands_.clear();
     c_.link.SendCommand(parameters_.highPotential ? "H0000" : "L0000");
     c_.link.SendCommand(InputIndicatorCommand(parameters_.input));
-    c_.link.SendCommand(parameters_.automatic ? InputConnectCommand(parameters_.input) : "K0000");
+    SendInput(parameters_.automatic ? InputConnectCommand(parameters_.input) : "K0000");
 
     stop_ = false;
     while (position_ <= kPointCount && !stop_) {
@@ -181,14 +183,35 @@ void MeasuringSession::Prepare() {
     view_.SetProgress(FormatSeconds(pointMs_ / 1000.0));
     reference_ = 0;
     view_.SetLed(LedState::kWaiting);
-    c_.link.SendCommand("F007F");
-    c_.link.SendCommand("C0000");
+    SendLamps({"F007F", "C0000"});
+}
+
+void MeasuringSession::SendInput(const std::string& command) {
+    inputCommand_ = command;
+    c_.link.SendCommand(command);
+}
+
+void MeasuringSession::SendLamps(std::vector<std::string> commands) {
+    lampCommands_ = std::move(commands);
+    for (const std::string& command : lampCommands_) c_.link.SendCommand(command);
+}
+
+void MeasuringSession::SetUpAgainAfterReplug() {
+    // A replugged instrument starts idle: no potential, no input, lamps off. Without its
+    // set-up it would read nothing and the run would wait at this point for ever.
+    if (!c_.connection.Online() || c_.connection.ConnectCount() == setUpFor_) return;
+    setUpFor_ = c_.connection.ConnectCount();
+    c_.link.SendCommand(parameters_.highPotential ? "H0000" : "L0000");
+    c_.link.SendCommand(InputIndicatorCommand(parameters_.input));
+    if (!inputCommand_.empty()) c_.link.SendCommand(inputCommand_);
+    for (const std::string& command : lampCommands_) c_.link.SendCommand(command);
 }
 
 bool MeasuringSession::WaitForContact() {
     for (;;) {
         c_.pump.ProcessEvents();
         if (stop_ || startFlag_) break;
+        SetUpAgainAfterReplug();
         view_.SetReading(reference_ / countsPerMicroAmp_,
                          reference_ * Coefficient() / countsPerMicroAmp_);
         const unsigned r = c_.link.ReadCurrent();
@@ -204,15 +227,14 @@ bool MeasuringSession::WaitForContact() {
         MeasuringControls k = controls_;
         k.start = false;
         SetControls(k);
-        c_.link.SendCommand(InputConnectCommand(parameters_.input));
+        SendInput(InputConnectCommand(parameters_.input));
     }
     return !stop_;
 }
 
 void MeasuringSession::BeginMeasuring() {
     ring_.Fill(reference_);
-    c_.link.SendCommand("C007F");
-    c_.link.SendCommand("F0000");
+    SendLamps({"C007F", "F0000"});
     view_.ResetGauge(pointMs_);
     view_.SetQuality(EmptyQualityDisplay());
     sd_ = 0;
@@ -233,6 +255,7 @@ bool MeasuringSession::MeasuringLoop() {
     int compensatedBar = 0;
     const double c = countsPerMicroAmp_;
     for (;;) {
+        SetUpAgainAfterReplug();
         double e = c_.link.ReadCurrent();
         // Without an instrument the exchange returns at once; let the window live.
         if (!c_.link.ReplyArrived()) c_.pump.ProcessEvents();
@@ -311,9 +334,9 @@ void MeasuringSession::Complete() {
     view_.SetBars(100, ShareOf200Percent(value), ShareOf200Percent(compensated));
     view_.SetProgress("0.0");
     view_.SetLed(LedState::kDone);
-    for (const std::string& command : FinishedLampCommands(QualityColourOf(sd_))) {
-        c_.link.SendCommand(command);
-    }
+    SendLamps(FinishedLampCommands(QualityColourOf(sd_)));
+    // The average includes the point just finished, not only the points before it.
+    ShowAverage();
     if (c_.resetViewState) c_.resetViewState();
 }
 
@@ -333,6 +356,7 @@ void MeasuringSession::AfterPoint() {
             c_.pump.ProcessEvents();
             // A stop asked for while the point was measured ends the run here.
             if (stop_) break;
+            SetUpAgainAfterReplug();
             const uint32_t elapsed = ElapsedSince(t0);
             if (elapsed >= kAfterPointMs) {
                 if (position_ == kPointCount) break;
@@ -350,7 +374,7 @@ void MeasuringSession::AfterPoint() {
             if (!ContactHeld()) break;
         }
     } else {
-        c_.link.SendCommand("K0000");
+        SendInput("K0000");
         const uint32_t t0 = c_.clock.NowMs();
         view_.SetCountdown(FormatCountdown(kManualRestMs / 1000.0));
         for (;;) {
@@ -450,7 +474,7 @@ void MeasuringSession::Closing() { c_.record.MeVota = parameters_.highPotential;
 void MeasuringSession::SetInput(int input) {
     parameters_.input = std::clamp(input, 0, 4);
     if (!running_) return;
-    if (parameters_.automatic) c_.link.SendCommand(InputConnectCommand(parameters_.input));
+    if (parameters_.automatic) SendInput(InputConnectCommand(parameters_.input));
     c_.link.SendCommand(InputIndicatorCommand(parameters_.input));
 }
 
@@ -461,9 +485,9 @@ void MeasuringSession::SetAutomatic(bool automatic) {
     if (automatic) {
         k.start = false;
         SetControls(k);
-        c_.link.SendCommand(InputConnectCommand(parameters_.input));
+        SendInput(InputConnectCommand(parameters_.input));
     } else {
-        c_.link.SendCommand("K0000");
+        SendInput("K0000");
         k.start = true;
         SetControls(k);
     }

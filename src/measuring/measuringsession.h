@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "device/clock.h"
 #include "device/devicelink.h"
@@ -136,6 +137,11 @@ private:
     int Point() const;
     uint32_t ElapsedSince(uint32_t sinceMs) const;
     bool ContactHeld();
+    // The run's set-up of the instrument: potential, indicator, input and the lamps of the
+    // present phase. Sent again when the instrument was plugged in again during the run.
+    void SendInput(const std::string& command);
+    void SendLamps(std::vector<std::string> commands);
+    void SetUpAgainAfterReplug();
 
     MeasuringContext c_;
     MeasuringView& view_;
@@ -164,6 +170,11 @@ private:
     double sum_ = 0;
     int count_ = 0;
     std::array<int, kPointCount> samples_{};
+
+    // What the run last set on the instrument, and for which connection.
+    unsigned setUpFor_ = 0;
+    std::string inputCommand_;
+    std::vector<std::string> lampCommands_;
 };
 
 }  // namespace olva::measuring

@@ -556,5 +556,73 @@ TEST(MeasuringSessionTest, MeasuredPotentialGoesWithTheRecord) {
     EXPECT_FALSE(rig.record.MeVota);
 }
 
+// "Avg:" after a run includes the last point: it is refreshed when a point is finished,
+// not only when the next one starts.
+TEST(MeasuringRun, AverageIncludesThePointJustFinished) {
+    SessionRig rig;
+    rig.UseOperator();
+    VirtualSubject subject = VirtualSubject::Uniform(40.0);
+    subject.standardMicroAmps[kPointCount - 1] = 64.0;  // the last point pulls the mean up
+    rig.instrument->SetSubject(subject);
+    rig.Session().StartRun();
+    ASSERT_NEAR(rig.record.ME[kPointCount - 1], 64.0, 0.05);
+    EXPECT_EQ(rig.view.average, FormatAverage(*AverageOfMeasured(rig.record.ME)));
+    EXPECT_EQ(rig.view.average, "41.0");
+}
+
+// The instrument pulled out and plugged in again during a run: the run sends its set-up
+// again and continues hands-free, wherever in a point the unplug fell.
+TEST(MeasuringRun, ReplugDuringARunSendsTheSetUpAgainAndContinues) {
+    for (uint32_t unplugAfterMs : {0u, 5u, 150u, 210u, 700u, 2300u, 2600u, 2700u, 3100u}) {
+        SCOPED_TRACE(unplugAfterMs);
+        SessionRig rig;
+        rig.UseOperator();
+        rig.UseSubject(40.0);
+        rig.AtPoint(5, [&rig, unplugAfterMs] {
+            const uint32_t now = rig.clock.NowMs();
+            rig.platform.UnplugAt(rig.slot, now + unplugAfterMs);
+            rig.platform.ReplugAt(rig.slot, now + unplugAfterMs + 400);
+        });
+        rig.Session().StartRun();
+        EXPECT_TRUE(rig.connection.Online());
+        EXPECT_FALSE(rig.Session().Running());
+        for (int p = 0; p < kPointCount; ++p) EXPECT_NEAR(rig.record.ME[p], 40.0, 0.05) << p + 1;
+        EXPECT_EQ(rig.view.shownPoints.size(), 24u);
+        EXPECT_EQ(rig.connection.ConnectCount(), 2u);
+        EXPECT_TRUE(rig.messages.shown.empty());
+        // After the replug: potential, indicator and input before any further reading.
+        const auto& log = rig.Log();
+        const auto again = std::find(log.begin(), log.end(), "L0000");
+        ASSERT_NE(again, log.end());
+        const auto second = std::find(again + 1, log.end(), "L0000");
+        ASSERT_NE(second, log.end());
+        ASSERT_GE(log.end() - second, 3);
+        EXPECT_EQ(*(second + 1), "I0000");
+        EXPECT_EQ(*(second + 2), "K0001");
+    }
+}
+
+// The virtual operator serves every run, not only the first one after start.
+TEST(MeasuringRun, ThreeRunsInARowAreHandsFree) {
+    SessionRig rig;
+    rig.UseOperator();
+    rig.UseSubject(30.0);
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        const uint32_t start = rig.clock.NowMs();
+        rig.Session().StartRun();
+        for (int p = 0; p < kPointCount; ++p) EXPECT_NEAR(rig.record.ME[p], 30.0, 0.05) << p + 1;
+        EXPECT_LT(rig.clock.NowMs() - start, 24u * 4000u);
+        rig.record.ME.fill(0);
+    }
+    // A run stopped half-way is followed by a whole one as well.
+    rig.AtPoint(7, [&rig] { rig.Session().RequestStop(); });
+    rig.Session().StartRun();
+    rig.view.onShowPoint = nullptr;
+    rig.record.ME.fill(0);
+    rig.Session().StartRun();
+    for (int p = 0; p < kPointCount; ++p) EXPECT_NEAR(rig.record.ME[p], 30.0, 0.05) << p + 1;
+}
+
 }  // namespace
 }  // namespace olva::measuring

@@ -117,6 +117,7 @@ void MeasuringWindowTest::opensIdleWithTheRecordOnDisplay() {
     QCOMPARE(w.windowTitle(), QStringLiteral("经络测量"));
     QCOMPARE(w.MeasureAction()->text(), QStringLiteral("经络测量"));
     QCOMPARE(w.MeasureAction()->toolTip(), QStringLiteral("经络能量数据测量"));
+    QCOMPARE(w.StartAction()->toolTip(), QStringLiteral("启动检测功能"));
     QCOMPARE(w.ExitAction()->text(), QStringLiteral("离  开"));
     QVERIFY(w.MeasureAction()->isEnabled());
     QVERIFY(!w.StopAction()->isEnabled());
