@@ -310,6 +310,35 @@ TEST_F(SettingsFileTest, UnwritableOrUnreadablePlacesAreReportedAndTheRunGoesOn)
     EXPECT_EQ(started, DefaultSettings(kToday));
 }
 
+TEST_F(SettingsFileTest, ReadOnlyFileIsReportedAndLeftAsItIs) {
+    Settings old = DefaultSettings(kToday);
+    old.systemTitle = "只读的标题";
+    ASSERT_TRUE(SaveSettingsFile(file(), old).ok);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = ReadRaw();
+    RecordingPresenter messages;
+    EXPECT_FALSE(SaveSettings(folder_, DefaultSettings(kToday), messages));
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].first, kInformImportant);
+    EXPECT_NE(messages.calls[0].second.find("OvDefCn6c.ini"), std::string::npos);
+    EXPECT_EQ(ReadRaw(), before);
+    EXPECT_FALSE(fs::exists(folder_ / "OvDefCn6c.ini.tmp"));
+    fs::permissions(file(), fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(SettingsFileTest, StartTellsWhetherAnExistingFileCouldNotBeRead) {
+    RecordingPresenter messages;
+    bool unreadable = true;
+    StartSettings(folder_, kToday, messages, &unreadable);  // missing: defaults written
+    EXPECT_FALSE(unreadable);
+    StartSettings(folder_, kToday, messages, &unreadable);  // read back
+    EXPECT_FALSE(unreadable);
+    fs::remove(file());
+    fs::create_directory(file());
+    StartSettings(folder_, kToday, messages, &unreadable);
+    EXPECT_TRUE(unreadable);
+}
+
 TEST(SettingsFileText, SplitKeepsAtMostSeventyEightLines) {
     std::string bytes;
     for (int i = 1; i <= 100; ++i) bytes += std::to_string(i) + "\r\n";

@@ -137,6 +137,29 @@ private slots:
         QVERIFY(p.messages.shown.empty());
     }
 
+    void unreadableSettingsFileIsNeverWrittenOverOnItsOwn() {
+        // The settings file exists but cannot be read (a folder stands in its place).
+        QTemporaryDir folder;
+        const std::filesystem::path settingsFile =
+            std::filesystem::path(folder.path().toStdString()) / "OvDefCn6c.ini";
+        std::filesystem::create_directory(settingsFile);
+        FakeClock clock{1000};
+        SimulatedPlatform platform{clock};
+        TestPump pump{clock, platform};
+        RecordingMessages messages;
+        TrayNotifier tray{false};
+        CoreBackend backend(
+            CoreBackendParts{platform, clock, pump, tray, messages, folder.path().toStdString()});
+        backend.Create();
+        QVERIFY(backend.SettingsFileUnreadable());
+        QCOMPARE(messages.shown.size(), size_t{1});  // reported once, at start
+        backend.CurrentSettings().measuringInput = 3;
+        backend.SaveCurrentSettings();  // what the measuring window does when it closes
+        QCOMPARE(messages.shown.size(), size_t{1});
+        QVERIFY(std::filesystem::is_directory(settingsFile));
+        QVERIFY(!std::filesystem::exists(settingsFile.string() + ".tmp"));
+    }
+
     void failedDatabaseStartUpEndsWithoutTheQuestion() {
         Program p(true, /*withDatabases=*/false);
         p.instrument->ClearLog();

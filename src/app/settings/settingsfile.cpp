@@ -13,6 +13,7 @@
 #endif
 
 #include "app/settings/textcodec.h"
+#include "model/meridianmodel.h"
 #include "model/messages.h"
 
 namespace olva {
@@ -222,7 +223,8 @@ Settings ParseSettingsLines(const std::vector<std::string>& lines, const std::st
     }
     s.coefficientMode = ReadInt(line(65), d.coefficientMode);
     for (std::size_t i = 0; i < s.userCoefficients.size(); ++i) {
-        s.userCoefficients[i] = ReadReal(line(66 + static_cast<int>(i)), d.userCoefficients[i]);
+        s.userCoefficients[i] =
+            UserCoefficient(ReadReal(line(66 + static_cast<int>(i)), d.userCoefficients[i]));
     }
     s.balanceFigureMode = ReadInt(line(78), d.balanceFigureMode);
     return s;
@@ -258,6 +260,16 @@ SettingsFileResult SaveSettingsFile(const std::filesystem::path& file, const Set
     for (const std::string& line : FormatSettingsLines(settings)) {
         bytes += Utf8ToGbk(line);
         bytes += "\r\n";
+    }
+    std::error_code statusError;
+    const auto status = std::filesystem::status(file, statusError);
+    if (!statusError && std::filesystem::is_regular_file(status)) {
+        using std::filesystem::perms;
+        const perms writable = perms::owner_write | perms::group_write | perms::others_write;
+        if ((status.permissions() & writable) == perms::none) {
+            return {false, "无法写入设定档 " + file.string() + "\n" + ErrnoText(EACCES) +
+                               "（档案为只读）"};
+        }
     }
     std::filesystem::path temporary = file;
     temporary += ".tmp";
@@ -309,11 +321,13 @@ bool SaveSettings(const std::filesystem::path& dataFolder, const Settings& setti
 }
 
 Settings StartSettings(const std::filesystem::path& dataFolder, const std::string& today,
-                       MessagePresenter& messages) {
+                       MessagePresenter& messages, bool* unreadable) {
     Settings settings = DefaultSettings(today);
+    if (unreadable) *unreadable = false;
     std::error_code ec;
     if (std::filesystem::exists(SettingsFilePath(dataFolder), ec)) {
-        LoadSettings(dataFolder, today, settings, messages);
+        const bool read = LoadSettings(dataFolder, today, settings, messages);
+        if (unreadable) *unreadable = !read;
     } else {
         SaveSettings(dataFolder, settings, messages);
     }

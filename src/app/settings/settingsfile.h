@@ -38,7 +38,8 @@ struct SettingsFileResult {
 SettingsFileResult LoadSettingsFile(const std::filesystem::path& file, const std::string& today,
                                     Settings& settings);
 // Writes a temporary file beside the target and renames it over the old one, so a
-// failed save never leaves a half-written file.
+// failed save never leaves a half-written file. A read-only file is not replaced: that
+// counts as a failed save.
 SettingsFileResult SaveSettingsFile(const std::filesystem::path& file, const Settings& settings);
 
 // The program's operations: failures are shown as an important notice (kind 6) and the
@@ -49,8 +50,10 @@ bool SaveSettings(const std::filesystem::path& dataFolder, const Settings& setti
                   MessagePresenter& messages);
 
 // Start of a run: reads the file when it exists; otherwise takes the defaults and writes
-// them. A file that cannot be read or written is reported and the run goes on.
+// them. A file that cannot be read or written is reported and the run goes on. When the
+// file exists but could not be read, *unreadable is set: the program must then not write
+// over it on its own (only a save the user asks for may replace it).
 Settings StartSettings(const std::filesystem::path& dataFolder, const std::string& today,
-                       MessagePresenter& messages);
+                       MessagePresenter& messages, bool* unreadable = nullptr);
 
 }  // namespace olva

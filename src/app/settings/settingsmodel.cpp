@@ -19,9 +19,10 @@ MeridianModel MeridianModelFrom(const Settings& settings) {
 
 StartedSettings StartSettingsWithModel(const std::filesystem::path& dataFolder,
                                        const std::string& today, MessagePresenter& messages) {
-    Settings settings = StartSettings(dataFolder, today, messages);
+    bool unreadable = false;
+    Settings settings = StartSettings(dataFolder, today, messages, &unreadable);
     MeridianModel meridians = MeridianModelFrom(settings);
-    return {std::move(settings), std::move(meridians)};
+    return {std::move(settings), std::move(meridians), unreadable};
 }
 
 }  // namespace olva

@@ -20,6 +20,8 @@ MeridianModel MeridianModelFrom(const Settings& settings);
 struct StartedSettings {
     Settings settings;
     MeridianModel meridians;
+    // The file exists but could not be read: the program must not write over it on its own.
+    bool fileUnreadable = false;
 };
 
 // StartSettings followed by the meridian model of the values read (or the defaults).

@@ -56,11 +56,14 @@ void CoreBackend::Create() {
         StartSettingsWithModel(parts_.dataFolder, TodayIsoDate(), parts_.messages);
     settings_ = std::move(started.settings);
     meridians_ = started.meridians;
+    settingsFileUnreadable_ = started.fileUnreadable;
     state_.ClearCurrent();
 }
 
 void CoreBackend::SaveCurrentSettings() {
-    SaveSettings(parts_.dataFolder, settings_, parts_.messages);
+    // A settings file that could not be read at start is left as it is: writing the values
+    // in memory would replace the user's settings with defaults.
+    if (!settingsFileUnreadable_) SaveSettings(parts_.dataFolder, settings_, parts_.messages);
     ReloadMeridianModel();
 }
 

@@ -71,6 +71,9 @@ public:
     const MeridianModel& Meridians() const { return meridians_; }
     const std::filesystem::path& DataFolder() const { return parts_.dataFolder; }
     bool ReadyState() const { return ready_; }
+    // The settings file existed at start but could not be read; the windows' own saves of
+    // the settings then leave it alone.
+    bool SettingsFileUnreadable() const { return settingsFileUnreadable_; }
 
     // The current measurement, its subject and the other values held for the whole run.
     ProgramState& State() { return state_; }
@@ -91,6 +94,7 @@ private:
     FadeTiming fadeTiming_;
     ProgramState state_;
     bool ready_ = false;
+    bool settingsFileUnreadable_ = false;
     long long fixedStartupMs_ = 0;
     long long databaseStartupMs_ = 0;
 };
