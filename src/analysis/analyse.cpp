@@ -197,6 +197,11 @@ EnergyIndices Analyse(const MeasurementRecord& record, const SubjectData& subjec
     }
     e.Average = sum / kPointCount;
     e.QualityAverage = qualitySum / kPointCount;
+    if (!std::isfinite(e.QualityAverage)) {
+        // Scores near the largest number overflow the sum; their mean does not.
+        e.QualityAverage = 0;
+        for (double q : record.Quality) e.QualityAverage += q / kPointCount;
+    }
     e.LowEnergy = !(e.Average > 12);
 
     e.Compensated = Compensate(record.ME, coefficients);

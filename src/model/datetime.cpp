@@ -1,5 +1,6 @@
 #include "model/datetime.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -133,6 +134,66 @@ std::optional<CalendarDateTime> ParseIsoDateTime(std::string_view text) {
             text[13] != ':' || !ReadDigits(text, 14, 2, v.minute) || text[16] != ':' ||
             !ReadDigits(text, 17, 2, v.second)) {
             return std::nullopt;
+        }
+    }
+    if (!IsValidCalendarDateTime(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<CalendarDateTime> ParseTypedDate(std::string_view text, std::string_view format,
+                                               int currentYear) {
+    // The order of year, month and day in the format.
+    const size_t y = format.find('y');
+    const size_t m = format.find('M');
+    const size_t d = format.find('d');
+    if (y == std::string_view::npos || m == std::string_view::npos ||
+        d == std::string_view::npos) {
+        return std::nullopt;
+    }
+    struct Group {
+        size_t at;
+        char field;
+    };
+    Group order[3] = {{y, 'y'}, {m, 'M'}, {d, 'd'}};
+    std::sort(std::begin(order), std::end(order),
+              [](const Group& a, const Group& b) { return a.at < b.at; });
+
+    // Three runs of digits with separators between them and blanks at either end.
+    std::string_view groups[3];
+    size_t count = 0;
+    size_t i = 0;
+    const auto isSeparator = [](char c) { return c == '/' || c == '-' || c == '.' || c == ' '; };
+    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size()) {
+        const size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        if (i == start || count == 3) return std::nullopt;
+        groups[count++] = text.substr(start, i - start);
+        const size_t separators = i;
+        while (i < text.size() && isSeparator(text[i])) ++i;
+        if (i < text.size() && i == separators) return std::nullopt;  // another character
+    }
+    if (count != 3) return std::nullopt;
+
+    CalendarDateTime v;
+    for (size_t g = 0; g < 3; ++g) {
+        const std::string_view digits = groups[g];
+        const size_t most = order[g].field == 'y' ? 4 : 2;
+        if (digits.size() > most || (order[g].field == 'y' && digits.size() == 3)) {
+            return std::nullopt;
+        }
+        int value = 0;
+        for (char c : digits) value = value * 10 + (c - '0');
+        if (order[g].field == 'y') {
+            if (digits.size() <= 2) {
+                value += currentYear / 100 * 100;
+                if (value > currentYear) value -= 100;
+            }
+            v.year = value;
+        } else if (order[g].field == 'M') {
+            v.month = value;
+        } else {
+            v.day = value;
         }
     }
     if (!IsValidCalendarDateTime(v)) return std::nullopt;

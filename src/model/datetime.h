@@ -46,6 +46,14 @@ double NowDateTime();
 // "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS" (a blank in place of the T is accepted); empty
 // when the text is not exactly that or names no real date or time.
 std::optional<CalendarDateTime> ParseIsoDateTime(std::string_view text);
+// A date typed in a numeric display format such as "yyyy/M/d", "M/d/yy" or "dd.MM.yyyy":
+// three groups of digits, separated by any of / - . or a blank, in the order the format
+// gives year, month and day; leading zeros are optional. A year of one or two digits is
+// taken in the century that puts it no later than currentYear. Empty when the text is not
+// such a date or names no real day (30 February).
+std::optional<CalendarDateTime> ParseTypedDate(std::string_view text, std::string_view format,
+                                               int currentYear);
+
 // "YYYY-MM-DDTHH:MM:SS" and "YYYY-MM-DD".
 std::string FormatIsoDateTime(const CalendarDateTime& value);
 std::string FormatIsoDate(const CalendarDateTime& value);

@@ -1,6 +1,7 @@
 #include "model/meridianmodel.h"
 
 #include <cassert>
+#include <cmath>
 
 namespace olva {
 
@@ -20,7 +21,13 @@ CoefficientTable MakeCoefficientTable(int coefficientMode,
                                       const CoefficientTable& userCoefficients) {
     if (coefficientMode == kCoefficientBuiltIn) return kBuiltIn;
     if (coefficientMode == kCoefficientNone) return kOnes;
-    return userCoefficients;
+    CoefficientTable table = userCoefficients;
+    for (double& c : table) c = UserCoefficient(c);
+    return table;
+}
+
+double UserCoefficient(double stored) {
+    return std::isfinite(stored) && stored >= 0.0 && stored <= 10.0 ? stored : 1.0;
 }
 
 const DisplayOrder& TableOrder() { return kTableOrder; }

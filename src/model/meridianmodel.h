@@ -39,8 +39,12 @@ inline constexpr int kOrderPartner = 1;
 // LU 0.8541, PC 0.9318, HT 1.1081, SI 0.9318, TE 0.8039, LI 0.8039, SP 1.0, LR 1.2424,
 // KI 1.0, BL 1.0789, GB 1.2424, ST 1.1388.
 const CoefficientTable& BuiltInCoefficients();
+// User coefficients pass through UserCoefficient.
 CoefficientTable MakeCoefficientTable(int coefficientMode,
                                       const CoefficientTable& userCoefficients);
+// A user coefficient as it is used: one that is not a finite number from 0 to 10 reads as
+// 1.0, so no compensated value (and no figure on screen) is ever infinite or not a number.
+double UserCoefficient(double stored);
 
 const DisplayOrder& TableOrder();    // 1 ... 12
 const DisplayOrder& PartnerOrder();  // 1, 6, 2, 5, 3, 4, 7, 12, 8, 11, 9, 10

@@ -172,6 +172,8 @@ TEST(AnalyseCli, BadInputGivesOneLineOnStderrAndExitTwo) {
         v23 + " -1",
         v23 + " nan",
         v23 + " inf",
+        v23 + " 1e308",
+        v23 + " 1000.5",
         v23 + " 12x",
         "--date 2026-02-30T10:00:00 " + v,
         "--date 2026-06-01 " + v,
@@ -180,6 +182,8 @@ TEST(AnalyseCli, BadInputGivesOneLineOnStderrAndExitTwo) {
         "--sex other " + v,
         "--quality 1,2,3 " + v,
         "--quality " + Repeat("80", 23, ",") + ",x " + v,
+        "--quality " + Repeat("80", 23, ",") + ",inf " + v,
+        "--quality " + Repeat("80", 23, ",") + ",nan " + v,
         "--coefficient-mode 2 " + v,
         "--unknown " + v,
         v + " --date",
@@ -192,6 +196,29 @@ TEST(AnalyseCli, BadInputGivesOneLineOnStderrAndExitTwo) {
         ASSERT_FALSE(r.err.empty());
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1);
     }
+}
+
+// A stored quality score is 100 - sd and may be below 0 or far from 0 ... 100; values up to
+// 1000 µA are accepted. Every number printed is finite.
+TEST(AnalyseCli, AcceptsAnyFiniteQualityScoreAndValuesUpTo1000) {
+    const std::string cases[] = {
+        "--quality " + Repeat("80", 23, ",") + ",-8.5 " + Repeat("50", 24),
+        "--quality " + Repeat("-1e308", 24, ",") + " " + Repeat("50", 24),
+        "--quality " + Repeat("1e308", 24, ",") + " " + Repeat("1000", 24),
+        Repeat("50", 23) + " 1000",
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args);
+        const CliResult r = RunAnalyse(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out.find("inf"), std::string::npos);
+        EXPECT_EQ(r.out.find("nan"), std::string::npos);
+        EXPECT_NE(r.out.find("\"QualityAverage\": "), std::string::npos);
+    }
+    const CliResult negative =
+        RunAnalyse("--quality " + Repeat("-8.5", 24, ",") + " " + Repeat("50", 24));
+    EXPECT_NE(negative.out.find("\"QualityAverage\": -8.5,"), std::string::npos) << negative.out;
 }
 
 }  // namespace

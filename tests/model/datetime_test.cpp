@@ -90,6 +90,41 @@ TEST(DateTime, ParseIso) {
     for (const char* text : bad) EXPECT_FALSE(ParseIsoDateTime(text)) << text;
 }
 
+// Typed birth dates: with or without leading zeros, in the display format's order;
+// impossible dates and other texts are refused.
+TEST(DateTime, ParseTypedDate) {
+    struct Case {
+        const char* text;
+        const char* format;
+        const char* expected;  // ISO date, or "" when refused
+    };
+    const Case cases[] = {
+        {"1970/03/15", "yyyy/M/d", "1970-03-15"},
+        {"1985/06/01", "yyyy/M/d", "1985-06-01"},
+        {"1985/6/1", "yyyy/M/d", "1985-06-01"},
+        {" 2001-2-3 ", "yyyy/M/d", "2001-02-03"},
+        {"2000/02/29", "yyyy/M/d", "2000-02-29"},
+        {"1900/02/29", "yyyy/M/d", ""},
+        {"2001/02/30", "yyyy/M/d", ""},
+        {"1970/13/01", "yyyy/M/d", ""},
+        {"1970/00/10", "yyyy/M/d", ""},
+        {"1970/3", "yyyy/M/d", ""},
+        {"1970/3/15/1", "yyyy/M/d", ""},
+        {"1970/3x/15", "yyyy/M/d", ""},
+        {"1970/003/15", "yyyy/M/d", ""},
+        {"", "yyyy/M/d", ""},
+        {"03/15/1970", "M/d/yyyy", "1970-03-15"},
+        {"3/15/70", "M/d/yy", "1970-03-15"},
+        {"3/15/24", "M/d/yy", "2024-03-15"},
+        {"3/15/26", "M/d/yy", "1926-03-15"},
+        {"15.03.1970", "dd.MM.yyyy", "1970-03-15"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseTypedDate(c.text, c.format, 2025);
+        EXPECT_EQ(parsed ? FormatIsoDate(*parsed) : "", c.expected) << c.text << " " << c.format;
+    }
+}
+
 TEST(DateTime, NowIsAPlausibleDateTime) {
     const double now = NowDateTime();
     EXPECT_GT(now, EncodeDate(2020, 1, 1));

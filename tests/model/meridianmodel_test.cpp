@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace olva {
@@ -85,6 +86,21 @@ TEST(MeridianModel, CoefficientModes) {
         EXPECT_DOUBLE_EQ(model.Coefficient(8), c.lr);
         EXPECT_DOUBLE_EQ(model.Coefficient(12), c.st);
     }
+}
+
+// A user coefficient that is not finite or not in 0 ... 10 reads as 1.0, so no compensated
+// value is ever infinite or not a number.
+TEST(MeridianModel, UserCoefficientOutsideZeroToTenReadsAsOne) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    MeridianConfig config;
+    config.coefficientMode = 2;
+    config.userCoefficients = {inf, -inf, nan, -0.01, 10.01, 1e308, 0.0, 10.0, 2.5, 1, 1, 1};
+    const MeridianModel model(config);
+    const double expected[] = {1, 1, 1, 1, 1, 1, 0.0, 10.0, 2.5, 1, 1, 1};
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(model.Coefficient(m), expected[m - 1]) << m;
+    EXPECT_EQ(UserCoefficient(nan), 1.0);
+    EXPECT_EQ(UserCoefficient(3.25), 3.25);
 }
 
 TEST(MeridianModel, Compensation) {

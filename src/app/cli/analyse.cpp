@@ -26,6 +26,10 @@ constexpr const char* kUsage =
     "analyse [--sex male|female] [--date YYYY-MM-DDTHH:MM:SS] [--birth YYYY-MM-DD] "
     "[--quality Q1,...,Q24] [--coefficient-mode 0|1] V1 ... V24";
 
+// The instrument reads at most 200 µA; far above that a value is a typing error, and near
+// the largest double the analysis would overflow.
+constexpr double kMaxValueMicroAmps = 1000.0;
+
 // A whole text that is a finite decimal number (no "inf", "nan" or hex).
 std::optional<double> ParseNumber(std::string_view text) {
     if (text.empty()) return std::nullopt;
@@ -102,10 +106,11 @@ std::string ParseArguments(const std::vector<std::string>& args, Input& input) {
                        std::to_string(pieces.size());
             }
             for (std::size_t p = 0; p < pieces.size(); ++p) {
+                // A stored score is 100 - sd and may be below 0: any finite number.
                 const auto score = ParseNumber(pieces[p]);
-                if (!score || *score < 0 || *score > 100) {
+                if (!score) {
                     return "quality score " + std::to_string(p + 1) + " '" +
-                           std::string(pieces[p]) + "' is not a number from 0 to 100";
+                           std::string(pieces[p]) + "' is not a finite number";
                 }
                 input.record.Quality[p] = *score;
             }
@@ -119,9 +124,9 @@ std::string ParseArguments(const std::vector<std::string>& args, Input& input) {
     }
     for (std::size_t p = 0; p < values.size(); ++p) {
         const auto value = ParseNumber(values[p]);
-        if (!value || !(*value > 0)) {
+        if (!value || !(*value > 0) || *value > kMaxValueMicroAmps) {
             return "value " + std::to_string(p + 1) + " '" + values[p] +
-                   "' is not a number above 0";
+                   "' is not a number above 0 and at most 1000";
         }
         input.record.ME[p] = *value;
     }
