@@ -9,10 +9,13 @@
 #include "model/messages.h"
 #include "records/databasestartup.h"
 #include "records/datafolder.h"
+#include "records/datafolderlock.h"
 
 namespace {
 
 using namespace olva::records;
+
+constexpr int kCliLockWaitMs = 20000;
 
 class PrintingView : public StartupView {
 public:
@@ -58,6 +61,20 @@ int RunStartup(const std::vector<std::string>& args, std::ostream& out, std::ost
     } catch (const std::invalid_argument& e) {
         err << "olva-cli startup: " << e.what() << "\n";
         return 2;
+    }
+    // The same lock as the program's: a start-up never copies or converts beside another
+    // one. Another olva-cli command is waited for a while; a running program is not.
+    bool inUse = false;
+    std::string lockError;
+    auto lock = DataFolderLock::Take(folder, kCliLockWaitMs, &lockError, &inUse);
+    if (!lock) {
+        if (inUse) {
+            err << "olva-cli startup: the data folder " << folder.string()
+                << " is in use by another O.L.V.A. program\n";
+        } else {
+            err << "olva-cli startup: cannot lock the data folder " << folder.string() << "\n";
+        }
+        return 1;
     }
     ShippedCopyResult copied = CopyShippedFiles(ShippedDataFolder(), folder);
     if (copied.folderMissing) {

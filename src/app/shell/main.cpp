@@ -29,6 +29,7 @@
 #include "device/sim/simulatedplatform.h"
 #include "measuring/ui/measuringwindow.h"
 #include "records/datafolder.h"
+#include "records/datafolderlock.h"
 #include "records/ui/manualentrywindow.h"
 #include "records/ui/recordsentry.h"
 #include "records/ui/recordswindow.h"
@@ -76,6 +77,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "olva: unknown option '%s'\n", arg.c_str());
             return Usage(stderr);
         }
+    }
+    // One program per data folder, before any file in it is touched. The lock goes with the
+    // process, so one left by a program that crashed is taken over.
+    std::string lockError;
+    const auto folderLock = olva::records::DataFolderLock::Take(options.dataFolder, 0, &lockError);
+    if (!folderLock) {
+        olva::MessageWindow refusal;
+        refusal.ShowMessage(olva::kInformImportant, lockError);
+        return 1;
     }
     // The shipped databases and pictures are put in place when missing, never over a
     // user's file; what cannot be copied is reported by the database start-up.
