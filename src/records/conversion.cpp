@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "records/database.h"
+#include "records/measurementstore.h"
 
 namespace olva::records {
 namespace {
@@ -188,10 +189,11 @@ int CopyOldTable(Database& target, const std::string& table, const RowProgress& 
 
 void UpdateLatestMeasurements(Database& db) {
     db.Execute("UPDATE OvCust SET PREMEA = 0");
-    db.Execute(
-        "UPDATE OvCust SET PREMEA = latest.MeDate "
-        "FROM (SELECT CustNo, coalesce(max(MeDate), 0) AS MeDate FROM OvData GROUP BY CustNo) "
-        "AS latest WHERE latest.CustNo = OvCust.CustNo");
+    // Measurements belong to a subject by the trimmed number, as everywhere else.
+    db.Execute("UPDATE OvCust SET PREMEA = latest.MeDate "
+               "FROM (SELECT " + TrimmedNumberExpression("CustNo") +
+               " AS Number, coalesce(max(MeDate), 0) AS MeDate FROM OvData GROUP BY Number) "
+               "AS latest WHERE latest.Number = " + TrimmedNumberExpression("OvCust.CustNo"));
 }
 
 }  // namespace olva::records

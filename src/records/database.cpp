@@ -106,8 +106,9 @@ bool Statement::Step() {
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     std::string message = sqlite3_errmsg(db_->Handle());
+    const int code = sqlite3_extended_errcode(db_->Handle());
     sqlite3_reset(stmt_);
-    throw DatabaseError(message);
+    throw DatabaseError(message, code);
 }
 
 void Statement::Reset() {
@@ -182,11 +183,11 @@ Database::Database(const fs::path& path, OpenMode mode) : path_(path), mode_(mod
     int flags = (mode == OpenMode::kReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                 SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
     std::string file = fs::absolute(path).string();
-    if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    if (const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr); rc != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
-        throw DatabaseError(message + ": " + path.string());
+        throw DatabaseError(message + ": " + path.string(), rc);
     }
     try {
         Configure();
@@ -254,7 +255,7 @@ void Database::Execute(std::string_view sql) {
     if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : sqlite3_errmsg(db_);
         sqlite3_free(error);
-        throw DatabaseError(message);
+        throw DatabaseError(message, sqlite3_extended_errcode(db_));
     }
 }
 
@@ -287,7 +288,8 @@ std::vector<std::string> Database::IndexColumns(std::string_view index) {
 }
 
 void Database::Fail(std::string_view what) const {
-    throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg(db_));
+    throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg(db_),
+                        sqlite3_extended_errcode(db_));
 }
 
 // ---- Transaction ----

@@ -18,10 +18,16 @@ struct sqlite3_stmt;
 
 namespace olva::records {
 
-// An error of the engine: it ends the action that ran it.
+// An error of the engine: it ends the action that ran it. Code() is the engine's
+// (extended) result code when the engine reported it, 0 otherwise.
 class DatabaseError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    DatabaseError(const std::string& what, int code) : std::runtime_error(what), code_(code) {}
+    int Code() const { return code_; }
+
+private:
+    int code_ = 0;
 };
 
 // A field that the table lacks (callers treating a field as optional catch this one).

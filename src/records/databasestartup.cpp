@@ -4,6 +4,7 @@
 
 #include "model/datetime.h"
 #include "records/conversion.h"
+#include "records/errortext.h"
 #include "records/fileops.h"
 #include "records/schema.h"
 
@@ -21,6 +22,11 @@ void RemoveWithJournal(const fs::path& path) {
     // be played back into it.
     DeleteFileForce(journal);
     DeleteFileForce(path);
+}
+
+// The fixed start-up failure text, with what went wrong under it.
+std::string FailureWithCause(const std::string& cause) {
+    return std::string(kConnectionErrorMessage) + "\n原因：" + cause;
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -68,7 +74,7 @@ void DatabaseStartup::Run(bool& readyState, DatabaseConnections& connections) {
     Lamp(2, LampState::kYellow);
 
     if (!OpenConnections(connections)) {
-        messages_.ShowMessage(kInformImportant, kConnectionErrorMessage);
+        messages_.ShowMessage(kInformImportant, failureMessage_);
         readyState = false;
         conversion = false;
     }
@@ -136,9 +142,23 @@ bool DatabaseStartup::OpenConnections(DatabaseConnections& connections) {
                 throw DatabaseError(File(step.file).string() + ": " + JoinLines(problems));
             }
         }
+        // A damaged page would otherwise show only later, in the middle of some action.
+        std::string findings;
+        try {
+            findings = QuickCheck(*connections.main);
+        } catch (const DatabaseError& e) {
+            findings = e.what();
+        }
+        if (!findings.empty()) {
+            report_.details.push_back(findings);
+            failureMessage_ = DamagedDatabaseMessage(File(kMainFile).string(), findings);
+            connections.Close();
+            return false;
+        }
         EnsureLookupIndexes(*connections.main, FileLayout::kMain);
     } catch (const std::exception& e) {
         report_.details.push_back(e.what());
+        failureMessage_ = FailureWithCause(e.what());
         connections.Close();
         return false;
     }
@@ -224,13 +244,13 @@ void DatabaseStartup::Convert(DatabaseConnections& connections, bool& readyState
         connections.main = std::make_unique<Database>(File(kMainFile), OpenMode::kSharedReadWrite);
     } catch (const std::exception& e) {
         report_.details.push_back(e.what());
-        messages_.ShowMessage(kInformImportant, kConnectionErrorMessage);
+        messages_.ShowMessage(kInformImportant, FailureWithCause(e.what()));
         readyState = false;
         return;
     }
     if (!renamed) {
         report_.details.push_back("无法启用转换后的数据库 " + File(kConvertedFile).string());
-        messages_.ShowMessage(kInformImportant, kConnectionErrorMessage);
+        messages_.ShowMessage(kInformImportant, FailureWithCause(report_.details.back()));
         readyState = false;
         return;
     }

@@ -83,6 +83,7 @@ private:
     StageLamps lamps_{};
     int progress_ = -1;
     StartupReport report_;
+    std::string failureMessage_;
     int rowsPerStep_ = 1000;
 };
 

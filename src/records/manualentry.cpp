@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/datetime.h"
+#include "records/subjectrecord.h"
 
 namespace olva::records {
 namespace {
@@ -156,7 +157,10 @@ std::int64_t AppendMeasurementRow(Database& db, std::string_view custNo,
     for (int p = 1; p <= kPointCount; ++p) params += ", ?" + std::to_string(p + 5);
     Statement s(db, "INSERT INTO OvData (CustNo, MeDate, MeVota, MEMO1, PrtFG" +
                         MeasurementValueColumns() + ") VALUES (?1, ?2, ?3, ?4, ?5" + params + ")");
-    s.Bind(1, custNo).Bind(2, result.MeDate).Bind(3, result.high ? 1 : 0).Bind(4, result.notes);
+    s.Bind(1, TrimBlanks(custNo))
+        .Bind(2, result.MeDate)
+        .Bind(3, result.high ? 1 : 0)
+        .Bind(4, result.notes);
     s.Bind(5, 0);
     for (int p = 0; p < kPointCount; ++p) s.Bind(p + 6, result.values[static_cast<std::size_t>(p)]);
     s.Run();

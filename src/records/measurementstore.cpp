@@ -23,6 +23,14 @@ MeasurementRow RowAt(const Statement& s) {
 
 }  // namespace
 
+std::string TrimmedNumberExpression(std::string_view column) {
+    return "trim(" + std::string(column) + ", ' ' || char(9))";
+}
+
+std::string OfSubjectCondition(int param, std::string_view column) {
+    return TrimmedNumberExpression(column) + " = ?" + std::to_string(param);
+}
+
 std::string MeasurementValueColumns() {
     std::string s;
     for (int p = 1; p <= kPointCount; ++p) s += ", ME" + std::to_string(p);
@@ -44,7 +52,8 @@ MeasurementRecord RecordOfRow(const MeasurementRow& row) {
 
 std::vector<MeasurementRow> ListMeasurements(Database& db, std::string_view custNo) {
     Statement s(
-        db, "SELECT " + RowColumns() + " FROM OvData WHERE CustNo = ?1 ORDER BY MeDate DESC, MKEY");
+        db, "SELECT " + RowColumns() + " FROM OvData WHERE " + OfSubjectCondition(1) +
+                " ORDER BY MeDate DESC, MKEY");
     s.Bind(1, TrimBlanks(custNo));
     std::vector<MeasurementRow> rows;
     while (s.Step()) rows.push_back(RowAt(s));
@@ -59,7 +68,7 @@ std::optional<MeasurementRow> ReadMeasurementRow(Database& db, std::int64_t mkey
 }
 
 int CountMeasurements(Database& db, std::string_view custNo) {
-    Statement s(db, "SELECT count(*) FROM OvData WHERE CustNo = ?1");
+    Statement s(db, "SELECT count(*) FROM OvData WHERE " + OfSubjectCondition(1));
     s.Bind(1, TrimBlanks(custNo));
     return s.Step() ? static_cast<int>(s.ColumnInteger(0)) : 0;
 }
@@ -72,7 +81,8 @@ std::int64_t StoreMeasurement(Database& db, const SubjectRecord& subject, Measur
     Statement s(db, "INSERT INTO OvData (CustNo, MeDate, MeVota, MEMO1, STD, PrtFG" +
                         MeasurementValueColumns() + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6" + params +
                         ")");
-    s.Bind(1, subject.CustNo)
+    const std::string number = TrimBlanks(subject.CustNo);
+    s.Bind(1, number)
         .Bind(2, record.MeDate)
         .Bind(3, record.MeVota ? 1 : 0)
         .Bind(4, record.MEMO1)
@@ -89,7 +99,7 @@ std::int64_t StoreMeasurement(Database& db, const SubjectRecord& subject, Measur
     premea.Step();
     tx.Commit();
     current = CurrentSubjectOf(subject);
-    record.CustNo = subject.CustNo;
+    record.CustNo = number;
     record.MKEY = mkey;
     return mkey;
 }

@@ -28,6 +28,15 @@ struct MeasurementRow {
     std::string MEMO2;
 };
 
+// The one rule that ties measurements to their subject, for storing, listing, counting,
+// the latest-measurement date, renumbering and deleting: an OvData row belongs to the
+// subject when its CustNo and the subject's number are equal once blanks (spaces, tabs)
+// are trimmed at both ends. New rows are stored under the trimmed number. The condition
+// reads the trimmed number from statement parameter `param`.
+std::string OfSubjectCondition(int param, std::string_view column = "CustNo");
+// The expression of a number trimmed that way, for comparing two columns.
+std::string TrimmedNumberExpression(std::string_view column);
+
 // ", ME1, ME2, ... ME24": the value fields in point order, for statements over OvData.
 std::string MeasurementValueColumns();
 
@@ -37,8 +46,7 @@ MeasurementRecord RecordOfRow(const MeasurementRow& row);
 // The stored row with that key; none when there is no such row.
 std::optional<MeasurementRow> ReadMeasurementRow(Database& db, std::int64_t mkey);
 
-// "SELECT * FROM OvData WHERE CustNo = trimmed number ORDER BY MeDate DESC": the first
-// row is the latest measurement.
+// The subject's measurements (by the rule above), latest first.
 std::vector<MeasurementRow> ListMeasurements(Database& db, std::string_view custNo);
 int CountMeasurements(Database& db, std::string_view custNo);
 

@@ -1,28 +1,38 @@
 #include "records/subjectedit.h"
 
+#include "records/measurementstore.h"
 #include "records/schema.h"
 
 namespace olva::records {
 namespace {
 
-SubjectFields Trimmed(const SubjectFields& f) {
-    SubjectFields t = f;
-    for (std::string* s : {&t.CustNo, &t.Name, &t.Addr, &t.EMail, &t.Tel, &t.Tel2, &t.Tel3}) {
-        *s = TrimBlanks(*s);
-    }
-    return t;
-}
+// The trimmed text fields, each with its stored value when there is one.
+struct TextField {
+    const char* field;
+    std::string* text;
+    const std::string* stored;
+};
 
-// Refuses a text longer than its field before anything is written.
-void CheckSizes(const SubjectFields& f) {
-    const std::pair<const char*, const std::string*> texts[] = {
-        {"CustNo", &f.CustNo}, {"Name", &f.Name}, {"Addr", &f.Addr}, {"EMail", &f.EMail},
-        {"Tel", &f.Tel},       {"Tel2", &f.Tel2}, {"Tel3", &f.Tel3}};
-    for (const auto& [field, text] : texts) {
-        if (const FieldDef* def = FindFieldDef("OvCust", field)) {
-            if (auto refusal = CheckFieldSize(*def, *text)) throw FieldSizeError(*refusal);
+// Texts are trimmed and refused when longer than their field, before anything is written;
+// a text equal to its stored value was not edited and goes back exactly as it was read.
+SubjectFields Prepared(const SubjectFields& input, const SubjectRecord* old) {
+    SubjectFields f = input;
+    const TextField texts[] = {
+        {"CustNo", &f.CustNo, old ? &old->CustNo : nullptr},
+        {"Name", &f.Name, old ? &old->Name : nullptr},
+        {"Addr", &f.Addr, old ? &old->Addr : nullptr},
+        {"EMail", &f.EMail, old ? &old->EMail : nullptr},
+        {"Tel", &f.Tel, old ? &old->Tel : nullptr},
+        {"Tel2", &f.Tel2, old ? &old->Tel2 : nullptr},
+        {"Tel3", &f.Tel3, old ? &old->Tel3 : nullptr}};
+    for (const TextField& t : texts) {
+        if (t.stored && *t.text == *t.stored) continue;
+        *t.text = TrimBlanks(*t.text);
+        if (const FieldDef* def = FindFieldDef("OvCust", t.field)) {
+            if (auto refusal = CheckFieldSize(*def, *t.text)) throw FieldSizeError(*refusal);
         }
     }
+    return f;
 }
 
 // Binds the editable fields as parameters 1 ... 10 in the order of kFieldList.
@@ -58,13 +68,12 @@ std::string DuplicateNumberMessage(std::string_view holderName) {
 }
 
 SubjectSaveResult AddSubject(Database& db, const SubjectFields& input) {
-    SubjectFields f = Trimmed(input);
     SubjectSaveResult result;
-    if (f.CustNo.empty()) {
+    if (TrimBlanks(input.CustNo).empty()) {
         result.status = SubjectSaveStatus::kEmptyNumber;
         return result;
     }
-    CheckSizes(f);
+    SubjectFields f = Prepared(input, nullptr);
     Transaction tx(db);
     if (auto holder = FindSubjectNumber(db, f.CustNo)) {
         result.status = SubjectSaveStatus::kDuplicate;
@@ -82,19 +91,18 @@ SubjectSaveResult AddSubject(Database& db, const SubjectFields& input) {
 }
 
 SubjectSaveResult UpdateSubject(Database& db, std::int64_t rowKey, const SubjectFields& input) {
-    SubjectFields f = Trimmed(input);
     SubjectSaveResult result;
     result.rowKey = rowKey;
-    if (f.CustNo.empty()) {
+    if (TrimBlanks(input.CustNo).empty()) {
         result.status = SubjectSaveStatus::kEmptyNumber;
         return result;
     }
-    CheckSizes(f);
     Transaction tx(db);
     SubjectRecord old = ReadSubject(db, rowKey);
     if (old.rowKey == 0) throw DatabaseError("受测者记录已不存在");
+    SubjectFields f = Prepared(input, &old);
     std::string oldNumber = TrimBlanks(old.CustNo);
-    bool renumber = f.CustNo != oldNumber;
+    bool renumber = TrimBlanks(f.CustNo) != oldNumber;
     if (renumber) {
         if (auto holder = FindSubjectNumber(db, f.CustNo)) {
             result.status = SubjectSaveStatus::kDuplicate;
@@ -112,8 +120,8 @@ SubjectSaveResult UpdateSubject(Database& db, std::int64_t rowKey, const Subject
     s.Step();
     if (renumber) {
         // Measurements were stored under the number as the subject row held it.
-        Statement move(db, "UPDATE OvData SET CustNo = ?1 WHERE CustNo = ?2 OR CustNo = ?3");
-        move.Bind(1, f.CustNo).Bind(2, old.CustNo).Bind(3, oldNumber);
+        Statement move(db, "UPDATE OvData SET CustNo = ?1 WHERE " + OfSubjectCondition(2));
+        move.Bind(1, f.CustNo).Bind(2, oldNumber);
         move.Step();
         result.measurementsMoved = db.Changes();
     }
@@ -125,8 +133,8 @@ int DeleteSubject(Database& db, std::int64_t rowKey) {
     Transaction tx(db);
     SubjectRecord old = ReadSubject(db, rowKey);
     if (old.rowKey == 0) return 0;
-    Statement measurements(db, "DELETE FROM OvData WHERE CustNo = ?1 OR CustNo = ?2");
-    measurements.Bind(1, old.CustNo).Bind(2, TrimBlanks(old.CustNo));
+    Statement measurements(db, "DELETE FROM OvData WHERE " + OfSubjectCondition(1));
+    measurements.Bind(1, TrimBlanks(old.CustNo));
     measurements.Step();
     int deleted = db.Changes();
     Statement subject(db, "DELETE FROM OvCust WHERE rowid = ?1");

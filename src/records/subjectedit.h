@@ -13,7 +13,9 @@
 
 namespace olva::records {
 
-// What the subject editor writes; texts are trimmed on the way in.
+// What the subject editor writes. Texts are trimmed and checked against their field's size
+// on the way in, except (when changing a subject) a text equal to the stored one, which
+// was not edited and is written back exactly as it was read.
 struct SubjectFields {
     std::string CustNo;
     std::string Name;

@@ -27,9 +27,6 @@ const std::array<SubjectColumn, kSubjectColumnCount> kColumns = {{
     {"传真", "Tel3", S::kPrefix, 204, false},
 }};
 
-// Rows kept read at once; far more than a window shows.
-constexpr std::size_t kCachedRows = 1024;
-
 }  // namespace
 
 const SubjectColumn& SubjectColumnAt(int column) {
@@ -63,6 +60,7 @@ struct SortItem {
     int rank;         // numeric columns: null, number, text, byte block (the engine's order)
     std::string gbk;  // text columns: the GBK bytes, when every character has one
     bool clean;
+    SubjectRecord record;
 };
 
 bool TextLess(const SortItem& a, const SortItem& b) {
@@ -74,34 +72,57 @@ bool TextLess(const SortItem& a, const SortItem& b) {
 
 bool TextEqual(const SortItem& a, const SortItem& b) { return a.text == b.text; }
 
+// The fields of a SubjectRecord, in the order RecordAt reads them from column 0.
+constexpr char kRecordFields[] =
+    "rowid, CustNo, Name, Sex, DBirth, Addr, Tel, Tel2, Tel3, EMail, Memo, PREMEA";
+constexpr int kRecordFieldCount = 12;
+
+SubjectRecord RecordAt(const Statement& s) {
+    SubjectRecord r;
+    r.rowKey = s.ColumnInteger(0);
+    r.CustNo = s.ColumnText(1);
+    r.Name = s.ColumnText(2);
+    r.Sex = s.ColumnDouble(3) != 0;
+    r.DBirth = s.ColumnDouble(4);
+    r.Addr = s.ColumnText(5);
+    r.Tel = s.ColumnText(6);
+    r.Tel2 = s.ColumnText(7);
+    r.Tel3 = s.ColumnText(8);
+    r.EMail = s.ColumnText(9);
+    r.Memo = s.ColumnText(10);
+    r.PREMEA = s.ColumnDouble(11);
+    return r;
+}
+
 }  // namespace
 
 void SubjectList::Open() {
-    sortColumn_ = sort_.Column();
-    descending_ = sort_.Descending();
-    const SubjectColumn& column = SubjectColumnAt(sortColumn_);
+    const int sortColumn = sort_.Column();
+    const bool descending = sort_.Descending();
+    const SubjectColumn& column = SubjectColumnAt(sortColumn);
     bool numeric = column.search == S::kDate || column.search == S::kNone;
     // The field name comes from the fixed column table, never from the user. The rows are
     // ordered here rather than by the engine: GBK order without a collation callback per
     // comparison is several times faster on large lists, and gives the same order.
-    Statement s(db_, "SELECT rowid, CustNo, " + QuoteIdentifier(column.sortField) +
-                         ", typeof(" + QuoteIdentifier(column.sortField) + ") FROM OvCust");
+    Statement s(db_, std::string("SELECT ") + kRecordFields + ", " +
+                         QuoteIdentifier(column.sortField) + ", typeof(" +
+                         QuoteIdentifier(column.sortField) + ") FROM OvCust");
+    const int sortAt = kRecordFieldCount;
     std::vector<SortItem> items;
     while (s.Step()) {
-        SortItem item{s.ColumnInteger(0), s.ColumnText(1), {}, 0.0, 0, {}, false};
+        SortItem item{s.ColumnInteger(0), s.ColumnText(1), {}, 0.0, 0, {}, false, RecordAt(s)};
         if (numeric) {
-            std::string type = s.ColumnText(3);
+            std::string type = s.ColumnText(sortAt + 1);
             item.rank = type == "null" ? 0 : type == "text" ? 2 : type == "blob" ? 3 : 1;
-            item.value = s.ColumnDouble(2);
+            item.value = s.ColumnDouble(sortAt);
         } else {
-            item.text = s.ColumnText(2);
+            item.text = s.ColumnText(sortAt);
             item.gbk = Utf8ToGbk(item.text);
             item.clean = std::count(item.gbk.begin(), item.gbk.end(), '?') ==
                          std::count(item.text.begin(), item.text.end(), '?');
         }
         items.push_back(std::move(item));
     }
-    bool descending = descending_;
     // Rows of equal keys keep their stored order (row key ascending) in both directions.
     std::sort(items.begin(), items.end(), [numeric, descending](const SortItem& a,
                                                                 const SortItem& b) {
@@ -115,19 +136,46 @@ void SubjectList::Open() {
         }
         return a.key < b.key;
     });
-    entries_.clear();
-    entries_.reserve(items.size());
+    // Everything was read: only now does the list change.
+    std::vector<Entry> entries;
+    entries.reserve(items.size());
     for (auto& item : items) {
-        entries_.push_back({item.key, std::move(item.number), std::move(item.text), item.value});
+        entries.push_back({item.key, std::move(item.number), std::move(item.text), item.value,
+                           std::move(item.record)});
     }
-    cache_.clear();
+    entries_ = std::move(entries);
+    sortColumn_ = sortColumn;
+    descending_ = descending;
     current_ = entries_.empty() ? -1 : 0;
+}
+
+void SubjectList::ReloadRows() {
+    Statement s(db_, std::string("SELECT ") + kRecordFields + " FROM OvCust");
+    std::vector<SubjectRecord> rows;
+    while (s.Step()) rows.push_back(RecordAt(s));
+    std::sort(rows.begin(), rows.end(),
+              [](const SubjectRecord& a, const SubjectRecord& b) { return a.rowKey < b.rowKey; });
+    for (Entry& e : entries_) {
+        auto it = std::lower_bound(
+            rows.begin(), rows.end(), e.key,
+            [](const SubjectRecord& r, std::int64_t key) { return r.rowKey < key; });
+        if (it != rows.end() && it->rowKey == e.key) {
+            e.record = std::move(*it);
+            e.number = e.record.CustNo;
+        }
+    }
 }
 
 void SubjectList::SortOnHeader(int column) {
     std::string remembered = current_ >= 0 ? NumberAt(current_) : std::string();
+    const int before = sort_.Value();
     sort_.HeaderClicked(column);
-    Open();
+    try {
+        Open();
+    } catch (...) {
+        sort_.Set(before);
+        throw;
+    }
     GotoNumberPrefix(remembered);
 }
 
@@ -139,18 +187,6 @@ void SubjectList::SetCurrentRow(int row) {
     if (row < 0) row = 0;
     if (row >= Count()) row = Count() - 1;
     current_ = row;
-}
-
-const SubjectRecord& SubjectList::At(int row) {
-    std::int64_t key = KeyAt(row);
-    auto it = cache_.find(key);
-    if (it != cache_.end()) return it->second;
-    if (cache_.size() >= kCachedRows) cache_.clear();
-    return cache_.emplace(key, ReadSubject(db_, key)).first->second;
-}
-
-const SubjectRecord* SubjectList::Current() {
-    return current_ < 0 ? nullptr : &At(current_);
 }
 
 int SubjectList::FindNumber(std::string_view number) const {

@@ -1,15 +1,14 @@
 #pragma once
 // The sortable, searchable list of subjects that the save, records and comparison windows
-// show. The order always comes from the query; the list keeps only the row keys in list
-// order with each row's number and sort value, and reads whole rows when they are shown,
-// so a hundred thousand subjects open and scroll quickly.
+// show. The order always comes from the query. Opening reads every row whole, in one
+// statement, so showing a row (a table model's data()) never runs a statement and cannot
+// meet an error of the engine.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "records/database.h"
@@ -57,10 +56,12 @@ public:
     SubjectList(const SubjectList&) = delete;
     SubjectList& operator=(const SubjectList&) = delete;
 
-    // Runs the query in the order of the sort state and stands on the first row.
+    // Runs the query in the order of the sort state and stands on the first row. On an
+    // error of the engine (thrown) the list stays as it was.
     void Open();
     // A header click: sorts on the column and goes to the first row whose number begins
-    // with the number of the row that was current.
+    // with the number of the row that was current. On an error of the engine (thrown)
+    // the list and the sort state stay as they were.
     void SortOnHeader(int column);
 
     int SortColumn() const { return sortColumn_; }
@@ -77,12 +78,16 @@ public:
         return entries_[static_cast<std::size_t>(row)].number;
     }
 
-    // The whole row, read when first asked for and kept while it is in use.
-    const SubjectRecord& At(int row);
+    // The whole row as read when the list was opened or reloaded.
+    const SubjectRecord& At(int row) const {
+        return entries_[static_cast<std::size_t>(row)].record;
+    }
     // The current row; nullptr when the list is empty.
-    const SubjectRecord* Current();
-    // Forgets the rows read so far (after a row was written).
-    void ForgetRows() { cache_.clear(); }
+    const SubjectRecord* Current() const { return current_ < 0 ? nullptr : &At(current_); }
+    // Reads the rows again in the same order (after a row was written); a row that is
+    // gone keeps what was read before. Throws on an error of the engine, the rows then
+    // stay as they were.
+    void ReloadRows();
 
     // First row in list order whose number equals the text (ASCII case ignored), or
     // begins with it; -1 when none does.
@@ -105,6 +110,7 @@ private:
         std::string number;  // CustNo
         std::string text;    // sort field as text (text columns)
         double value;        // sort field as number (date columns)
+        SubjectRecord record;
     };
 
     Database& db_;
@@ -113,7 +119,6 @@ private:
     bool descending_ = false;
     std::vector<Entry> entries_;
     int current_ = -1;
-    std::unordered_map<std::int64_t, SubjectRecord> cache_;
 };
 
 }  // namespace olva::records

@@ -248,6 +248,11 @@ private slots:
         QCOMPARE(w.pages()->tabText(0), QStringLiteral("用户资料"));
         QCOMPARE(w.pages()->tabToolTip(0), QStringLiteral("用户基本资料设定"));
         QCOMPARE(w.pages()->tabText(1), QStringLiteral("附挂功能"));
+        QStringList headings;
+        for (QLabel* label : w.pages()->widget(1)->findChildren<QLabel*>()) {
+            headings << label->text();
+        }
+        QVERIFY(headings.contains(QStringLiteral("参数与档案")));
         QCOMPARE(w.pages()->tabToolTip(1), QStringLiteral("系统附挂执行程式设定"));
         QCOMPARE(w.userField(0)->text(), QString::fromUtf8(kDefaultSystemTitle));
         QCOMPARE(w.userField(3)->text(), QString::fromUtf8(kDefaultUserLine2));

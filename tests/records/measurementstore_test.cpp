@@ -100,6 +100,43 @@ TEST_F(MeasurementStoreTest, ListIsLatestFirstForTheTrimmedNumber) {
     EXPECT_EQ(CountMeasurements(*db, "s1"), 0);  // the list matches the number exactly
 }
 
+// A number stored with blanks at either end (by an earlier version or another program)
+// and rows stored under any blank variant of it: store, list, count, the latest date,
+// renumbering and deleting all find the same measurements.
+TEST_F(MeasurementStoreTest, NumberWithBlanksFindsItsMeasurementsByOneRule) {
+    db->Execute("INSERT INTO OvCust (CustNo, Name, PREMEA) VALUES (' S7 ', '七', 0)");
+    const std::int64_t key = db->LastInsertRowId();
+    db->Execute("INSERT INTO OvData (CustNo, MeDate, ME1) VALUES (' S7 ', 50, 1)");
+    db->Execute("INSERT INTO OvData (CustNo, MeDate, ME1) VALUES ('S7	', 60, 1)");
+    MeasurementRecord r;
+    r.MeDate = 100;
+    CurrentSubject current;
+    StoreMeasurement(*db, ReadSubject(*db, key), r, current);
+    EXPECT_EQ(r.CustNo, "S7");
+    const SubjectRecord subject = ReadSubject(*db, key);
+    EXPECT_EQ(subject.PREMEA, 100);
+    for (const char* number : {" S7 ", "S7", "S7 "}) {
+        auto rows = ListMeasurements(*db, number);
+        ASSERT_EQ(rows.size(), 3u) << number;
+        EXPECT_EQ(rows[0].MeDate, 100) << number;
+        EXPECT_EQ(CountMeasurements(*db, number), 3) << number;
+    }
+    DeleteMeasurement(*db, ListMeasurements(*db, subject.CustNo)[0].MKEY, key);
+    EXPECT_EQ(ReadSubject(*db, key).PREMEA, 60);
+
+    SubjectFields f;
+    f.CustNo = "S8";
+    f.Name = "七";
+    SubjectSaveResult moved = UpdateSubject(*db, key, f);
+    ASSERT_EQ(moved.status, SubjectSaveStatus::kSaved);
+    EXPECT_EQ(moved.measurementsMoved, 2);
+    EXPECT_EQ(CountMeasurements(*db, "S8"), 2);
+    EXPECT_EQ(DeleteSubject(*db, key), 2);
+    Statement left(*db, "SELECT count(*) FROM OvData");
+    ASSERT_TRUE(left.Step());
+    EXPECT_EQ(left.ColumnInteger(0), 0);
+}
+
 TEST_F(MeasurementStoreTest, DeletingMovesLatestDateBackAndToZero) {
     std::int64_t old = Store(100);
     std::int64_t latest = Store(300);

@@ -268,12 +268,44 @@ TEST_F(StartupTest, DamagedOrMissingFilesStopTheStartUpAndAreLeftAlone) {
         EXPECT_FALSE(ready);
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].kind, 6);
-        EXPECT_EQ(messages.shown[0].text, kConnectionErrorMessage);
+        // The fixed text, then the cause under it.
+        EXPECT_EQ(messages.shown[0].text.rfind(kConnectionErrorMessage, 0), 0u);
+        EXPECT_NE(messages.shown[0].text.find("\n原因："), std::string::npos);
         EXPECT_FALSE(connections.main || connections.knowledge || connections.maker);
         EXPECT_EQ(FileExists(target) ? ReadFileBytes(target) : "<none>", before);
         EXPECT_EQ(ReadFileBytes(folder / kOldFile), oldBefore) << "no conversion";
         EXPECT_FALSE(startup.Report().details.empty());
     }
+}
+
+TEST_F(StartupTest, DamagedPageOfTheMainDatabaseStopsTheStartWithAClearMessage) {
+    MakeMain(kMainFile, {});
+    {
+        Database db(File(kMainFile), OpenMode::kSharedReadWrite);
+        Transaction tx(db);
+        for (int i = 0; i < 400; ++i) {
+            AddSubject(db, "S" + std::to_string(i), std::string(40, 'n'), 30000, {});
+        }
+        tx.Commit();
+    }
+    // Scribble over a page in the middle of the file: the header stays intact.
+    const auto size = fs::file_size(File(kMainFile));
+    {
+        std::fstream f(File(kMainFile), std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(static_cast<std::streamoff>(size / 4096 / 2 * 4096));
+        f << std::string(4096, '\x5A');
+    }
+    const std::string before = ReadFileBytes(File(kMainFile));
+    Run();
+    EXPECT_FALSE(ready_);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].kind, 6);
+    const std::string& text = messages_.shown[0].text;
+    EXPECT_NE(text.find("已损坏"), std::string::npos) << text;
+    EXPECT_NE(text.find(File(kMainFile).string()), std::string::npos) << text;
+    EXPECT_NE(text.find("备份"), std::string::npos) << text;
+    EXPECT_FALSE(connections_.main);
+    EXPECT_EQ(ReadFileBytes(File(kMainFile)), before);
 }
 
 TEST_F(StartupTest, OldDatabaseThatIsNoSqliteFileIsLeftAndStartUpGoesOn) {

@@ -286,6 +286,48 @@ TEST_F(SubjectsTest, EditingWithTheSameNumberKeepsMeasurementsAndKeptFields) {
               1);
 }
 
+// Stored values the editor's own limits would not allow (a 50-character name, a
+// 100-character address written by another program, a number of 8 emoji): saving without
+// touching them writes them back exactly and renumbers nothing.
+TEST_F(SubjectsTest, UntouchedFieldsAreWrittenBackExactly) {
+    const std::string emoji = "\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604\U0001F605"
+                              "\U0001F606\U0001F607";
+    const std::string name(50, 'N');
+    const std::string address = std::string(60, 'A') + std::string(40, ' ');
+    Statement put(*db, "INSERT INTO OvCust (CustNo, Name, Addr, Tel, Sex, PREMEA) "
+                       "VALUES (?1, ?2, ?3, ' 12 ', 1, 0)");
+    put.Bind(1, emoji).Bind(2, name).Bind(3, address);
+    put.Step();
+    const std::int64_t key = db->LastInsertRowId();
+    AddMeasurement(emoji, 100);
+
+    const SubjectRecord before = ReadSubject(*db, key);
+    SubjectFields f;
+    f.CustNo = before.CustNo;
+    f.Name = before.Name;
+    f.Addr = before.Addr;
+    f.Tel = before.Tel;
+    f.Sex = before.Sex;
+    f.EMail = "new@example.org";  // the one field edited
+    SubjectSaveResult r = UpdateSubject(*db, key, f);
+    ASSERT_EQ(r.status, SubjectSaveStatus::kSaved);
+    EXPECT_EQ(r.measurementsMoved, 0);
+    const SubjectRecord after = ReadSubject(*db, key);
+    EXPECT_EQ(after.CustNo, emoji);
+    EXPECT_EQ(after.Name, name);
+    EXPECT_EQ(after.Addr, address);
+    EXPECT_EQ(after.Tel, " 12 ");
+    EXPECT_EQ(after.EMail, "new@example.org");
+    EXPECT_EQ(CountMeasurements(*db, emoji), 1);
+
+    // An edited text is trimmed and held to its field's size (counted in characters).
+    f.Name = std::string(51, 'n');
+    EXPECT_THROW(UpdateSubject(*db, key, f), FieldSizeError);
+    f.Name = " " + std::string(50, 'n') + " ";
+    EXPECT_EQ(UpdateSubject(*db, key, f).status, SubjectSaveStatus::kSaved);
+    EXPECT_EQ(ReadSubject(*db, key).Name, std::string(50, 'n'));
+}
+
 TEST_F(SubjectsTest, RenumberingIsOneTransaction) {
     std::int64_t key = Add("T1");
     AddMeasurement("T1", 100);

@@ -107,7 +107,7 @@ QWidget* SettingsWindow::BuildUserPage() {
 QWidget* SettingsWindow::BuildButtonsPage() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    const char* headings[] = {"说明", "执行功能程序", "叁数与档案", "测试"};
+    const char* headings[] = {"说明", "执行功能程序", "参数与档案", "测试"};
     const int headingColumns[] = {1, 2, 4, 6};
     for (int i = 0; i < 4; ++i) {
         auto* heading = new QLabel(QString::fromUtf8(headings[i]), page);

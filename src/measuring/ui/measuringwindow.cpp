@@ -119,7 +119,7 @@ MeasuringWindow::~MeasuringWindow() = default;
 void MeasuringWindow::BuildToolBar(QToolBar* bar) {
     measure_ = AddTool(bar, ToolIcon::kMeasure, "经络测量", "经络能量数据测量");
     stop_ = AddTool(bar, ToolIcon::kStop, "停止测量", "停止经络能量测量");
-    start_ = AddTool(bar, ToolIcon::kStart, "Start", "启动检测通能");
+    start_ = AddTool(bar, ToolIcon::kStart, "Start", "启动检测功能");
     bar->addSeparator();
     analysis_ = AddTool(bar, ToolIcon::kAnalysis, "能量分析", "经络能量分析");
     save_ = AddTool(bar, ToolIcon::kSave, "储存资料", "储存表格中能量资料");

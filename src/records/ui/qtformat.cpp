@@ -51,6 +51,11 @@ DateTimeFormat SystemDateTimeFormat() {
 
 std::optional<double> ParseShortDate(std::string_view text) {
     QString t = QString::fromUtf8(text.data(), static_cast<int>(text.size())).trimmed();
+    // As typed, with or without leading zeros; the locale's own reading after that.
+    const std::string format = DisplayLocale().dateFormat(QLocale::ShortFormat).toStdString();
+    if (auto typed = ParseTypedDate(S(t), format, QDate::currentDate().year())) {
+        return EncodeDate(typed->year, typed->month, typed->day);
+    }
     QDate d = DisplayLocale().toDate(t, QLocale::ShortFormat);
     if (!d.isValid()) d = QDate::fromString(t, Qt::ISODate);
     if (!d.isValid() || d.year() < 1 || d.year() > 9999) return std::nullopt;

@@ -10,12 +10,14 @@ double RecordsContext::Now() const { return now ? now() : NowDateTime(); }
 
 bool OpenRecordsWindow(QWidget* parent, RecordsContext& context, RecordsOpener opener) {
     RecordsWindow window(context, opener, parent);
+    if (!window.Opened()) return false;
     window.exec();
     return window.Loaded();
 }
 
 bool OpenSaveMeasurementWindow(QWidget* parent, RecordsContext& context) {
     SaveMeasurementWindow window(context, parent);
+    if (!window.Opened()) return false;
     window.exec();
     return window.Stored();
 }

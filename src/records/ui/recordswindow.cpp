@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "records/errortext.h"
 #include "records/measurementstore.h"
 #include "records/recordlisttext.h"
 #include "records/subjectedit.h"
@@ -23,7 +24,7 @@
 namespace olva::records {
 namespace {
 
-constexpr char kLoadQuestion[] = "确定要要加载这一笔记录吗？";
+constexpr char kLoadQuestion[] = "确定要加载这一笔记录吗？";
 constexpr char kDeleteSubjectQuestion[] = "确定要删除本受测者的所有数据吗? (包括所有检测数据)";
 constexpr char kDeleteMeasurementQuestion[] = "确定要删除这笔经络能量数据吗?";
 
@@ -125,8 +126,13 @@ RecordsWindow::RecordsWindow(RecordsContext& context, RecordsOpener opener, QWid
     for (int b = 0; b < kButtonCount; ++b) {
         buttons_[b]->setEnabled(b == kValues || b == kMemo || b == kLeave);
     }
+    panel_->SetErrorHandler([this](const std::exception& e) { ReportError(e); });
     panel_->SearchBox()->clear();
-    panel_->Open();
+    // A database another program holds ends the opening with the message.
+    if (!panel_->Open()) {
+        opened_ = false;
+        return;
+    }
     list_.GotoNumberPrefix(TrimBlanks(context_.subject.CustNo));
     panel_->ShowCurrent();
     ListMeasurementsOfCurrent();
@@ -252,8 +258,9 @@ void RecordsWindow::DeleteSubject() {
             records::DeleteSubject(context_.db, key);
         } catch (const DatabaseError& e) {
             ReportError(e);
+            return;
         }
-        panel_->Open();
+        if (!panel_->Open()) return;
         list_.GotoNumber(next);
         panel_->ShowCurrent();
         ListMeasurementsOfCurrent();
@@ -292,8 +299,8 @@ void RecordsWindow::EditSubject(bool add) {
                               [this] { return context_.Now(); }},
                              add ? SubjectEditMode::kAddFromRecords : SubjectEditMode::kEdit, key,
                              context_.subject.Sex, this);
-    if (editor.exec() != QDialog::Accepted) return;
-    panel_->Open();
+    if (!editor.Opened() || editor.exec() != QDialog::Accepted) return;
+    if (!panel_->Open()) return;
     list_.GotoNumber(editor.SavedNumber());
     panel_->ShowCurrent();
     ListMeasurementsOfCurrent();
@@ -329,8 +336,8 @@ void RecordsWindow::ManualEntry(int mode) {
     measurements_->setFocus();
 }
 
-void RecordsWindow::ReportError(const DatabaseError& e) {
-    context_.messages.ShowMessage(kInformImportant, e.what());
+void RecordsWindow::ReportError(const std::exception& e) {
+    context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
 }
 
 }  // namespace olva::records

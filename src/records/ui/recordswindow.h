@@ -4,6 +4,7 @@
 // values panel and a notes panel.
 
 #include <QDialog>
+#include <exception>
 #include <vector>
 
 #include "records/subjectlist.h"
@@ -30,6 +31,9 @@ public:
 
     // True when a measurement was loaded as the current measurement.
     bool Loaded() const { return loaded_; }
+    // False when the subject list could not be read (the message was shown): the window
+    // is then not shown at all.
+    bool Opened() const { return opened_; }
 
     SubjectListPanel* Subjects() const { return panel_; }
     QTableView* Measurements() const { return measurements_; }
@@ -74,7 +78,7 @@ private:
     void ToggleValues();
     void ToggleNotes();
     int CurrentMeasurementRow() const;
-    void ReportError(const DatabaseError& e);
+    void ReportError(const std::exception& e);
 
     RecordsContext& context_;
     RecordsOpener opener_;
@@ -90,6 +94,7 @@ private:
     bool measurementsFocused_ = false;
     bool loadConfirmed_ = false;
     bool loaded_ = false;
+    bool opened_ = true;
 };
 
 }  // namespace olva::records

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "records/errortext.h"
 #include "records/measurementstore.h"
 #include "records/ui/qtformat.h"
 #include "records/ui/subjecteditwindow.h"
@@ -54,7 +55,7 @@ SaveMeasurementWindow::SaveMeasurementWindow(RecordsContext& context, QWidget* p
     addPair("生日", birth_);
     addPair("性别", sex_);
     chosen->addStretch(1);
-    auto* line = new QLabel("将资料储存治本受测者中", this);
+    auto* line = new QLabel("将资料储存至本受测者中", this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(line);
     buttons->addStretch(1);
@@ -76,9 +77,15 @@ SaveMeasurementWindow::SaveMeasurementWindow(RecordsContext& context, QWidget* p
     connect(add_, &QPushButton::clicked, this, &SaveMeasurementWindow::AddSubject);
     connect(leave_, &QPushButton::clicked, this, &QDialog::reject);
 
-    // Opening: the list goes to the current subject when it has one.
+    // Opening: the list goes to the current subject when it has one. A database another
+    // program holds ends the opening with the message; the measurement stays unsaved.
+    panel_->SetErrorHandler([this](const std::exception& e) { ReportError(e); });
     panel_->SearchBox()->clear();
-    panel_->Open();
+    if (!panel_->Open()) {
+        opened_ = false;
+        Choose(nullptr, false);
+        return;
+    }
     panel_->CountLabel()->setText(Q(FormatCountLabel(list_.Count())));
     std::string number = TrimBlanks(context_.subject.CustNo);
     if (!number.empty() && list_.GotoNumber(number)) {
@@ -118,16 +125,22 @@ void SaveMeasurementWindow::Choose(const SubjectRecord* s, bool enableStore) {
 
 void SaveMeasurementWindow::StoreChosen() {
     if (chosenKey_ == 0) return;
-    SubjectRecord subject = ReadSubject(context_.db, chosenKey_);
-    if (subject.rowKey == 0) return;
+    // On an error nothing is stored and the window stays open: the store can be tried
+    // again once the database is free.
     try {
+        SubjectRecord subject = ReadSubject(context_.db, chosenKey_);
+        if (subject.rowKey == 0) return;
         StoreMeasurement(context_.db, subject, context_.record, context_.subject);
     } catch (const DatabaseError& e) {
-        context_.messages.ShowMessage(kInformImportant, e.what());
+        ReportError(e);
         return;
     }
     stored_ = true;
     accept();
+}
+
+void SaveMeasurementWindow::ReportError(const std::exception& e) {
+    context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
 }
 
 void SaveMeasurementWindow::RowDoubleClicked() {
@@ -144,7 +157,7 @@ void SaveMeasurementWindow::AddSubject() {
     editor.exec();
     if (editor.Added()) {
         context_.Tone(1);
-        panel_->Open();
+        if (!panel_->Open()) return;
         list_.GotoNumber(editor.SavedNumber());
         panel_->ShowCurrent();
         panel_->CountLabel()->setText(Q(FormatCountLabel(list_.Count())));

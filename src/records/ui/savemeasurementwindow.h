@@ -2,6 +2,7 @@
 // Storing the current measurement under a subject picked from the list or added here.
 
 #include <QDialog>
+#include <exception>
 
 #include "records/subjectlist.h"
 #include "records/ui/recordscontext.h"
@@ -19,6 +20,9 @@ public:
     explicit SaveMeasurementWindow(RecordsContext& context, QWidget* parent = nullptr);
 
     bool Stored() const { return stored_; }
+    // False when the subject list could not be read (the message was shown): the window
+    // is then not shown at all.
+    bool Opened() const { return opened_; }
     // True while a subject is chosen.
     bool HasChosen() const { return chosenKey_ != 0; }
 
@@ -40,6 +44,7 @@ protected:
 
 private:
     void Choose(const SubjectRecord* subject, bool enableStore);
+    void ReportError(const std::exception& e);
     void ShowChosen(const SubjectRecord* subject);
 
     RecordsContext& context_;
@@ -54,6 +59,7 @@ private:
     QLabel* sex_;
     std::int64_t chosenKey_ = 0;
     bool stored_ = false;
+    bool opened_ = true;
     bool focusSearch_ = false;
 };
 

@@ -13,9 +13,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "records/errortext.h"
 #include "records/subjectedit.h"
 #include "records/ui/qtformat.h"
+#include "records/ui/typeddateedit.h"
 
 namespace olva::records {
 namespace {
@@ -24,9 +27,18 @@ constexpr char kEditStatus[] = "修改受测者基本数据，确认后请将数
 constexpr char kAddStatus[] =
     "新增受测者数据，编号及性别部分务必输入，其他部分则不限定。确认后请将数据储存。";
 
+// The limit counts characters (not UTF-16 units) and applies to what the user types; a
+// longer stored value is shown whole and stays as it is unless it is edited.
 QLineEdit* Input(int maxChars, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
-    edit->setMaxLength(maxChars);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, maxChars](const QString& text) {
+        const QList<uint> characters = text.toUcs4();
+        if (characters.size() <= maxChars) return;
+        const int cursor = edit->cursorPosition();
+        const QString cut = QString::fromUcs4(characters.constData(), maxChars);
+        edit->setText(cut);
+        edit->setCursorPosition(std::min(cursor, static_cast<int>(cut.size())));
+    });
     return edit;
 }
 
@@ -41,9 +53,7 @@ SubjectEditWindow::SubjectEditWindow(SubjectEditContext context, SubjectEditMode
     number_ = Input(15, this);
     name_ = Input(20, this);
     birthBox_ = new QCheckBox(this);
-    birth_ = new QDateEdit(this);
-    birth_->setCalendarPopup(true);
-    birth_->setDisplayFormat(DisplayLocale().dateFormat(QLocale::ShortFormat));
+    birth_ = new TypedDateEdit(this);
     address_ = Input(50, this);
     email_ = Input(50, this);
     tel_ = Input(30, this);
@@ -111,7 +121,16 @@ SubjectEditWindow::SubjectEditWindow(SubjectEditContext context, SubjectEditMode
     birth_->setEnabled(false);
     birthBox_->setChecked(false);
     if (mode_ == SubjectEditMode::kEdit) {
-        SubjectRecord s = ReadSubject(context_.db, subjectKey_);
+        SubjectRecord s;
+        try {
+            s = ReadSubject(context_.db, subjectKey_);
+        } catch (const DatabaseError& e) {
+            // The window does not open; the message says why.
+            context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
+            opened_ = false;
+            return;
+        }
+        loaded_ = s;
         oldNumber_ = TrimBlanks(s.CustNo);
         number_->setText(Q(s.CustNo));
         name_->setText(Q(s.Name));
@@ -122,6 +141,10 @@ SubjectEditWindow::SubjectEditWindow(SubjectEditContext context, SubjectEditMode
         fax_->setText(Q(s.Tel3));
         (s.Sex ? male_ : female_)->setChecked(true);
         remarks_->setPlainText(Q(s.Memo));
+        for (QLineEdit* input : {number_, name_, address_, email_, tel_, mobile_, fax_}) {
+            shown_.insert(input, input->text());
+        }
+        shown_.insert(remarks_, remarks_->toPlainText());
         if (s.DBirth > kNoBirthDateLimit) {
             birth_->setDate(ToQDate(s.DBirth));
             birth_->setEnabled(true);
@@ -187,23 +210,42 @@ bool SubjectEditWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SubjectEditWindow::Save() {
+    const bool editing = mode_ == SubjectEditMode::kEdit;
+    // A field that still shows what was read goes back exactly as it was read.
+    const auto text = [&](QLineEdit* input, const std::string& stored) {
+        return editing && input->text() == shown_.value(input) ? stored : S(input->text());
+    };
     SubjectFields f;
-    f.CustNo = S(number_->text());
-    f.Name = S(name_->text());
+    f.CustNo = text(number_, loaded_.CustNo);
+    f.Name = text(name_, loaded_.Name);
     f.Sex = male_->isChecked();
-    f.DBirth = birthBox_->isChecked() ? FromQDate(birth_->date()) : 0.0;
-    f.Addr = S(address_->text());
-    f.EMail = S(email_->text());
-    f.Tel = S(tel_->text());
-    f.Tel2 = S(mobile_->text());
-    f.Tel3 = S(fax_->text());
-    f.Memo = S(remarks_->toPlainText());
+    f.Addr = text(address_, loaded_.Addr);
+    f.EMail = text(email_, loaded_.EMail);
+    f.Tel = text(tel_, loaded_.Tel);
+    f.Tel2 = text(mobile_, loaded_.Tel2);
+    f.Tel3 = text(fax_, loaded_.Tel3);
+    f.Memo = editing && remarks_->toPlainText() == shown_.value(remarks_)
+                 ? loaded_.Memo
+                 : S(remarks_->toPlainText());
+    f.DBirth = 0.0;
+    if (birthBox_->isChecked()) {
+        const std::optional<QDate> birth = birth_->TypedDate();
+        if (!birth) {
+            context_.messages.ShowMessage(
+                kInformAttention, "生日「" + S(birth_->Text()) + "」不是正确的日期，请重新输入。");
+            birth_->setFocus();
+            return;
+        }
+        f.DBirth = FromQDate(*birth);
+    }
     SubjectSaveResult result;
     try {
-        result = mode_ == SubjectEditMode::kEdit ? UpdateSubject(context_.db, subjectKey_, f)
-                                                 : AddSubject(context_.db, f);
-    } catch (const DatabaseError& e) {
-        context_.messages.ShowMessage(kInformImportant, e.what());
+        result = editing ? UpdateSubject(context_.db, subjectKey_, f) : AddSubject(context_.db, f);
+    } catch (const FieldSizeError& e) {
+        context_.messages.ShowMessage(kInformAttention, e.what());
+        return;
+    } catch (const std::exception& e) {
+        context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
         return;
     }
     switch (result.status) {

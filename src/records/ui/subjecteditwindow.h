@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QHash>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,7 +14,6 @@
 #include "records/subjectrecord.h"
 
 class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -21,6 +21,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace olva::records {
+
+class TypedDateEdit;
 
 enum class SubjectEditMode { kEdit = 1, kAddFromRecords = 2, kAddFromSave = 3 };
 
@@ -38,6 +40,8 @@ public:
     SubjectEditWindow(SubjectEditContext context, SubjectEditMode mode, std::int64_t subjectKey,
                       bool defaultMale, QWidget* parent = nullptr);
 
+    // False when the subject could not be read (the message was shown): do not show it.
+    bool Opened() const { return opened_; }
     // Set only when a new subject was posted.
     bool Added() const { return added_; }
     // The row and number written by the last successful save.
@@ -47,7 +51,7 @@ public:
     QLineEdit* NumberInput() const { return number_; }
     QLineEdit* NameInput() const { return name_; }
     QCheckBox* BirthBox() const { return birthBox_; }
-    QDateEdit* BirthPicker() const { return birth_; }
+    TypedDateEdit* BirthPicker() const { return birth_; }
     QLineEdit* AddressInput() const { return address_; }
     QLineEdit* EmailInput() const { return email_; }
     QLineEdit* TelInput() const { return tel_; }
@@ -73,15 +77,18 @@ private:
     SubjectEditMode mode_;
     std::int64_t subjectKey_;
     std::string oldNumber_;
+    SubjectRecord loaded_;  // the row as read (mode 1): untouched fields go back as they were
+    QHash<const QWidget*, QString> shown_;  // what each text input showed after reading
     QDate defaultDate_;
     bool added_ = false;
+    bool opened_ = true;
     std::int64_t savedKey_ = 0;
     std::string savedNumber_;
 
     QLineEdit* number_;
     QLineEdit* name_;
     QCheckBox* birthBox_;
-    QDateEdit* birth_;
+    TypedDateEdit* birth_;
     QLineEdit* address_;
     QLineEdit* email_;
     QLineEdit* tel_;

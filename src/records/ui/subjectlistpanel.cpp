@@ -126,17 +126,29 @@ void SubjectListPanel::SetHeaderFocused(bool focused) {
     view_->horizontalHeader()->setStyleSheet(ListHeaderStyle(focused));
 }
 
-void SubjectListPanel::Open() {
-    list_.Open();
+bool SubjectListPanel::Open() {
+    try {
+        list_.Open();
+    } catch (const std::exception& e) {
+        if (errorHandler_) errorHandler_(e);
+        return false;
+    }
     model_->Reset();
     UpdateSearchState();
     ShowCurrent();
+    return true;
 }
 
-void SubjectListPanel::Refresh() {
-    list_.ForgetRows();
+bool SubjectListPanel::Refresh() {
+    try {
+        list_.ReloadRows();
+    } catch (const std::exception& e) {
+        if (errorHandler_) errorHandler_(e);
+        return false;
+    }
     model_->Reset();
     ShowCurrent();
+    return true;
 }
 
 void SubjectListPanel::ShowCurrent() {
@@ -157,7 +169,14 @@ void SubjectListPanel::ShowCurrent() {
 }
 
 void SubjectListPanel::ClickHeader(int column) {
-    list_.SortOnHeader(column);
+    try {
+        list_.SortOnHeader(column);
+    } catch (const std::exception& e) {
+        // The order stays as it was; so does the sort mark.
+        ShowCurrent();
+        if (errorHandler_) errorHandler_(e);
+        return;
+    }
     model_->Reset();
     UpdateSearchState();
     ShowCurrent();

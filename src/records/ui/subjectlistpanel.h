@@ -4,6 +4,7 @@
 // label beside it.
 
 #include <QWidget>
+#include <exception>
 #include <functional>
 
 #include "records/subjectlist.h"
@@ -24,12 +25,18 @@ class SubjectListPanel : public QWidget {
 public:
     SubjectListPanel(SubjectList& list, std::function<double()> now, QWidget* parent = nullptr);
 
-    // Runs the query in the shared order; the first row becomes current.
-    void Open();
+    // Runs the query in the shared order; the first row becomes current. False after an
+    // error of the engine, which went to the error handler; the list stays as it was.
+    bool Open();
     // Shows the list's current row as the grid's current row (no signal).
     void ShowCurrent();
-    // After a row was written: reads the shown rows again.
-    void Refresh();
+    // After a row was written: reads the shown rows again (false after an error, as Open).
+    bool Refresh();
+    // Where errors of the engine in Open, Refresh and a header click go (the window's
+    // message); without one they are not shown.
+    void SetErrorHandler(std::function<void(const std::exception&)> handler) {
+        errorHandler_ = std::move(handler);
+    }
 
     SubjectList& List() { return list_; }
     QTableView* View() const { return view_; }
@@ -62,6 +69,7 @@ private:
 
     SubjectList& list_;
     std::function<double()> now_;
+    std::function<void(const std::exception&)> errorHandler_;
     SubjectTableModel* model_;
     QTableView* view_;
     QLineEdit* box_;

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <deque>
@@ -21,11 +23,13 @@
 #include "records/schema.h"
 #include "records/subjectedit.h"
 #include "records/ui/measurementtablemodel.h"
+#include "records/ui/recordsentry.h"
 #include "records/ui/qtformat.h"
 #include "records/ui/recordswindow.h"
 #include "records/ui/savemeasurementwindow.h"
 #include "records/ui/subjecteditwindow.h"
 #include "records/ui/subjectlistpanel.h"
+#include "records/ui/typeddateedit.h"
 #include "records/ui/valuespanel.h"
 #include "support/scriptedmessages.h"
 
@@ -37,6 +41,14 @@ namespace {
 using olva::test::ScriptedMessages;
 
 const double kNow = EncodeDateTime({2026, 6, 1, 9, 0, 0});
+
+// Types the text one character at a time, as a keyboard or input method would hand it in.
+void TypeText(QWidget* widget, const QString& text) {
+    for (char32_t c : text.toUcs4()) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&c, 1));
+        QApplication::sendEvent(widget, &press);
+    }
+}
 
 struct Fixture {
     Fixture() : db(Database::InMemory()) {
@@ -75,6 +87,56 @@ struct Fixture {
     std::unique_ptr<RecordsContext> context;
 };
 
+// A main database in a file, and a second connection that can hold it the way another
+// program would (BEGIN EXCLUSIVE), then let it go.
+struct LockableFixture {
+    LockableFixture() {
+        path = QDir(folder.path()).filePath("olva6.mdb").toStdString();
+        db = Database::Create(path);
+        CreateSchema(*db, FileLayout::kMain);
+        context = std::make_unique<RecordsContext>(RecordsContext{
+            *db, record, subject, sort, messages, TableOrder(), {}, [] { return kNow; }, {}});
+        SubjectFields f;
+        f.CustNo = "L1";
+        f.Name = "林";
+        key = AddSubject(*db, f).rowKey;
+        record.MeDate = kNow;
+        record.ME.fill(42);
+    }
+    void Lock() {
+        other = std::make_unique<Database>(path, OpenMode::kSharedReadWrite);
+        other->Execute("BEGIN EXCLUSIVE");
+    }
+    void Unlock() {
+        other->Execute("ROLLBACK");
+        other.reset();
+    }
+    int StoredRows() {
+        Statement s(*db, "SELECT count(*) FROM OvData");
+        s.Step();
+        return static_cast<int>(s.ColumnInteger(0));
+    }
+    // The last message: kind 6, in Chinese, with the engine's text as a detail.
+    void ExpectInUseMessage() {
+        QVERIFY(!messages.shown.empty());
+        QCOMPARE(messages.shown.back().first, 6);
+        const QString text = QString::fromStdString(messages.shown.back().second);
+        QVERIFY2(text.contains("另一个程序使用"), qPrintable(text));
+        QVERIFY2(text.contains("详细信息：database is locked"), qPrintable(text));
+    }
+
+    QTemporaryDir folder;
+    std::filesystem::path path;
+    std::unique_ptr<Database> db;
+    std::unique_ptr<Database> other;
+    MeasurementRecord record;
+    CurrentSubject subject;
+    SubjectSortState sort;
+    ScriptedMessages messages;
+    std::unique_ptr<RecordsContext> context;
+    std::int64_t key = 0;
+};
+
 }  // namespace
 
 class RecordsUiTest : public QObject {
@@ -85,6 +147,9 @@ private slots:
     void editorSaveButtonAndEnterKeys();
     void editorRefusesDuplicateAndPutsTheOldNumberBack();
     void editorAddsSubjectWithoutBirthDate();
+    void editorWritesUntouchedFieldsBackExactly();
+    void editorLimitsCountCharactersOfWhatIsTyped();
+    void editorReadsBirthDatesAsTyped();
     void saveWindowWithoutCurrentSubjectChoosesNothing();
     void saveWindowFindsCurrentSubjectAndStores();
     void saveWindowDoubleClickAsksFirst();
@@ -99,6 +164,9 @@ private slots:
     void recordsWindowValuesPanelInDisplayOrder();
     void measurementListColours();
     void recordsWindowStaysOpenAfterManualEntry();
+    void recordsWindowOnALockedDatabase();
+    void saveWindowOnALockedDatabase();
+    void storeWhileTheDatabaseIsLockedKeepsTheMeasurement();
 };
 
 void RecordsUiTest::searchBoxFollowsTheSortColumn() {
@@ -219,12 +287,94 @@ void RecordsUiTest::editorAddsSubjectWithoutBirthDate() {
     QCOMPARE(s.Memo, std::string("第一行\n第二行"));
 }
 
+void RecordsUiTest::editorWritesUntouchedFieldsBackExactly() {
+    Fixture f;
+    // Values the table allows but the editor's limits would not: written by another program.
+    const std::string number = "\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604"
+                               "\U0001F605\U0001F606\U0001F607";
+    const std::string name(50, 'N');
+    const std::string address(100, 'A');
+    Statement put(*f.db, "INSERT INTO OvCust (CustNo, Name, Addr, Tel, Memo, Sex, PREMEA) "
+                         "VALUES (?1, ?2, ?3, ' 12 ', 'a\r\nb', 1, 0)");
+    put.Bind(1, number).Bind(2, name).Bind(3, address);
+    put.Step();
+    const std::int64_t key = f.db->LastInsertRowId();
+    f.AddMeasurement(key, kNow - 1, 30);
+    SubjectEditWindow w({*f.db, f.messages, {}, [] { return kNow; }}, SubjectEditMode::kEdit, key,
+                        true);
+    QCOMPARE(w.NameInput()->text(), QString::fromStdString(name));  // shown whole
+    w.SaveButton()->click();
+    QVERIFY(f.messages.shown.empty());
+    const SubjectRecord s = ReadSubject(*f.db, key);
+    QCOMPARE(s.CustNo, number);
+    QCOMPARE(s.Name, name);
+    QCOMPARE(s.Addr, address);
+    QCOMPARE(s.Tel, std::string(" 12 "));
+    QCOMPARE(s.Memo, std::string("a\r\nb"));
+    QCOMPARE(CountMeasurements(*f.db, number), 1);
+}
+
+void RecordsUiTest::editorLimitsCountCharactersOfWhatIsTyped() {
+    Fixture f;
+    SubjectEditWindow w({*f.db, f.messages, {}, [] { return kNow; }},
+                        SubjectEditMode::kAddFromRecords, 0, true);
+    w.show();
+    // 16 characters outside the basic plane (32 UTF-16 units): 15 are kept, none is cut.
+    QString typed;
+    for (int i = 0; i < 16; ++i) typed += QString::fromUcs4(U"\U0001F600");
+    TypeText(w.NumberInput(), typed);
+    QCOMPARE(w.NumberInput()->text().toUcs4().size(), 15);
+    QVERIFY(!w.NumberInput()->text().back().isHighSurrogate());
+    TypeText(w.NameInput(), QString(25, QChar(0x738B)));
+    QCOMPARE(w.NameInput()->text(), QString(20, QChar(0x738B)));
+    w.SaveButton()->click();
+    QVERIFY(f.messages.shown.empty());
+    const SubjectRecord s = ReadSubject(*f.db, w.SavedKey());
+    QCOMPARE(QString::fromStdString(s.CustNo).toUcs4().size(), 15);
+}
+
+void RecordsUiTest::editorReadsBirthDatesAsTyped() {
+    struct Case {
+        const char* typed;
+        QDate expected;  // invalid: refused with a message
+    };
+    const Case cases[] = {
+        {"1970/03/15", QDate(1970, 3, 15)}, {"1985/06/01", QDate(1985, 6, 1)},
+        {"1985/6/1", QDate(1985, 6, 1)},    {"2001/02/30", QDate()},
+        {"1970/13/01", QDate()},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        const std::int64_t key = f.AddSubject("B1", "乙");
+        SubjectEditWindow w({*f.db, f.messages, {}, [] { return kNow; }}, SubjectEditMode::kEdit,
+                            key, true);
+        w.show();
+        w.BirthBox()->setChecked(true);
+        w.BirthPicker()->setFocus();
+        w.BirthPicker()->findChild<QLineEdit*>()->selectAll();
+        QTest::keyClicks(w.BirthPicker(), c.typed);
+        w.SaveButton()->click();
+        if (c.expected.isValid()) {
+            QVERIFY2(f.messages.shown.empty(), c.typed);
+            QCOMPARE(ToQDate(ReadSubject(*f.db, key).DBirth), c.expected);
+        } else {
+            QCOMPARE(f.messages.shown.size(), size_t(1));
+            QCOMPARE(f.messages.shown[0].first, 5);
+            QVERIFY(w.isVisible());
+            QCOMPARE(ReadSubject(*f.db, key).DBirth, 0.0);
+        }
+    }
+}
+
 void RecordsUiTest::saveWindowWithoutCurrentSubjectChoosesNothing() {
     Fixture f;
     f.AddSubject("S1", "甲");
     f.subject.Sex = false;
     SaveMeasurementWindow w(*f.context);
     QCOMPARE(w.windowTitle(), QString("经络能量资料储存"));
+    bool line = false;
+    for (QLabel* label : w.findChildren<QLabel*>()) line |= label->text() == "将资料储存至本受测者中";
+    QVERIFY(line);
     QVERIFY(!w.HasChosen());
     QVERIFY(!w.StoreButton()->isEnabled());
     QVERIFY(w.NumberLabel()->text().isEmpty());
@@ -365,7 +515,7 @@ void RecordsUiTest::recordsWindowLoadAsksOnceFromMainWindow() {
     f.messages.answers = {false};
     emit w.Measurements()->doubleClicked(first);
     QCOMPARE(f.messages.shown.size(), size_t(1));
-    QCOMPARE(QString::fromStdString(f.messages.shown[0].second), QString("确定要要加载这一笔记录吗？"));
+    QCOMPARE(QString::fromStdString(f.messages.shown[0].second), QString("确定要加载这一笔记录吗？"));
     QVERIFY(!w.Loaded());
     emit w.Measurements()->doubleClicked(first);
     QVERIFY(w.Loaded());
@@ -492,15 +642,6 @@ void RecordsUiTest::measurementListColours() {
     QVERIFY(!model.headerData(12, Qt::Horizontal, Qt::ForegroundRole).isValid());
 }
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RecordsUiTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
-#include "records_ui_test.moc"
-
 // The manual entry window opens while the records window is hidden; afterwards the records
 // window is shown again and still running, with the new measurement listed.
 void RecordsUiTest::recordsWindowStaysOpenAfterManualEntry() {
@@ -531,3 +672,66 @@ void RecordsUiTest::recordsWindowStaysOpenAfterManualEntry() {
     QVERIFY(runningAfterwards);
     QCOMPARE(w.MeasurementModel()->rowCount(), 2);
 }
+
+// Another program holds the database: opening the records window ends with the message and
+// the program goes on; once the lock is gone the window opens.
+void RecordsUiTest::recordsWindowOnALockedDatabase() {
+    LockableFixture f;
+    f.Lock();
+    QVERIFY(!OpenRecordsWindow(nullptr, *f.context, RecordsOpener::kMainWindow));
+    f.ExpectInUseMessage();
+    QCOMPARE(f.record.ME[0], 42.0);
+    f.Unlock();
+    RecordsWindow w(*f.context, RecordsOpener::kMainWindow);
+    QVERIFY(w.Opened());
+    QCOMPARE(w.Subjects()->List().Count(), 1);
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+}
+
+void RecordsUiTest::saveWindowOnALockedDatabase() {
+    LockableFixture f;
+    f.Lock();
+    QVERIFY(!OpenSaveMeasurementWindow(nullptr, *f.context));
+    f.ExpectInUseMessage();
+    QCOMPARE(f.record.MKEY, std::int64_t(0));
+    QCOMPARE(f.record.ME[5], 42.0);
+    f.Unlock();
+    SaveMeasurementWindow w(*f.context);
+    QVERIFY(w.Opened());
+    QCOMPARE(w.Panel()->List().Count(), 1);
+}
+
+// The lock comes after the save window opened: the store fails with the message, the
+// window stays open with the measurement unsaved; after the lock is gone it stores.
+void RecordsUiTest::storeWhileTheDatabaseIsLockedKeepsTheMeasurement() {
+    LockableFixture f;
+    f.subject.CustNo = "L1";
+    SaveMeasurementWindow w(*f.context);
+    w.show();
+    QVERIFY(w.HasChosen());
+    f.Lock();
+    w.StoreButton()->click();
+    f.ExpectInUseMessage();
+    QVERIFY(!w.Stored());
+    QVERIFY(w.isVisible());
+    QCOMPARE(f.record.MKEY, std::int64_t(0));
+    QCOMPARE(f.record.ME[23], 42.0);
+    f.Unlock();
+    QCOMPARE(f.StoredRows(), 0);
+    QVERIFY(w.StoreButton()->isEnabled());
+    w.StoreButton()->click();
+    QVERIFY(w.Stored());
+    QVERIFY(f.record.MKEY > 0);
+    QCOMPARE(f.StoredRows(), 1);
+    QCOMPARE(ReadSubject(*f.db, f.key).PREMEA, kNow);
+}
+
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RecordsUiTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "records_ui_test.moc"

@@ -1,0 +1,29 @@
+#pragma once
+// A date picker that reads a typed date the way it was typed: the display format's order
+// of year, month and day, with or without leading zeros. The plain date edit types digit by
+// digit into fixed sections and so turned "1970/03/15" into another day.
+
+#include <QDateEdit>
+#include <optional>
+
+namespace olva::records {
+
+class TypedDateEdit : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit TypedDateEdit(QWidget* parent = nullptr);
+
+    // The date the text now reads; nothing while it is no real date (e.g. "2001/02/30").
+    std::optional<QDate> TypedDate() const;
+    QString Text() const;
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override;
+    QDateTime dateTimeFromText(const QString& text) const override;
+    void fixup(QString& input) const override;
+};
+
+// A typed date in the display locale's short date format (or yyyy-MM-dd).
+std::optional<QDate> ParseDisplayDate(const QString& text);
+
+}  // namespace olva::records
