@@ -146,9 +146,8 @@ bool ReportJob::Run() {
     layout_.y = Mm(10);
     view_.ShowAbortWindow();
     PumpEvents();
-    UseFont(layout_.fontSize, colours::kBlack);
     layout_.top = options_.headerSpace && !options_.headerFirstPageOnly ? options_.headerSpaceMm : 0;
-    layout_.lh = Mm(1) + Canvas().TextHeight("X");
+    layout_.lh = Mm(1) + pages_.Measure().TextHeight(Font{"Tahoma", layout_.fontSize});
 
     if (!aborted_) PrintHeader();
 
