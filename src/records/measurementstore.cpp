@@ -121,6 +121,12 @@ void DeleteMeasurement(Database& db, std::int64_t mkey, std::int64_t subjectRowK
     tx.Commit();
 }
 
+void WriteMeasurementNotes(Database& db, std::int64_t mkey, std::string_view text) {
+    Statement s(db, "UPDATE OvData SET MEMO1 = ?1 WHERE MKEY = ?2");
+    s.Bind(1, text).Bind(2, mkey);
+    s.Run();
+}
+
 double MeasurementAverage(const std::array<double, kPointCount>& values) {
     double sum = 0;
     for (double v : values) sum += v;
