@@ -4,7 +4,7 @@
 
 #include "device/instrument.h"
 #include "model/datetime.h"
-#include "records/manualentry.h"
+#include "model/gridcell.h"
 
 namespace olva::measuring {
 
@@ -78,9 +78,21 @@ void MeasuringSession::Show() {
     view_.ResetGauge(0);
     const bool any = std::any_of(c_.record.ME.begin(), c_.record.ME.end(),
                                  [](double v) { return v != 0; });
-    controls_.save = any;
+    controls_.save = any && !UnchangedSinceStored();
     controls_.clear = any;
     ApplyIdleControls();
+}
+
+bool MeasuringSession::UnchangedSinceStored() const {
+    return storedValues_ && *storedValues_ == c_.record.ME && storedDate_ == c_.record.MeDate;
+}
+
+void MeasuringSession::SaveClosed(bool stored) {
+    if (stored) {
+        storedValues_ = c_.record.ME;
+        storedDate_ = c_.record.MeDate;
+    }
+    Show();
 }
 
 void MeasuringSession::StartRun() {
@@ -404,6 +416,7 @@ void MeasuringSession::EndRun() {
     waiting_ = false;
     startFlag_ = false;
     controls_.save = controls_.clear = newData_;
+    if (UnchangedSinceStored()) controls_.save = false;
     ApplyIdleControls();
     view_.SetReading(0, 0);
     view_.SetProgress("off");
@@ -418,7 +431,7 @@ void MeasuringSession::PressStart() {
 
 void MeasuringSession::GridClicked(int row, int column) {
     if (!running_ || !waiting_) return;
-    const int position = records::PositionAtCell(row, column);
+    const int position = PositionAtCell(row, column);
     if (position < 1) return;
     position_ = position;
     view_.ShowPoint(position_);
@@ -436,7 +449,7 @@ void MeasuringSession::Clear() {
     if (!c_.messages.ShowMessage(kAskInquiry, kClearQuestion)) return;
     ClearValues();
     c_.record.CustNo.clear();
-    c_.subject = records::CurrentSubject{};
+    c_.subject = CurrentSubject{};
     gridMode_ = GridMode::kValues;
     view_.SetAverage({});
     view_.RefreshGrid(gridMode_);

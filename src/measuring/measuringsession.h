@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@
 #include "model/measurementrecord.h"
 #include "model/meridianmodel.h"
 #include "model/messages.h"
-#include "records/subjectrecord.h"
+#include "model/currentsubject.h"
 
 namespace olva::measuring {
 
@@ -55,7 +56,7 @@ struct MeasuringContext {
     MessagePresenter& messages;
     const MeridianModel& meridians;
     MeasurementRecord& record;
-    records::CurrentSubject& subject;
+    CurrentSubject& subject;
     int& pointsSinceCounterAdvanced;
     // The analysis window's remembered page and chart choices back to their first values.
     std::function<void()> resetViewState;
@@ -87,6 +88,9 @@ public:
     // After the analysis window closed: advances the instrument's counter when more than
     // eleven points were measured since it was last advanced.
     void AnalysisClosed();
+    // After the save window closed. A measurement just stored keeps "储存资料" disabled
+    // until a value changes again (a new point, a manual edit), so it is not stored twice.
+    void SaveClosed(bool stored);
     // After the records window closed: a loaded record brings its potential.
     void RecordsClosed(bool loaded);
     // After manual entry: the potential of the record, values mode, the grid anew.
@@ -170,6 +174,11 @@ private:
     double sum_ = 0;
     int count_ = 0;
     std::array<int, kPointCount> samples_{};
+
+    // The values and date of the measurement when it was last stored from this window.
+    bool UnchangedSinceStored() const;
+    std::optional<std::array<double, kPointCount>> storedValues_;
+    double storedDate_ = 0;
 
     // What the run last set on the instrument, and for which connection.
     unsigned setUpFor_ = 0;

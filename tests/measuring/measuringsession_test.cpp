@@ -624,5 +624,37 @@ TEST(MeasuringRun, ThreeRunsInARowAreHandsFree) {
     for (int p = 0; p < kPointCount; ++p) EXPECT_NEAR(rig.record.ME[p], 30.0, 0.05) << p + 1;
 }
 
+// A second press of "储存资料" would store the same measurement twice: after a successful
+// store the button stays disabled until a value changes again.
+TEST(MeasuringSessionTest, SaveStaysDisabledAfterAStoreUntilAValueChanges) {
+    SessionRig rig;
+    rig.record.ME.fill(40);
+    rig.record.MeDate = kNow;
+    rig.Session().Show();
+    EXPECT_TRUE(rig.view.controls.save);
+    rig.Session().SaveClosed(false);  // left without storing
+    EXPECT_TRUE(rig.view.controls.save);
+    rig.record.MKEY = 7;
+    rig.Session().SaveClosed(true);
+    EXPECT_FALSE(rig.view.controls.save);
+    EXPECT_TRUE(rig.view.controls.clear);
+    rig.Session().AnalysisClosed();
+    rig.Session().Show();  // back from another window
+    EXPECT_FALSE(rig.view.controls.save);
+    rig.record.ME[3] = 41;  // a manual edit
+    rig.Session().ManualEntryClosed();
+    EXPECT_TRUE(rig.view.controls.save);
+
+    // A new point measured after the store enables it as well.
+    rig.record.ME[3] = 40;
+    rig.Session().SaveClosed(true);
+    EXPECT_FALSE(rig.view.controls.save);
+    rig.UseOperator();
+    rig.AtPoint(2, [&rig] { rig.Session().RequestStop(); });
+    rig.messages.answers = {false};  // keep the stored values on screen
+    rig.Session().StartRun();
+    EXPECT_TRUE(rig.view.controls.save);
+}
+
 }  // namespace
 }  // namespace olva::measuring

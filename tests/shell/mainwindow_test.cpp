@@ -3,12 +3,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <algorithm>
+#include <stdexcept>
 
 #include "app/shell/aboutbox.h"
 #include "app/shell/mainwindow.h"
@@ -113,8 +117,8 @@ private slots:
         QVERIFY(f.window->isVisible());
         QVERIFY(f.window->ToolbarEnabled());
         QCOMPARE(f.messages.shown.size(), size_t{1});
-        QCOMPARE(f.messages.shown[0].kind, int{kAskAttention});
-        QCOMPARE(f.messages.shown[0].text, std::string(kCloseQuestion));
+        QCOMPARE(f.messages.shown[0].first, int{kAskAttention});
+        QCOMPARE(f.messages.shown[0].second, std::string(kCloseQuestion));
         // The warning tone comes before the question; no command follows the answer.
         QCOMPARE(f.backend.sent, std::vector<std::string>{"tone 2"});
         QVERIFY(!f.backend.databasesClosed);
@@ -142,8 +146,8 @@ private slots:
         QVERIFY(!opened);
         QCOMPARE(f.messages.shown.size(), size_t{2});
         for (const auto& shown : f.messages.shown) {
-            QCOMPARE(shown.kind, int{kInformImportant});
-            QCOMPARE(shown.text, std::string(kOfflineMessage));
+            QCOMPARE(shown.first, int{kInformImportant});
+            QCOMPARE(shown.second, std::string(kOfflineMessage));
         }
         QVERIFY(f.window->ToolbarEnabled());
 
@@ -157,6 +161,56 @@ private slots:
         f.window->ToolAction("数位校准")->trigger();
         QVERIFY(opened);
         QCOMPARE(f.messages.shown.size(), size_t{3});
+    }
+
+    // An error that escapes a feature's window ends that action with the message; the
+    // program goes on and the toolbar is enabled again.
+    void featureErrorShowsTheMessageAndEnablesTheToolbar() {
+        Fixture f;
+        QVERIFY(f.Start());
+        f.window->SetFeatureOpener(Feature::kRecords,
+                                   [](QWidget*) { throw std::runtime_error("database is locked"); });
+        f.window->ToolAction("资料处理")->trigger();
+        QVERIFY(f.window->ToolbarEnabled());
+        QCOMPARE(f.messages.shown.size(), size_t{1});
+        QCOMPARE(f.messages.shown[0].first, int{kInformImportant});
+        QVERIFY(f.messages.shown[0].second.find("database is locked") != std::string::npos);
+    }
+
+    // Without a tray the instrument's state stays in the status bar.
+    void statusBarShowsTheInstrumentState() {
+        Fixture f;
+        f.Create();
+        QCOMPARE(f.window->InstrumentIndicator(), QStringLiteral("仪器：脱机"));
+        f.tray.SetTrayState(true, "on-line");
+        QCOMPARE(f.window->InstrumentIndicator(), QStringLiteral("仪器：联机"));
+        f.tray.SetTrayState(false, "off-line");
+        QCOMPARE(f.window->InstrumentIndicator(), QStringLiteral("仪器：脱机"));
+    }
+
+    // F12 reaches the plug of the simulated instrument from any window, also a modal one.
+    void f12TogglesThePlugInEveryWindow() {
+        Fixture f;
+        f.backend.canTogglePlug = true;
+        QVERIFY(f.Start());
+        QTest::keyClick(f.window.get(), Qt::Key_F12);
+        QCOMPARE(f.backend.plugToggles, 1);
+        int togglesInside = -1;
+        f.window->SetFeatureOpener(Feature::kRecords, [&](QWidget* parent) {
+            QDialog dialog(parent);
+            auto* edit = new QLineEdit(&dialog);
+            QTimer::singleShot(0, &dialog, [&] {
+                edit->setFocus();
+                QTest::keyClick(edit, Qt::Key_F12);
+                togglesInside = f.backend.plugToggles;
+                dialog.accept();
+            });
+            dialog.exec();
+        });
+        f.window->ToolAction("资料处理")->trigger();
+        QCOMPARE(togglesInside, 2);
+        QTest::keyClick(f.window.get(), Qt::Key_F12, Qt::ShiftModifier);
+        QCOMPARE(f.backend.plugToggles, 2);
     }
 
     void functionButtonsFollowTheFlags_data() {

@@ -16,6 +16,7 @@
 #include "device/eventpump.h"
 #include "device/hidplatform.h"
 #include "device/instrumentconnection.h"
+#include "device/instrumentstack.h"
 #include "device/notifier.h"
 #include "app/settings/settingsmodel.h"
 #include "model/meridianmodel.h"
@@ -51,6 +52,7 @@ public:
     void LaunchExternal(const std::string& program, const std::string& parameter) override;
     bool CanTogglePlug() const override { return static_cast<bool>(togglePlug_); }
     void TogglePlug() override;
+    std::string ErrorMessage(const std::exception& error) const override;
 
     // Replaces the records core's start-up (tests of a failing start-up).
     void SetDatabaseStartup(std::unique_ptr<DatabaseStartupRunner> runner);
@@ -66,8 +68,8 @@ public:
     long long FixedStartupMs() const { return fixedStartupMs_; }
     long long DatabaseStartupMs() const { return databaseStartupMs_; }
 
-    DeviceLink& Link() { return link_; }
-    InstrumentConnection& Connection() { return connection_; }
+    DeviceLink& Link() { return instrument_.link; }
+    InstrumentConnection& Connection() { return instrument_.connection; }
     const MeridianModel& Meridians() const { return meridians_; }
     const std::filesystem::path& DataFolder() const { return parts_.dataFolder; }
     bool ReadyState() const { return ready_; }
@@ -85,8 +87,7 @@ public:
 
 private:
     CoreBackendParts parts_;
-    DeviceLink link_;
-    InstrumentConnection connection_;
+    InstrumentStack instrument_;
     Settings settings_;
     MeridianModel meridians_;
     std::unique_ptr<DatabaseStartupRunner> databases_;

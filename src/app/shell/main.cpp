@@ -26,6 +26,7 @@
 #include "app/ui/messagewindow.h"
 #include "app/ui/settingswindow.h"
 #include "device/hid/hidapiplatform.h"
+#include "device/sim/demonstration.h"
 #include "device/sim/simulatedplatform.h"
 #include "measuring/ui/measuringwindow.h"
 #include "records/datafolder.h"
@@ -33,6 +34,10 @@
 #include "records/ui/manualentrywindow.h"
 #include "records/ui/recordsentry.h"
 #include "records/ui/recordswindow.h"
+#include "records/ui/backupwindow.h"
+#include "records/ui/transferwindow.h"
+#include "records/backups.h"
+#include "model/datetime.h"
 
 namespace {
 
@@ -98,11 +103,7 @@ int main(int argc, char** argv) {
     olva::SystemHidPlatform* systemPlatform = nullptr;
     if (options.simulate) {
         auto simulated = std::make_unique<olva::SimulatedPlatform>(clock);
-        instrument = std::make_shared<olva::SimulatedInstrument>();
-        olva::VirtualSubject subject = olva::VirtualSubject::Plausible();
-        subject.noiseMicroAmps = 0.8;
-        instrument->SetSubject(subject);
-        instrument->SetOperator(olva::VirtualOperator::Points());
+        instrument = olva::DemonstrationInstrument();
         instrument->SetMeasurementCounter(12345);
         simulatedSlot = simulated->Plug(instrument);
         platform = std::move(simulated);
@@ -207,6 +208,40 @@ int main(int argc, char** argv) {
                                                       records ? &*records : nullptr,
                                                       analysis,
                                                       {}});
+    });
+    // Import and export through the transfer database; backups of the main database.
+    window.SetFeatureOpener(olva::Feature::kTransfer, [&](QWidget* parent) {
+        olva::records::Database* db = backend.MainDatabase();
+        if (!db) return;
+        olva::records::OpenTransferWindow(
+            parent, {*db, options.dataFolder, messages,
+                     [&backend](int kind) { backend.PlayTone(kind); },
+                     [&pump] { pump.ProcessEvents(); }});
+    });
+    window.SetFeatureOpener(olva::Feature::kBackup, [&](QWidget* parent) {
+        olva::records::Database* db = backend.MainDatabase();
+        if (!db) return;
+        olva::records::OpenBackupWindow(
+            parent, {*db, options.dataFolder, messages,
+                     [&backend](int kind) { backend.PlayTone(kind); },
+                     [&backend] {
+                         // The loaded measurement and subject belonged to the replaced content.
+                         backend.State().record.MKEY = 0;
+                         backend.State().subject = olva::CurrentSubject{};
+                     },
+                     {}});
+    });
+    // The first start of each day backs the main database up; a failure is reported and the
+    // program goes on.
+    QObject::connect(&window, &olva::MainWindow::StartupFinished, [&](bool ready) {
+        olva::records::Database* db = backend.MainDatabase();
+        if (!ready || !db) return;
+        try {
+            olva::records::WriteDailyBackupIfDue(*db, options.dataFolder, olva::NowDateTime());
+        } catch (const std::exception& e) {
+            messages.ShowMessage(olva::kInformAttention,
+                                 std::string("今天的数据库备份无法写入，系统照常运行。\n") + e.what());
+        }
     });
     if (options.startupTiming) {
         QObject::connect(&window, &olva::MainWindow::StartupFinished, [&](bool ready) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -43,6 +44,9 @@ MainWindow::MainWindow(ShellBackend& backend, MessagePresenter& messages, TrayNo
     setWindowTitle(QString::fromUtf8(branding::kWindowTitle));
     setWindowIcon(ProgramIcon());
     tray_.SetNoticeSink([this](const QString& text, int timeoutMs) { ShowNotice(text, timeoutMs); });
+    // The instrument's state stays in view in the status bar, with or without a tray.
+    instrumentIndicator_ = new QLabel;
+    connect(&tray_, &TrayNotifier::StateChanged, this, &MainWindow::ShowInstrumentState);
     tray_.SetTrayState(false, std::string(kMakerLine) + "\n" + kProductName + " is off-line !!");
 
     about_ = new AboutBox(this);
@@ -59,6 +63,7 @@ MainWindow::MainWindow(ShellBackend& backend, MessagePresenter& messages, TrayNo
     RefreshFeatureActions();
     statusTitle_ = new QLabel;
     statusBar()->addPermanentWidget(statusTitle_);
+    statusBar()->addPermanentWidget(instrumentIndicator_);
 
     // The toolbar stays disabled and most menus hidden until the start-up has succeeded.
     SetToolbarEnabled(false);
@@ -154,15 +159,15 @@ void MainWindow::BuildMenus() {
     item(Feature::kProgrammes, "专家疗程设定", QString());
     item(Feature::kCalibration, "数位校准系统", QString());
     item(Feature::kTransfer, "档案导入/导出", "客户及检测资料处理");
+    item(Feature::kBackup, "数据备份与还原", "主数据库的每日备份，立即备份或还原");
     item(Feature::kSettings, "用户资料设定", "用户连结与资料设定");
     if (backend_.CanTogglePlug()) {
         // Demonstrations: pull the simulated instrument out and plug it in again.
-        QAction* plug = support->addAction("模拟仪器插拔");
-        plug->setShortcut(QKeySequence(Qt::Key_F12));
-        plug->setShortcutContext(Qt::ApplicationShortcut);
-        addAction(plug);
+        // F12 itself is caught for the whole program by eventFilter; the menu shows it.
+        QAction* plug = support->addAction("模拟仪器插拔\tF12");
         connect(plug, &QAction::triggered, this, [this] { backend_.TogglePlug(); });
         menuActions_["模拟仪器插拔"] = plug;
+        qApp->installEventFilter(this);
     }
     support->addSeparator();
     QAction* leave = support->addAction("离开系统");
@@ -262,12 +267,39 @@ void MainWindow::OpenFeature(Feature feature) {
     auto it = openers_.find(feature);
     if (it == openers_.end() || !it->second) return;
     SetToolbarEnabled(false);
-    it->second(this);
+    // Whatever goes wrong in the window, the action ends here with the message and the
+    // toolbar comes back.
+    try {
+        it->second(this);
+    } catch (const std::exception& e) {
+        messages_.ShowMessage(kInformImportant, backend_.ErrorMessage(e));
+    }
     if (feature == Feature::kSettings) {
         statusTitle_->setText(QString::fromStdString(backend_.CurrentSettings().systemTitle));
         UpdateFunctionButtons();
     }
     SetToolbarEnabled(true);
+}
+
+void MainWindow::ShowInstrumentState(bool online) {
+    instrumentIndicator_->setText(online ? QStringLiteral("仪器：联机")
+                                         : QStringLiteral("仪器：脱机"));
+    instrumentIndicator_->setStyleSheet(online ? QStringLiteral("color: rgb(0,128,0);")
+                                               : QStringLiteral("color: rgb(192,0,0);"));
+}
+
+QString MainWindow::InstrumentIndicator() const { return instrumentIndicator_->text(); }
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F12 && key->modifiers() == Qt::NoModifier &&
+            !key->isAutoRepeat() && backend_.CanTogglePlug()) {
+            backend_.TogglePlug();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::RunFunctionButton(int button) {

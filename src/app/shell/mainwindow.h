@@ -30,6 +30,7 @@ enum class Feature {
     kCalibration,
     kRecords,
     kTransfer,
+    kBackup,
     kSettings,
     kAbout,
 };
@@ -58,6 +59,8 @@ public:
     QAction* MenuAction(const QString& caption) const;
     QAction* FunctionAction(int button) const { return functionActions_.at(button - 1); }
     QString StatusTitle() const;
+    // The permanent instrument indicator of the status bar ("仪器：联机" / "仪器：脱机").
+    QString InstrumentIndicator() const;
     AboutBox& About() { return *about_; }
 
     // The function buttons follow the settings: visibility flags and hints.
@@ -76,6 +79,9 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // F12 pulls the simulated instrument out or plugs it in, in every window of the
+    // program and during a run (the windows are modal, so a shortcut would not reach).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildToolbar();
@@ -86,6 +92,7 @@ private:
     QAction* AddFeatureAction(QToolBar* bar, Feature feature, const QString& caption,
                               const QString& hint, QIcon icon);
     void RefreshFeatureActions();
+    void ShowInstrumentState(bool online);
 
     ShellBackend& backend_;
     MessagePresenter& messages_;
@@ -93,6 +100,7 @@ private:
     AboutBox* about_;
     QToolBar* toolbar_ = nullptr;
     QLabel* statusTitle_ = nullptr;
+    QLabel* instrumentIndicator_ = nullptr;
     std::map<Feature, FeatureOpener> openers_;
     std::multimap<Feature, QAction*> featureActions_;
     std::array<QAction*, 6> functionActions_{};

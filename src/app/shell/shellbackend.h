@@ -3,6 +3,7 @@
 // the settings and the databases. The program wires the real cores in; tests may too.
 
 #include <QString>
+#include <exception>
 #include <string>
 
 #include "app/shell/aboutbox.h"
@@ -41,6 +42,11 @@ public:
     // Demonstrations with the simulated instrument: pull it out or plug it back in.
     virtual bool CanTogglePlug() const { return false; }
     virtual void TogglePlug() {}
+
+    // An error that ended a feature's action, in words a practitioner understands.
+    virtual std::string ErrorMessage(const std::exception& error) const {
+        return std::string("这项操作没有完成，资料没有改变。\n详细信息：") + error.what();
+    }
 };
 
 }  // namespace olva

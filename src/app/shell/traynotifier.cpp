@@ -51,6 +51,7 @@ void TrayNotifier::SetTrayState(bool online, const std::string& hint) {
         tray_->setIcon(TrayIcon(online));
         tray_->setToolTip(hint_);
     }
+    emit StateChanged(online);
 }
 
 }  // namespace olva

@@ -37,6 +37,10 @@ public:
     QString LastBalloon() const { return lastBalloon_; }
     bool UsesTray() const { return tray_ != nullptr; }
 
+signals:
+    // The instrument went online or offline (also where the desktop has no tray).
+    void StateChanged(bool online);
+
 private:
     std::unique_ptr<QSystemTrayIcon> tray_;
     NoticeSink sink_;

@@ -322,8 +322,11 @@ void MeasuringWindow::OpenAnalysis() {
 void MeasuringWindow::OpenSave() {
     if (!c_.records || session_->Running()) return;
     RefreshGrid(GridMode::kValues);
-    records::HideWhile(*this, [this] { records::OpenSaveMeasurementWindow(this, *c_.records); });
-    session_->Show();
+    bool stored = false;
+    records::HideWhile(*this, [this, &stored] {
+        stored = records::OpenSaveMeasurementWindow(this, *c_.records);
+    });
+    session_->SaveClosed(stored);
 }
 
 void MeasuringWindow::OpenRecords() {
