@@ -3,6 +3,7 @@
 // recorded pages so that nothing reaches a printer before the job has run to its end (an
 // aborted job sends nothing).
 
+#include <functional>
 #include <string>
 
 #include "compare/comparetwochart.h"
@@ -25,6 +26,10 @@ struct ComparePrintHeader {
     records::DateTimeFormat format = records::DateTimeFormat::Iso();
     std::string fontName = "Tahoma";
 };
+
+// A comparison laid out on recorded pages; false when aborted.
+using CompareLayOut =
+    std::function<bool(RecordedPages& pages, const ReportPage& page, PrintJobView& view)>;
 
 // Both return false when the job was aborted: the pages are then not to be printed.
 bool LayOutCompareTwo(RecordedPages& pages, const ReportPage& page,
