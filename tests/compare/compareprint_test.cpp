@@ -50,7 +50,9 @@ TEST(ComparePrint, TwoRecordHeaderAndRecordLines) {
         EXPECT_EQ(Texts(page, "2. 比对数据").size(), withSecond ? 2u : 1u);  // line and panel title
         const auto high = Texts(page, "高电位");
         EXPECT_EQ(high.size(), withSecond ? 1u : 0u);
-        if (withSecond) EXPECT_EQ(high[0]->font.colour, colours::kRed);
+        if (withSecond) {
+            EXPECT_EQ(high[0]->font.colour, colours::kRed);
+        }
         const auto standard = Texts(page, "标准电位");
         ASSERT_EQ(standard.size(), 1u);
         EXPECT_EQ(standard[0]->font.colour, colours::kGreen);
