@@ -27,7 +27,11 @@
 #include "app/ui/settingswindow.h"
 #include "device/hid/hidapiplatform.h"
 #include "device/sim/simulatedplatform.h"
+#include "measuring/ui/calibrationwindow.h"
+#include "measuring/ui/locatorwindow.h"
 #include "measuring/ui/measuringwindow.h"
+#include "model/datetime.h"
+#include "records/ui/qtformat.h"
 #include "records/datafolder.h"
 #include "records/ui/manualentrywindow.h"
 #include "records/ui/recordsentry.h"
@@ -92,8 +96,16 @@ int main(int argc, char** argv) {
         olva::VirtualSubject subject = olva::VirtualSubject::Plausible();
         subject.noiseMicroAmps = 0.8;
         instrument->SetSubject(subject);
-        instrument->SetOperator(olva::VirtualOperator::Points());
+        // A sweep over about 3 cm each way in 6 s: the locator's judgements every 350 ms
+        // fall near and at the point as well as beside it.
+        olva::VirtualOperator op = olva::VirtualOperator::EveryRun();
+        op.sweepFromMm = 15.0;
+        op.sweepToMm = -15.0;
+        op.sweepMs = 6000;
+        instrument->SetOperator(op);
         instrument->SetMeasurementCounter(12345);
+        // Its trims are a little off, so a calibration has something to tune.
+        instrument->SetTunedTrims(0x25, 0x28);
         simulatedSlot = simulated->Plug(instrument);
         platform = std::move(simulated);
     } else if (auto system = olva::CreateSystemHidPlatform()) {
@@ -197,6 +209,17 @@ int main(int argc, char** argv) {
                                                       records ? &*records : nullptr,
                                                       analysis,
                                                       {}});
+    });
+    window.SetFeatureOpener(olva::Feature::kCalibration, [&](QWidget* parent) {
+        olva::measuring::OpenCalibrationWindow(
+            parent, {backend.Link(), backend.Connection(), clock, pump, messages,
+                     backend.CurrentSettings(), [&backend] { backend.SaveCurrentSettings(); },
+                     [] { return olva::records::S(olva::records::ShortDateText(olva::NowDateTime())); }});
+    });
+    window.SetFeatureOpener(olva::Feature::kLocator, [&](QWidget* parent) {
+        olva::measuring::OpenLocatorWindow(
+            parent, {backend.Link(), backend.Connection(), clock, pump, backend.CurrentSettings(),
+                     [&backend] { backend.SaveCurrentSettings(); }});
     });
     if (options.startupTiming) {
         QObject::connect(&window, &olva::MainWindow::StartupFinished, [&](bool ready) {
