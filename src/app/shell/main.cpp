@@ -26,6 +26,7 @@
 #include "app/ui/messagewindow.h"
 #include "app/ui/settingswindow.h"
 #include "device/hid/hidapiplatform.h"
+#include "device/sim/demonstration.h"
 #include "device/sim/simulatedplatform.h"
 #include "measuring/ui/calibrationwindow.h"
 #include "measuring/ui/locatorwindow.h"
@@ -92,17 +93,7 @@ int main(int argc, char** argv) {
     olva::SystemHidPlatform* systemPlatform = nullptr;
     if (options.simulate) {
         auto simulated = std::make_unique<olva::SimulatedPlatform>(clock);
-        instrument = std::make_shared<olva::SimulatedInstrument>();
-        olva::VirtualSubject subject = olva::VirtualSubject::Plausible();
-        subject.noiseMicroAmps = 0.8;
-        instrument->SetSubject(subject);
-        // A sweep over about 3 cm each way in 6 s: the locator's judgements every 350 ms
-        // fall near and at the point as well as beside it.
-        olva::VirtualOperator op = olva::VirtualOperator::EveryRun();
-        op.sweepFromMm = 15.0;
-        op.sweepToMm = -15.0;
-        op.sweepMs = 6000;
-        instrument->SetOperator(op);
+        instrument = olva::DemonstrationInstrument();
         instrument->SetMeasurementCounter(12345);
         // Its trims are a little off, so a calibration has something to tune.
         instrument->SetTunedTrims(0x25, 0x28);
