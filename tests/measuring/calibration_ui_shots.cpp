@@ -11,10 +11,7 @@
 #include <functional>
 #include <thread>
 
-#include "device/clock.h"
-#include "device/devicelink.h"
-#include "device/instrumentconnection.h"
-#include "device/notifier.h"
+#include "device/instrumentstack.h"
 #include "device/sim/simulatedplatform.h"
 #include "measuring/ui/calibrationwindow.h"
 #include "measuring/ui/locatorwindow.h"
@@ -43,8 +40,9 @@ struct Stack {
         : platform(clock),
           instrument(std::make_shared<olva::SimulatedInstrument>(version)),
           pump(platform),
-          link(clock, pump, &notifier),
-          connection(platform, link, notifier) {
+          stack(clock, platform, pump, notifier),
+          link(stack.link),
+          connection(stack.connection) {
         olva::VirtualSubject subject = olva::VirtualSubject::Plausible();
         subject.noiseMicroAmps = 0.8;
         instrument->SetSubject(subject);
@@ -56,18 +54,17 @@ struct Stack {
         op.sweepMs = 6000;
         instrument->SetOperator(op);
         platform.Plug(instrument);
-        connection.SetStartupPending(true);
-        connection.Install();
+        stack.Connect();
     }
-    ~Stack() { link.Release(); }
 
     olva::SteadyClock clock;
     olva::SimulatedPlatform platform;
     std::shared_ptr<olva::SimulatedInstrument> instrument;
     Pump pump;
     olva::NullNotifier notifier;
-    olva::DeviceLink link;
-    olva::InstrumentConnection connection;
+    olva::InstrumentStack stack;
+    olva::DeviceLink& link;
+    olva::InstrumentConnection& connection;
 };
 
 void Save(QWidget& w, const std::filesystem::path& folder, const std::string& name) {

@@ -8,16 +8,9 @@
 #include <vector>
 
 #include "app/settings/settings.h"
-#include "device/devicelink.h"
-#include "device/instrument.h"
-#include "device/instrumentconnection.h"
-#include "device/notifier.h"
-#include "device/sim/fakeclock.h"
-#include "device/sim/simeventpump.h"
-#include "device/sim/simulatedinstrument.h"
-#include "device/sim/simulatedplatform.h"
 #include "measuring/calibrationsession.h"
 #include "support/scriptedmessages.h"
+#include "support/simrig.h"
 
 namespace olva::measuring::test {
 
@@ -92,21 +85,12 @@ struct CalibrationRecorder : CalibrationView {
     std::function<void(const std::string&)> onStatus;
 };
 
-struct CalibrationRig {
+struct CalibrationRig : olva::test::SimRig {
     explicit CalibrationRig(std::string hardware = kOwnFullScaleVersion)
-        : clock(5000),
-          platform(clock),
-          pump(clock, platform),
-          link(clock, pump, &notifier),
-          connection(platform, link, notifier),
-          instrument(std::make_shared<SimulatedInstrument>(std::move(hardware))) {
-        platform.Plug(instrument);
-        connection.SetStartupPending(true);
-        connection.Install();
-        instrument->ClearLog();
+        : BasicSimRig(5000, std::move(hardware)) {
+        Connect();
         settings.calibrationDate = "2025-01-02";
     }
-    ~CalibrationRig() { link.Release(); }
 
     CalibrationSession& Session() {
         if (!session) {
@@ -136,12 +120,7 @@ struct CalibrationRig {
             }
         };
     }
-    const std::vector<std::string>& Log() const { return instrument->CommandLog(); }
-    int Count(const std::string& command) const {
-        int n = 0;
-        for (const std::string& c : Log()) n += c == command ? 1 : 0;
-        return n;
-    }
+    int Count(const std::string& command) const { return CountCommand(command); }
     // The commands of the log starting with one of the letters, from index `from` on.
     std::vector<std::string> Only(const std::string& letters, size_t from = 0) const {
         std::vector<std::string> out;
@@ -157,13 +136,6 @@ struct CalibrationRig {
         return Log().size();
     }
 
-    FakeClock clock;
-    SimulatedPlatform platform;
-    SimEventPump pump;
-    NullNotifier notifier;
-    DeviceLink link;
-    InstrumentConnection connection;
-    std::shared_ptr<SimulatedInstrument> instrument;
     olva::test::ScriptedMessages messages;
     CalibrationRecorder view;
     Settings settings;

@@ -11,45 +11,22 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "device/devicelink.h"
-#include "device/instrument.h"
-#include "device/instrumentconnection.h"
-#include "device/notifier.h"
-#include "device/sim/simeventpump.h"
-#include "device/sim/simulatedinstrument.h"
-#include "device/sim/simulatedplatform.h"
 #include "measuring/ui/calibrationgauge.h"
 #include "measuring/ui/calibrationwindow.h"
 #include "measuring/ui/locatorwindow.h"
 #include "measuring/ui/signallamp.h"
+#include "support/qtsimpump.h"
 #include "support/scriptedmessages.h"
+#include "support/simrig.h"
 
 using namespace olva;
 using namespace olva::measuring;
 
 namespace {
 
-class QtSimPump : public EventPump {
-public:
-    QtSimPump(FakeClock& clock, HidPlatform& platform) : sim(clock, platform) {}
-    void ProcessEvents() override {
-        QCoreApplication::processEvents();
-        sim.ProcessEvents();
-    }
-    SimEventPump sim;
-};
-
-struct Rig {
-    explicit Rig(const char* version)
-        : clock(5000),
-          platform(clock),
-          pump(clock, platform),
-          link(clock, pump, &notifier),
-          connection(platform, link, notifier),
-          instrument(std::make_shared<SimulatedInstrument>(version)) {
-        platform.Plug(instrument);
-        connection.SetStartupPending(true);
-        connection.Install();
+struct Rig : olva::test::BasicSimRig<olva::test::QtSimPump> {
+    explicit Rig(const char* version) : BasicSimRig(5000, version) {
+        Connect();
         VirtualOperator op = VirtualOperator::EveryRun();
         op.approachMs = 50;
         op.sweepFromMm = 15.0;
@@ -58,7 +35,6 @@ struct Rig {
         instrument->SetOperator(op);
         settings.calibrationDate = "2025/11/03";
     }
-    ~Rig() { link.Release(); }
 
     CalibrationContext Calibration() {
         return {link,     connection,         clock,
@@ -73,13 +49,6 @@ struct Rig {
         pump.sim.PostAt(clock.NowMs() + ms, std::move(action));
     }
 
-    FakeClock clock;
-    SimulatedPlatform platform;
-    QtSimPump pump;
-    NullNotifier notifier;
-    DeviceLink link;
-    InstrumentConnection connection;
-    std::shared_ptr<SimulatedInstrument> instrument;
     olva::test::ScriptedMessages messages;
     Settings settings;
     int saves = 0;

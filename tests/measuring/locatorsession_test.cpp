@@ -5,15 +5,8 @@
 #include <map>
 #include <memory>
 
-#include "device/devicelink.h"
-#include "device/instrument.h"
-#include "device/instrumentconnection.h"
-#include "device/notifier.h"
-#include "device/sim/fakeclock.h"
-#include "device/sim/simeventpump.h"
-#include "device/sim/simulatedinstrument.h"
-#include "device/sim/simulatedplatform.h"
 #include "measuring/locatorsession.h"
+#include "support/simrig.h"
 
 namespace olva::measuring {
 namespace {
@@ -61,46 +54,23 @@ struct LocatorRecorder : LocatorView {
     bool high = false;
 };
 
-struct LocatorRig {
+struct LocatorRig : olva::test::SimRig {
     explicit LocatorRig(std::string hardware = kOwnFullScaleVersion)
-        : clock(5000),
-          platform(clock),
-          pump(clock, platform),
-          link(clock, pump, &notifier),
-          instrument(std::make_shared<SimulatedInstrument>(std::move(hardware))) {
-        platform.Plug(instrument);
-    }
-    ~LocatorRig() {
-        session.reset();
-        link.Release();
-    }
-    // Connects the instrument and opens the window.
+        : BasicSimRig(5000, std::move(hardware)) {}
+    ~LocatorRig() { session.reset(); }
+    // Connects the instrument (the first time) and opens the window.
     LocatorSession& Open() {
-        connection = std::make_unique<InstrumentConnection>(platform, link, notifier);
-        connection->SetStartupPending(true);
-        connection->Install();
-        instrument->ClearLog();
+        if (!connection.Online()) Connect();
         session = std::make_unique<LocatorSession>(
-            LocatorContext{link, *connection, clock, pump, settings, [this] { ++saves; }}, view);
+            LocatorContext{link, connection, clock, pump, settings, [this] { ++saves; }}, view);
         session->Open();
         return *session;
     }
     void StopAfter(uint32_t ms) {
         pump.PostAt(clock.NowMs() + ms, [this] { session->RequestStop(); });
     }
-    int Count(const std::string& command) const {
-        int n = 0;
-        for (const std::string& c : instrument->CommandLog()) n += c == command ? 1 : 0;
-        return n;
-    }
+    int Count(const std::string& command) const { return CountCommand(command); }
 
-    FakeClock clock;
-    SimulatedPlatform platform;
-    SimEventPump pump;
-    NullNotifier notifier;
-    DeviceLink link;
-    std::shared_ptr<SimulatedInstrument> instrument;
-    std::unique_ptr<InstrumentConnection> connection;
     Settings settings;
     LocatorRecorder view;
     int saves = 0;
@@ -400,7 +370,6 @@ TEST(Locator, ClosingWritesTheSettings) {
         EXPECT_FALSE(rig.settings.locatorSound);
         EXPECT_EQ(rig.settings.locatorSensitivityMicroAmps, 12);
         EXPECT_TRUE(rig.settings.locatorHighPotential);
-        rig.session.reset();
         LocatorSession& again = rig.Open();
         EXPECT_EQ(again.Maximum(), keep ? 35.0 : 0.0);
         EXPECT_EQ(again.Mode(), keep ? LocatorMode::kLocating : LocatorMode::kMemory);

@@ -19,12 +19,8 @@
 
 #include "app/settings/settingsfile.h"
 #include "command.h"
-#include "device/clock.h"
-#include "device/devicelink.h"
-#include "device/eventpump.h"
 #include "device/instrument.h"
-#include "device/instrumentconnection.h"
-#include "device/notifier.h"
+#include "device/instrumentstack.h"
 #include "device/sim/simulatedplatform.h"
 #include "measuring/calibrationsession.h"
 #include "records/datafolder.h"
@@ -167,31 +163,28 @@ int RunCalibrate(const std::vector<std::string>& args, std::ostream& out, std::o
     CliMessages messages(err);
     olva::Settings settings = olva::StartSettings(o.dataFolder, olva::TodayIsoDate(), messages);
 
-    olva::SteadyClock clock;
-    olva::SimulatedPlatform platform(clock);
-    auto instrument = std::make_shared<olva::SimulatedInstrument>(
+    auto simulated = std::make_shared<olva::SimulatedInstrument>(
         o.ownFullScale ? olva::kOwnFullScaleVersion : kPlainVersion);
     olva::VirtualSubject subject = olva::VirtualSubject::Plausible();
     subject.noiseMicroAmps = o.noise;
-    instrument->SetSubject(subject);
-    if (o.ownFullScale) instrument->SetTunedTrims(kTunedStandard, kTunedHigh);
-    if (o.reference) instrument->SetReferenceCounts(o.reference->first, o.reference->second);
+    simulated->SetSubject(subject);
+    if (o.ownFullScale) simulated->SetTunedTrims(kTunedStandard, kTunedHigh);
+    if (o.reference) simulated->SetReferenceCounts(o.reference->first, o.reference->second);
     olva::VirtualOperator op = olva::VirtualOperator::Reference();
     op.approachMs = 0;
     op.liftDelayMs = 200;
-    instrument->SetOperator(op);
-    platform.Plug(instrument);
-    olva::PlatformEventPump pump(platform);
-    olva::NullNotifier notifier;
-    olva::DeviceLink link(clock, pump, &notifier);
+    simulated->SetOperator(op);
+    olva::HeadlessInstrument instrument([&simulated](olva::Clock& clock) {
+        auto platform = std::make_unique<olva::SimulatedPlatform>(clock);
+        platform->Plug(simulated);
+        return platform;
+    });
+    olva::InstrumentStack& stack = instrument.Stack();
     std::optional<olva::measuring::CalibrationOutcome> outcome;
     {
-        olva::InstrumentConnection connection(platform, link, notifier);
-        connection.SetStartupPending(true);
-        connection.Install();
         olva::measuring::NullCalibrationView view;
         olva::measuring::CalibrationSession session(
-            {link, connection, clock, pump, messages, settings,
+            {stack.link, stack.connection, stack.clock, stack.pump, messages, settings,
              [&] { olva::SaveSettings(o.dataFolder, settings, messages); },
              [] { return olva::TodayIsoDate(); }},
             view);
@@ -201,7 +194,6 @@ int RunCalibrate(const std::vector<std::string>& args, std::ostream& out, std::o
         session.Run();
         outcome = session.Outcome();
     }
-    link.Release();
     if (!outcome) {
         if (!messages.calibrationError) err << "olva-cli calibrate: the calibration did not end\n";
         return 1;
