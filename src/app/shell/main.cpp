@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
                      [&backend] {
                          // The loaded measurement and subject belonged to the replaced content.
                          backend.State().record.MKEY = 0;
-                         backend.State().subject = olva::records::CurrentSubject{};
+                         backend.State().subject = olva::CurrentSubject{};
                      },
                      {}});
     });
