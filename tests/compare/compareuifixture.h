@@ -17,7 +17,7 @@ namespace olva::test {
 struct CompareSample {
     std::unique_ptr<records::Database> db = records::Database::InMemory();
     MeasurementRecord record;
-    records::CurrentSubject subject;
+    CurrentSubject subject;
     records::SubjectSortState sort;
     ScriptedMessages messages;
     std::vector<int> tones;
@@ -47,7 +47,7 @@ struct CompareSample {
                 for (int p = 0; p < kPointCount; ++p) {
                     r.ME[p] = 30 + 10 * m + 5 * s + (p * 7 + m * 13 + s * 5) % 35;
                 }
-                records::CurrentSubject ignored;
+                CurrentSubject ignored;
                 records::StoreMeasurement(*db, records::ReadSubject(*db, key), r, ignored);
             }
         }
