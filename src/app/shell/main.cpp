@@ -177,6 +177,10 @@ int main(int argc, char** argv) {
                                               {},
                                               [&backend] { backend.SaveCurrentSettings(); },
                                               options.dataFolder};
+                context.maker = backend.MakerProgrammes();
+                context.launch = [](const std::string& program, const std::string& parameter) {
+                    olva::LaunchExternal(program, parameter);
+                };
                 olva::OpenAnalysisWindow(parent, context);
             };
         }
