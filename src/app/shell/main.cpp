@@ -28,6 +28,7 @@
 #include "device/hid/hidapiplatform.h"
 #include "device/sim/simulatedplatform.h"
 #include "measuring/ui/measuringwindow.h"
+#include "programmes/ui/programmeeditorwindow.h"
 #include "records/datafolder.h"
 #include "records/ui/manualentrywindow.h"
 #include "records/ui/recordsentry.h"
@@ -201,6 +202,16 @@ int main(int argc, char** argv) {
                                                       records ? &*records : nullptr,
                                                       analysis,
                                                       {}});
+    });
+    // The user's own expert programmes in the main database.
+    window.SetFeatureOpener(olva::Feature::kProgrammes, [&](QWidget* parent) {
+        olva::records::Database* db = backend.MainDatabase();
+        if (!db) return;
+        olva::programmes::OpenProgrammeEditor(
+            parent, {*db, messages, [&backend](int kind) { backend.PlayTone(kind); },
+                     [](const std::string& program, const std::string& parameter) {
+                         olva::LaunchExternal(program, parameter);
+                     }});
     });
     if (options.startupTiming) {
         QObject::connect(&window, &olva::MainWindow::StartupFinished, [&](bool ready) {
