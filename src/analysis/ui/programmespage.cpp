@@ -44,8 +44,8 @@ ProgrammesPage::ProgrammesPage(QWidget* parent) : QWidget(parent) {
     keysRow->addStretch(1);
     auto* pictureLayout = new QVBoxLayout(pictureBox);
     pictureLayout->addWidget(picture_, 0, Qt::AlignHCenter);
-    pictureLayout->addStretch(1);
     pictureLayout->addWidget(pictureMode_);
+    pictureLayout->addStretch(1);
     pictureLayout->addLayout(keysRow);
 
     auto* middle = new QVBoxLayout;

@@ -56,6 +56,7 @@ MeasurementRecord LiverHigh() {
 void Shot(QWidget& w, const char* name) {
     const QByteArray dir = qgetenv("OLVA_SHOTS_DIR");
     if (dir.isEmpty()) return;
+    QApplication::processEvents();
     w.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
 }
 
@@ -205,6 +206,8 @@ void ProgrammesUiTest::conditionWrittenInTheEditorIsListedForAWomanOnly() {
     {
         AnalysisWindow woman(f.AnalysisFor(false));
         woman.resize(1230, 790);
+        woman.show();
+        QApplication::processEvents();
         woman.Tabs()->setCurrentIndex(5);
         ProgrammesPage* page = woman.Programmes();
         QCOMPARE(page->List()->count(), 1);
@@ -368,6 +371,8 @@ void ProgrammesUiTest::makerProgrammeFillsThePanelsAndTheAdviceButtons() {
     Fixture f;
     AnalysisWindow w(f.AnalysisFor(false));
     w.resize(1230, 790);
+    w.show();
+    QApplication::processEvents();
     w.Tabs()->setCurrentIndex(3);
     QListWidget* list = w.MakerProgrammeList();
     QVERIFY(w.MakerProgrammes()->isVisibleTo(&w));
