@@ -118,6 +118,8 @@ AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
         connect(page, &MeridianListPage::adviceChosen, this,
                 [this, page](int i) { ShowMakerAdvice(page, i); });
     }
+    connect(print_->PrintButton(), &QPushButton::clicked, this, &AnalysisWindow::PrintReport);
+    connect(print_->PdfButton(), &QPushButton::clicked, this, &AnalysisWindow::ExportPdf);
     connect(treatment_, &QPlainTextEdit::textChanged, this,
             [this] { session_.EditTreatmentRecord(StdStr(treatment_->toPlainText())); });
 

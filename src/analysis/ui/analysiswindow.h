@@ -6,10 +6,13 @@
 #include <QDialog>
 #include <QString>
 #include <optional>
+#include <functional>
+#include <vector>
 
 #include "analysis/session/analysissession.h"
 #include "analysis/ui/analysiscontext.h"
 #include "records/displayfields.h"
+#include "report/reportcontent.h"
 
 class QGroupBox;
 class QLabel;
@@ -52,6 +55,14 @@ public:
     // treatment record.
     void done(int result) override;
 
+    // The report of the measurement on display, as "打  印" and "输出PDF" print it.
+    ReportContent MakeReportContent() const;
+    // "输出PDF" asks this for the file (given the suggested name) instead of the save
+    // dialog; an empty answer cancels.
+    void SetPdfFileChooser(std::function<QString(const QString&)> chooser) {
+        pdfFileChooser_ = std::move(chooser);
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -72,6 +83,11 @@ private:
     void MakerProgrammeChosen(int row);
     void ShowMakerAdvice(MeridianListPage* page, int button);
     void ReportDatabaseError(const std::exception& error);
+    void PrintReport();
+    void ExportPdf();
+    // The matching programmes and the knowledge base the text pages print.
+    std::vector<ReportProgramme> ReportProgrammes() const;
+    KnowledgeTexts* ReportKnowledge() const;
 
     AnalysisContext& context_;
     AnalysisSession session_;
@@ -94,6 +110,7 @@ private:
     // The maker's programme on display in the panels of pages 3 to 5, if any.
     std::optional<TherapyProgramme> makerShown_;
     bool closed_ = false;
+    std::function<QString(const QString&)> pdfFileChooser_;
 };
 
 }  // namespace olva
