@@ -30,7 +30,7 @@ struct AnalysisSessionParts {
     records::Database* maker = nullptr;
     // The present local date-time, for the age in programme conditions; NowDateTime when
     // empty.
-    std::function<double()> now;
+    std::function<double()> now = {};
 };
 
 class AnalysisSession {
