@@ -34,6 +34,10 @@
 #include "records/ui/manualentrywindow.h"
 #include "records/ui/recordsentry.h"
 #include "records/ui/recordswindow.h"
+#include "records/ui/backupwindow.h"
+#include "records/ui/transferwindow.h"
+#include "records/backups.h"
+#include "model/datetime.h"
 
 namespace {
 
@@ -209,6 +213,40 @@ int main(int argc, char** argv) {
                      [](const std::string& program, const std::string& parameter) {
                          olva::LaunchExternal(program, parameter);
                      }});
+    });
+    // Import and export through the transfer database; backups of the main database.
+    window.SetFeatureOpener(olva::Feature::kTransfer, [&](QWidget* parent) {
+        olva::records::Database* db = backend.MainDatabase();
+        if (!db) return;
+        olva::records::OpenTransferWindow(
+            parent, {*db, options.dataFolder, messages,
+                     [&backend](int kind) { backend.PlayTone(kind); },
+                     [&pump] { pump.ProcessEvents(); }});
+    });
+    window.SetFeatureOpener(olva::Feature::kBackup, [&](QWidget* parent) {
+        olva::records::Database* db = backend.MainDatabase();
+        if (!db) return;
+        olva::records::OpenBackupWindow(
+            parent, {*db, options.dataFolder, messages,
+                     [&backend](int kind) { backend.PlayTone(kind); },
+                     [&backend] {
+                         // The loaded measurement and subject belonged to the replaced content.
+                         backend.State().record.MKEY = 0;
+                         backend.State().subject = olva::CurrentSubject{};
+                     },
+                     {}});
+    });
+    // The first start of each day backs the main database up; a failure is reported and the
+    // program goes on.
+    QObject::connect(&window, &olva::MainWindow::StartupFinished, [&](bool ready) {
+        olva::records::Database* db = backend.MainDatabase();
+        if (!ready || !db) return;
+        try {
+            olva::records::WriteDailyBackupIfDue(*db, options.dataFolder, olva::NowDateTime());
+        } catch (const std::exception& e) {
+            messages.ShowMessage(olva::kInformAttention,
+                                 std::string("今天的数据库备份无法写入，系统照常运行。\n") + e.what());
+        }
     });
     if (options.startupTiming) {
         QObject::connect(&window, &olva::MainWindow::StartupFinished, [&](bool ready) {
