@@ -28,7 +28,11 @@
 #include "device/hid/hidapiplatform.h"
 #include "device/sim/demonstration.h"
 #include "device/sim/simulatedplatform.h"
+#include "measuring/ui/calibrationwindow.h"
+#include "measuring/ui/locatorwindow.h"
 #include "measuring/ui/measuringwindow.h"
+#include "model/datetime.h"
+#include "records/ui/qtformat.h"
 #include "records/datafolder.h"
 #include "records/ui/manualentrywindow.h"
 #include "records/ui/recordsentry.h"
@@ -95,6 +99,8 @@ int main(int argc, char** argv) {
         auto simulated = std::make_unique<olva::SimulatedPlatform>(clock);
         instrument = olva::DemonstrationInstrument();
         instrument->SetMeasurementCounter(12345);
+        // Its trims are a little off, so a calibration has something to tune.
+        instrument->SetTunedTrims(0x25, 0x28);
         simulatedSlot = simulated->Plug(instrument);
         platform = std::move(simulated);
     } else if (auto system = olva::CreateSystemHidPlatform()) {
@@ -198,6 +204,17 @@ int main(int argc, char** argv) {
                                                       records ? &*records : nullptr,
                                                       analysis,
                                                       {}});
+    });
+    window.SetFeatureOpener(olva::Feature::kCalibration, [&](QWidget* parent) {
+        olva::measuring::OpenCalibrationWindow(
+            parent, {backend.Link(), backend.Connection(), clock, pump, messages,
+                     backend.CurrentSettings(), [&backend] { backend.SaveCurrentSettings(); },
+                     [] { return olva::records::S(olva::records::ShortDateText(olva::NowDateTime())); }});
+    });
+    window.SetFeatureOpener(olva::Feature::kLocator, [&](QWidget* parent) {
+        olva::measuring::OpenLocatorWindow(
+            parent, {backend.Link(), backend.Connection(), clock, pump, backend.CurrentSettings(),
+                     [&backend] { backend.SaveCurrentSettings(); }});
     });
     // Import and export through the transfer database; backups of the main database.
     window.SetFeatureOpener(olva::Feature::kTransfer, [&](QWidget* parent) {
