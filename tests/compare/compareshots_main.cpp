@@ -7,12 +7,13 @@
 #include <QTableView>
 
 #include "compare/ui/comparelists.h"
+#include "records/ui/measurementlistwidget.h"
 #include "compare/ui/compareselectwindow.h"
 #include "compare/ui/comparetwowindow.h"
 #include "compare/ui/multicomparewindow.h"
 #include "compareuifixture.h"
 #include "records/ui/measurementtablemodel.h"
-#include "records/ui/subjectlistpanel.h"
+#include "records/ui/subjectlistwidget.h"
 
 using namespace olva;
 using namespace olva::compare;

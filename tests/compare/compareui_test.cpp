@@ -12,12 +12,13 @@
 #include "charts/chartformat.h"
 #include "compare/ui/comparechartpanel.h"
 #include "compare/ui/comparelists.h"
+#include "records/ui/measurementlistwidget.h"
 #include "compare/ui/compareselectwindow.h"
 #include "compare/ui/comparetwowindow.h"
 #include "compare/ui/multicomparewindow.h"
 #include "compareuifixture.h"
 #include "records/ui/measurementtablemodel.h"
-#include "records/ui/subjectlistpanel.h"
+#include "records/ui/subjectlistwidget.h"
 
 using namespace olva;
 using namespace olva::compare;

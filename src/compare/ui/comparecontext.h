@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/meridianmodel.h"
-#include "records/ui/recordscontext.h"
+#include "records/recordscontext.h"
 
 namespace olva::compare {
 

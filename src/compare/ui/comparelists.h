@@ -1,19 +1,19 @@
 #pragma once
 // The subject list with its search, and below it the measurement list of the current
-// subject (latest first), as the comparison windows show them.
+// subject (latest first), as the comparison windows show them: the shared list widgets
+// over a SubjectList and the subject's measurement rows.
 
 #include <QWidget>
 #include <optional>
 
 #include "records/measurementstore.h"
+#include "records/recordscontext.h"
 #include "records/subjectlist.h"
-#include "records/ui/recordscontext.h"
-
-class QTableView;
 
 namespace olva::records {
+class MeasurementListWidget;
 class MeasurementTableModel;
-class SubjectListPanel;
+class SubjectListWidget;
 }  // namespace olva::records
 
 namespace olva::compare {
@@ -28,9 +28,9 @@ public:
     // empty.
     void Open();
 
-    records::SubjectListPanel* Subjects() const { return panel_; }
-    QTableView* Measurements() const { return measurements_; }
-    records::MeasurementTableModel* MeasurementModel() const { return model_; }
+    records::SubjectListWidget* Subjects() const { return subjects_; }
+    records::MeasurementListWidget* Measurements() const { return measurements_; }
+    records::MeasurementTableModel* MeasurementModel() const;
     int MeasurementCount() const;
     // The current subject row; none when the list is empty.
     const records::SubjectRecord* CurrentSubject();
@@ -47,17 +47,13 @@ signals:
     void SubjectsFocused();
     void MeasurementsFocused();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void ListMeasurements();
 
     records::RecordsContext& context_;
     records::SubjectList list_;
-    records::SubjectListPanel* panel_;
-    QTableView* measurements_;
-    records::MeasurementTableModel* model_;
+    records::SubjectListWidget* subjects_;
+    records::MeasurementListWidget* measurements_;
 };
 
 }  // namespace olva::compare

@@ -11,8 +11,9 @@
 #include <QVBoxLayout>
 
 #include "compare/ui/comparelists.h"
+#include "records/ui/measurementlistwidget.h"
 #include "records/ui/qtformat.h"
-#include "records/ui/subjectlistpanel.h"
+#include "records/ui/subjectlistwidget.h"
 
 namespace olva::compare {
 

@@ -16,7 +16,7 @@
 #include "records/recordlisttext.h"
 #include "records/subjectedit.h"
 #include "records/ui/qtformat.h"
-#include "records/ui/subjectlistpanel.h"
+#include "records/ui/subjectlistwidget.h"
 
 namespace olva::compare {
 
