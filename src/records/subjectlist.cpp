@@ -166,6 +166,15 @@ void SubjectList::ReloadRows() {
     }
 }
 
+bool SubjectList::ReadRowsAgain() {
+    try {
+        ReloadRows();
+    } catch (const DatabaseError&) {
+        return false;
+    }
+    return true;
+}
+
 void SubjectList::SortOnHeader(int column) {
     std::string remembered = current_ >= 0 ? NumberAt(current_) : std::string();
     const int before = sort_.Value();

@@ -88,6 +88,9 @@ public:
     // gone keeps what was read before. Throws on an error of the engine, the rows then
     // stay as they were.
     void ReloadRows();
+    // ReloadRows for showing a change: on an error of the engine the rows stay as they
+    // were read and false is returned.
+    bool ReadRowsAgain();
 
     // First row in list order whose number equals the text (ASCII case ignored), or
     // begins with it; -1 when none does.

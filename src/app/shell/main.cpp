@@ -28,11 +28,18 @@
 #include "device/hid/hidapiplatform.h"
 #include "device/sim/demonstration.h"
 #include "device/sim/simulatedplatform.h"
+#include "measuring/ui/calibrationwindow.h"
+#include "measuring/ui/locatorwindow.h"
 #include "measuring/ui/measuringwindow.h"
+#include "model/datetime.h"
+#include "records/ui/qtformat.h"
+#include "programmes/ui/programmeeditorwindow.h"
 #include "records/datafolder.h"
 #include "records/datafolderlock.h"
 #include "records/ui/manualentrywindow.h"
 #include "records/ui/recordsentry.h"
+#include "compare/ui/comparetwowindow.h"
+#include "compare/ui/multicomparewindow.h"
 #include "records/ui/recordswindow.h"
 #include "records/ui/backupwindow.h"
 #include "records/ui/transferwindow.h"
@@ -105,6 +112,8 @@ int main(int argc, char** argv) {
         auto simulated = std::make_unique<olva::SimulatedPlatform>(clock);
         instrument = olva::DemonstrationInstrument();
         instrument->SetMeasurementCounter(12345);
+        // Its trims are a little off, so a calibration has something to tune.
+        instrument->SetTunedTrims(0x25, 0x28);
         simulatedSlot = simulated->Plug(instrument);
         platform = std::move(simulated);
     } else if (auto system = olva::CreateSystemHidPlatform()) {
@@ -169,13 +178,32 @@ int main(int argc, char** argv) {
         olva::records::OpenRecordsWindow(parent, context,
                                          olva::records::RecordsOpener::kMainWindow);
     });
+    // The comparisons over the main database, with the coefficients and organisation lines
+    // in force.
+    auto compareContext = [&](olva::records::RecordsContext& records) {
+        const olva::Settings& settings = backend.CurrentSettings();
+        return olva::compare::CompareContext{records, backend.Meridians().Coefficients(),
+                                             settings.userLine1, settings.userLine2};
+    };
+    window.SetFeatureOpener(olva::Feature::kMultiCompare, [&](QWidget* parent) {
+        olva::records::Database* db = backend.MainDatabase();
+        if (!db) return;
+        olva::records::RecordsContext records = recordsContext(*db);
+        olva::compare::CompareContext context = compareContext(records);
+        olva::compare::OpenMultiCompareWindow(parent, context, backend.State().compareSelection);
+    });
     window.SetFeatureOpener(olva::Feature::kMeasure, [&](QWidget* parent) {
         olva::ProgramState& state = backend.State();
         auto resetView = [&state] { state.analysis.ResetForNewMeasurement(); };
         std::optional<olva::records::RecordsContext> records;
         std::function<void()> analysis;
+        std::function<void()> compare;
         if (olva::records::Database* db = backend.MainDatabase()) {
             records.emplace(recordsContext(*db));
+            compare = [&compareContext, &records, parent] {
+                olva::compare::CompareContext context = compareContext(*records);
+                olva::compare::OpenCompareTwoWindow(parent, context);
+            };
             analysis = [&backend, &messages, &state, &options, db, parent] {
                 olva::AnalysisContext context{*db,
                                               state.record,
@@ -188,6 +216,10 @@ int main(int argc, char** argv) {
                                               {},
                                               [&backend] { backend.SaveCurrentSettings(); },
                                               options.dataFolder};
+                context.maker = backend.MakerProgrammes();
+                context.launch = [](const std::string& program, const std::string& parameter) {
+                    olva::LaunchExternal(program, parameter);
+                };
                 olva::OpenAnalysisWindow(parent, context);
             };
         }
@@ -207,7 +239,28 @@ int main(int argc, char** argv) {
                                                       options.dataFolder,
                                                       records ? &*records : nullptr,
                                                       analysis,
-                                                      {}});
+                                                      compare});
+    });
+    // The user's own expert programmes in the main database.
+    window.SetFeatureOpener(olva::Feature::kProgrammes, [&](QWidget* parent) {
+        olva::records::Database* db = backend.MainDatabase();
+        if (!db) return;
+        olva::programmes::OpenProgrammeEditor(
+            parent, {*db, messages, [&backend](int kind) { backend.PlayTone(kind); },
+                     [](const std::string& program, const std::string& parameter) {
+                         olva::LaunchExternal(program, parameter);
+                     }});
+    });
+    window.SetFeatureOpener(olva::Feature::kCalibration, [&](QWidget* parent) {
+        olva::measuring::OpenCalibrationWindow(
+            parent, {backend.Link(), backend.Connection(), clock, pump, messages,
+                     backend.CurrentSettings(), [&backend] { backend.SaveCurrentSettings(); },
+                     [] { return olva::records::S(olva::records::ShortDateText(olva::NowDateTime())); }});
+    });
+    window.SetFeatureOpener(olva::Feature::kLocator, [&](QWidget* parent) {
+        olva::measuring::OpenLocatorWindow(
+            parent, {backend.Link(), backend.Connection(), clock, pump, backend.CurrentSettings(),
+                     [&backend] { backend.SaveCurrentSettings(); }});
     });
     // Import and export through the transfer database; backups of the main database.
     window.SetFeatureOpener(olva::Feature::kTransfer, [&](QWidget* parent) {

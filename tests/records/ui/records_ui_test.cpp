@@ -28,7 +28,7 @@
 #include "records/ui/recordswindow.h"
 #include "records/ui/savemeasurementwindow.h"
 #include "records/ui/subjecteditwindow.h"
-#include "records/ui/subjectlistpanel.h"
+#include "records/ui/subjectlistwidget.h"
 #include "records/ui/typeddateedit.h"
 #include "records/ui/valuespanel.h"
 #include "support/scriptedmessages.h"
@@ -173,7 +173,7 @@ void RecordsUiTest::searchBoxFollowsTheSortColumn() {
     Fixture f;
     f.AddSubject("A1", "甲");
     SubjectList list(*f.db, f.sort);
-    SubjectListPanel panel(list, [] { return kNow; });
+    SubjectListWidget panel(list, [] { return kNow; });
     panel.Open();
     struct Case {
         int column;
@@ -206,9 +206,9 @@ void RecordsUiTest::searchFindsAndMissesAndEnterSearches() {
     f.AddSubject("K3", "李四");
     f.sort.Set(2);
     SubjectList list(*f.db, f.sort);
-    SubjectListPanel panel(list, [] { return kNow; });
+    SubjectListWidget panel(list, [] { return kNow; });
     panel.Open();
-    QSignalSpy moved(&panel, &SubjectListPanel::CurrentChanged);
+    QSignalSpy moved(&panel, &SubjectListWidget::CurrentChanged);
     QTest::keyClicks(panel.SearchBox(), "wang%");
     QVERIFY(panel.SearchButton()->isEnabled());
     QTest::keyClick(panel.SearchBox(), Qt::Key_Return);
@@ -642,37 +642,6 @@ void RecordsUiTest::measurementListColours() {
     QVERIFY(!model.headerData(12, Qt::Horizontal, Qt::ForegroundRole).isValid());
 }
 
-// The manual entry window opens while the records window is hidden; afterwards the records
-// window is shown again and still running, with the new measurement listed.
-void RecordsUiTest::recordsWindowStaysOpenAfterManualEntry() {
-    Fixture f;
-    std::int64_t a = f.AddSubject("A1", "甲");
-    f.AddMeasurement(a, 45000, 10);
-    bool hiddenMeanwhile = false;
-    f.context->manualEntry = [&](int mode, const SubjectRecord&, std::int64_t) {
-        QCOMPARE(mode, 2);
-        f.AddMeasurement(a, 45100, 20);
-    };
-    RecordsWindow w(*f.context, RecordsOpener::kMainWindow);
-    f.context->manualEntry = [&, inner = f.context->manualEntry](int mode, const SubjectRecord& s,
-                                                                 std::int64_t key) {
-        hiddenMeanwhile = !w.isVisible();
-        inner(mode, s, key);
-    };
-    bool runningAfterwards = false;
-    QTimer::singleShot(0, &w, [&] {
-        w.ManualEntry(2);
-        QTimer::singleShot(0, &w, [&] {
-            runningAfterwards = w.isVisible();
-            w.reject();
-        });
-    });
-    w.exec();
-    QVERIFY(hiddenMeanwhile);
-    QVERIFY(runningAfterwards);
-    QCOMPARE(w.MeasurementModel()->rowCount(), 2);
-}
-
 // Another program holds the database: opening the records window ends with the message and
 // the program goes on; once the lock is gone the window opens.
 void RecordsUiTest::recordsWindowOnALockedDatabase() {
@@ -735,3 +704,34 @@ int main(int argc, char** argv) {
 }
 
 #include "records_ui_test.moc"
+
+// The manual entry window opens while the records window is hidden; afterwards the records
+// window is shown again and still running, with the new measurement listed.
+void RecordsUiTest::recordsWindowStaysOpenAfterManualEntry() {
+    Fixture f;
+    std::int64_t a = f.AddSubject("A1", "甲");
+    f.AddMeasurement(a, 45000, 10);
+    bool hiddenMeanwhile = false;
+    f.context->manualEntry = [&](int mode, const SubjectRecord&, std::int64_t) {
+        QCOMPARE(mode, 2);
+        f.AddMeasurement(a, 45100, 20);
+    };
+    RecordsWindow w(*f.context, RecordsOpener::kMainWindow);
+    f.context->manualEntry = [&, inner = f.context->manualEntry](int mode, const SubjectRecord& s,
+                                                                 std::int64_t key) {
+        hiddenMeanwhile = !w.isVisible();
+        inner(mode, s, key);
+    };
+    bool runningAfterwards = false;
+    QTimer::singleShot(0, &w, [&] {
+        w.ManualEntry(2);
+        QTimer::singleShot(0, &w, [&] {
+            runningAfterwards = w.isVisible();
+            w.reject();
+        });
+    });
+    w.exec();
+    QVERIFY(hiddenMeanwhile);
+    QVERIFY(runningAfterwards);
+    QCOMPARE(w.MeasurementModel()->rowCount(), 2);
+}

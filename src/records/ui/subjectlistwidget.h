@@ -2,11 +2,22 @@
 // A subject list as the windows show it: the grid over the query, sorted by header
 // clicks, with the search box, search button, status icon, sample-date label and count
 // label beside it.
+//
+// Embedding it in another window (the save, records, comparison and history windows):
+//   SubjectList list(db, sort);               // core: query, order, search, current row
+//   auto* subjects = new SubjectListWidget(list, now, this);
+//   subjects->Open();                          // runs the query, shows the first row
+//   connect(subjects, &SubjectListWidget::CurrentChanged, ...);  // read list.Current()
+// A window whose rules live in a session lets the session run the query and calls
+// Show(change) when the session's view is told the list changed. The shared sort state
+// keeps every subject list of the run in the same order. Beside it, MeasurementListWidget
+// shows the chosen subject's measurements.
 
 #include <QWidget>
 #include <exception>
 #include <functional>
 
+#include "records/recordsview.h"
 #include "records/subjectlist.h"
 
 class QLabel;
@@ -20,23 +31,19 @@ class SubjectTableModel;
 
 enum class SearchIcon { kUnavailable, kReady, kFound, kNotFound };
 
-class SubjectListPanel : public QWidget {
+class SubjectListWidget : public QWidget {
     Q_OBJECT
 public:
-    SubjectListPanel(SubjectList& list, std::function<double()> now, QWidget* parent = nullptr);
+    SubjectListWidget(SubjectList& list, std::function<double()> now, QWidget* parent = nullptr);
 
-    // Runs the query in the shared order; the first row becomes current. False after an
-    // error of the engine, which went to the error handler; the list stays as it was.
-    bool Open();
+    // Runs the query in the shared order; the first row becomes current.
+    void Open();
+    // Shows the list after its query ran again, its rows changed or its current row moved.
+    void Show(SubjectListChange change);
     // Shows the list's current row as the grid's current row (no signal).
     void ShowCurrent();
-    // After a row was written: reads the shown rows again (false after an error, as Open).
-    bool Refresh();
-    // Where errors of the engine in Open, Refresh and a header click go (the window's
-    // message); without one they are not shown.
-    void SetErrorHandler(std::function<void(const std::exception&)> handler) {
-        errorHandler_ = std::move(handler);
-    }
+    // After a row was written: reads the shown rows again.
+    void Refresh();
 
     SubjectList& List() { return list_; }
     QTableView* View() const { return view_; }
@@ -52,6 +59,10 @@ public:
 
     // Orange shades while this list has the focus, pale blue otherwise.
     void SetHeaderFocused(bool focused);
+    // Where an error of the engine in a header click goes (the window's message).
+    void SetErrorHandler(std::function<void(const std::exception&)> handler) {
+        errorHandler_ = std::move(handler);
+    }
 
 signals:
     // The user moved to another row, or a search or sort moved there.
