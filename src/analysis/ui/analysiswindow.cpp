@@ -21,7 +21,7 @@
 #include "analysis/ui/qtcolour.h"
 #include "analysis/ui/recordlistview.h"
 #include "charts/chartpanel.h"
-#include "records/ui/qtformat.h"
+#include "widgets/qtformat.h"
 
 namespace olva {
 
@@ -29,7 +29,7 @@ AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
     : QDialog(parent),
       context_(context),
       session_({context.db, context.record, context.subject, context.meridians}),
-      format_(records::SystemDateTimeFormat()) {
+      format_(SystemDateTimeFormat()) {
     setWindowTitle("资料分析");
     setModal(true);
 

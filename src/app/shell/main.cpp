@@ -32,7 +32,7 @@
 #include "measuring/ui/locatorwindow.h"
 #include "measuring/ui/measuringwindow.h"
 #include "model/datetime.h"
-#include "records/ui/qtformat.h"
+#include "widgets/qtformat.h"
 #include "records/datafolder.h"
 #include "records/ui/manualentrywindow.h"
 #include "records/ui/recordsentry.h"
@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
         olva::measuring::OpenCalibrationWindow(
             parent, {backend.Link(), backend.Connection(), clock, pump, messages,
                      backend.CurrentSettings(), [&backend] { backend.SaveCurrentSettings(); },
-                     [] { return olva::records::S(olva::records::ShortDateText(olva::NowDateTime())); }});
+                     [] { return olva::S(olva::ShortDateText(olva::NowDateTime())); }});
     });
     window.SetFeatureOpener(olva::Feature::kLocator, [&](QWidget* parent) {
         olva::measuring::OpenLocatorWindow(
