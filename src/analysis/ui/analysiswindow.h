@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 #include <functional>
 #include <vector>
 
@@ -47,6 +48,7 @@ public:
     QPlainTextEdit* TreatmentRecord() const { return treatment_; }
     PrintPage* Print() const { return print_; }
     QGroupBox* MakerProgrammes() const { return makerProgrammes_; }
+    QListWidget* MakerProgrammeList() const { return makerList_; }
     QPushButton* LeaveButton() const { return leave_; }
 
     // Closing: remembers the page, stores print options and balance mode, writes the
@@ -75,6 +77,11 @@ private:
     void ApplySelections(const ListSelections& selections);
     void PasteIntoTreatmentRecord(const QString& text);
     void PlaceMakerProgrammes();
+    void FillProgrammeLists();
+    void ShowUserProgramme(int index);
+    void StartCustomKey(int k);
+    void MakerProgrammeChosen(int row);
+    void ShowMakerAdvice(MeridianListPage* page, int button);
     void ReportDatabaseError(const std::exception& error);
     void PrintReport();
     void ExportPdf();
@@ -100,6 +107,8 @@ private:
     QLabel* guidance_;
     QLabel* disclaimer_;
     QString chartStatus_;
+    // The maker's programme on display in the panels of pages 3 to 5, if any.
+    std::optional<TherapyProgramme> makerShown_;
     bool closed_ = false;
     std::function<QString(const QString&)> pdfFileChooser_;
 };

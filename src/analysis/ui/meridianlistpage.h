@@ -37,6 +37,8 @@ public:
     int Selected() const;
     void ClearPanels();
     void SetAdviceEnabled(bool enabled);
+    // Shows advice button i as pressed (down), without signalling.
+    void PressAdvice(int i);
 
     QListWidget* List() const { return list_; }
     TextPanel* Panel(int i) const { return panels_.at(i); }
@@ -47,6 +49,8 @@ public:
 
 signals:
     void entryChosen(int index);
+    // Advice button i was pressed.
+    void adviceChosen(int index);
     void pasted(const QString& text);
 
 private:

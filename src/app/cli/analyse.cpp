@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cmath>
+#include <filesystem>
+#include <stdexcept>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -14,9 +16,13 @@
 #include <vector>
 
 #include "analysis/assessmenttexts.h"
+#include "analysis/programmematching.h"
 #include "command.h"
 #include "model/datetime.h"
 #include "model/meridianmodel.h"
+#include "programmes/programmestore.h"
+#include "records/datafolder.h"
+#include "records/schema.h"
 
 namespace {
 
@@ -24,7 +30,7 @@ using olva::EnergyIndices;
 
 constexpr const char* kUsage =
     "analyse [--sex male|female] [--date YYYY-MM-DDTHH:MM:SS] [--birth YYYY-MM-DD] "
-    "[--quality Q1,...,Q24] [--coefficient-mode 0|1] V1 ... V24";
+    "[--quality Q1,...,Q24] [--coefficient-mode 0|1] [--programmes [--data-dir DIR]] V1 ... V24";
 
 // A whole text that is a finite decimal number (no "inf", "nan" or hex).
 std::optional<double> ParseNumber(std::string_view text) {
@@ -44,6 +50,8 @@ struct Input {
     olva::MeasurementRecord record;
     olva::SubjectData subject;
     int coefficientMode = 0;
+    bool programmes = false;
+    std::optional<std::filesystem::path> dataDir;
 };
 
 // Fills `input` from the arguments; returns an error line, empty when all is well.
@@ -63,7 +71,12 @@ std::string ParseArguments(const std::vector<std::string>& args, Input& input) {
             values.push_back(arg);
             continue;
         }
-        if (option != "--sex" && option != "--date" && option != "--birth" &&
+        if (option == "--programmes") {
+            if (optionValue) return "--programmes takes no value";
+            input.programmes = true;
+            continue;
+        }
+        if (option != "--data-dir" && option != "--sex" && option != "--date" && option != "--birth" &&
             option != "--quality" && option != "--coefficient-mode") {
             return "unknown option '" + option + "'";
         }
@@ -72,7 +85,10 @@ std::string ParseArguments(const std::vector<std::string>& args, Input& input) {
             optionValue = args[++i];
         }
         const std::string& v = *optionValue;
-        if (option == "--sex") {
+        if (option == "--data-dir") {
+            if (v.empty()) return "--data-dir needs a folder";
+            input.dataDir = v;
+        } else if (option == "--sex") {
             if (v != "male" && v != "female")
                 return "--sex must be male or female, not '" + v + "'";
             input.subject.Sex = v == "male";
@@ -126,6 +142,7 @@ std::string ParseArguments(const std::vector<std::string>& args, Input& input) {
         input.record.ME[p] = *value;
     }
     if (!haveDate) input.record.MeDate = olva::NowDateTime();
+    if (input.dataDir && !input.programmes) return "--data-dir goes with --programmes";
     return {};
 }
 
@@ -178,6 +195,27 @@ public:
         out_ << ']';
     }
 
+    void UserProgrammes(std::string_view key, const std::vector<olva::TherapyProgramme>& list) {
+        Key(key);
+        out_ << '[';
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i) out_ << ',';
+            out_ << "{\"MKEY\":" << list[i].MKEY << ",\"ProName\":";
+            WriteString(list[i].ProName);
+            out_ << '}';
+        }
+        out_ << ']';
+    }
+    void Names(std::string_view key, const std::vector<olva::TherapyProgramme>& list) {
+        Key(key);
+        out_ << '[';
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i) out_ << ',';
+            WriteString(list[i].ProName);
+        }
+        out_ << ']';
+    }
+
 private:
     void Key(std::string_view key) {
         if (!first_) out_ << ',';
@@ -223,7 +261,12 @@ private:
     bool first_ = true;
 };
 
-void WriteJson(std::ostream& out, const EnergyIndices& e) {
+struct ProgrammeLists {
+    std::vector<olva::TherapyProgramme> user;
+    std::vector<olva::TherapyProgramme> maker;
+};
+
+void WriteJson(std::ostream& out, const EnergyIndices& e, const ProgrammeLists* programmes) {
     JsonObject j(out);
     j.Number("Average", e.Average);
     j.Number("QualityAverage", e.QualityAverage);
@@ -275,7 +318,35 @@ void WriteJson(std::ostream& out, const EnergyIndices& e) {
     j.List("AnalysisList", olva::AnalysisList(e));
     j.List("FoodList", olva::FoodList(e));
     j.List("PrescriptionList", olva::PrescriptionList(e));
+    if (programmes) {
+        j.UserProgrammes("UserProgrammes", programmes->user);
+        j.Names("MakerProgrammes", programmes->maker);
+    }
     j.Close();
+}
+
+// The user's programmes of the main database and the maker's programmes that match, as
+// the analysis window lists them. A missing main database has no programmes; the maker's
+// file is taken from the shipped files when the data folder lacks it.
+ProgrammeLists MatchProgrammesOfDataFolder(const std::filesystem::path& folder,
+                                           const EnergyIndices& indices,
+                                           const olva::SubjectData& subject) {
+    namespace fs = std::filesystem;
+    using olva::records::Database;
+    const double now = olva::NowDateTime();
+    ProgrammeLists lists;
+    const fs::path main = folder / olva::records::kMainFile;
+    if (fs::exists(main)) {
+        Database db(main, olva::records::OpenMode::kReadOnly);
+        lists.user = olva::MatchProgrammes(olva::programmes::LoadProgrammes(db), indices, subject,
+                                           now, olva::kUserProgrammeLimit);
+    }
+    fs::path maker = folder / olva::records::kMakerFile;
+    if (!fs::exists(maker)) maker = olva::records::ShippedDataFolder() / olva::records::kMakerFile;
+    if (!fs::exists(maker)) throw std::runtime_error("no " + std::string(olva::records::kMakerFile));
+    Database db(maker, olva::records::OpenMode::kReadOnly);
+    lists.maker = olva::MatchProgrammes(olva::programmes::LoadProgrammes(db), indices, subject, now);
+    return lists;
 }
 
 int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -288,9 +359,19 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ost
     const olva::CoefficientTable coefficients =
         olva::MakeCoefficientTable(input.coefficientMode, olva::CoefficientTable{});
     const EnergyIndices indices = olva::Analyse(input.record, input.subject, coefficients);
+    ProgrammeLists programmes;
+    if (input.programmes) {
+        try {
+            programmes = MatchProgrammesOfDataFolder(
+                input.dataDir.value_or(olva::records::DefaultDataFolder()), indices, input.subject);
+        } catch (const std::exception& e) {
+            err << "olva-cli analyse: " << e.what() << "\n";
+            return 1;
+        }
+    }
     // Written whole at the end so a failure can never leave half an object on stdout.
     std::ostringstream json;
-    WriteJson(json, indices);
+    WriteJson(json, indices, input.programmes ? &programmes : nullptr);
     out << json.str();
     return 0;
 }

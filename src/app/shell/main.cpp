@@ -32,11 +32,12 @@
 #include "measuring/ui/locatorwindow.h"
 #include "measuring/ui/measuringwindow.h"
 #include "model/datetime.h"
-#include "widgets/qtformat.h"
+#include "programmes/ui/programmeeditorwindow.h"
 #include "records/datafolder.h"
 #include "records/ui/manualentrywindow.h"
 #include "records/ui/recordsentry.h"
 #include "records/ui/recordswindow.h"
+#include "widgets/qtformat.h"
 #include "records/ui/backupwindow.h"
 #include "records/ui/transferwindow.h"
 #include "records/backups.h"
@@ -184,6 +185,10 @@ int main(int argc, char** argv) {
                                               {},
                                               [&backend] { backend.SaveCurrentSettings(); },
                                               options.dataFolder};
+                context.maker = backend.MakerProgrammes();
+                context.launch = [](const std::string& program, const std::string& parameter) {
+                    olva::LaunchExternal(program, parameter);
+                };
                 olva::OpenAnalysisWindow(parent, context);
             };
         }
@@ -204,6 +209,16 @@ int main(int argc, char** argv) {
                                                       records ? &*records : nullptr,
                                                       analysis,
                                                       {}});
+    });
+    // The user's own expert programmes in the main database.
+    window.SetFeatureOpener(olva::Feature::kProgrammes, [&](QWidget* parent) {
+        olva::records::Database* db = backend.MainDatabase();
+        if (!db) return;
+        olva::programmes::OpenProgrammeEditor(
+            parent, {*db, messages, [&backend](int kind) { backend.PlayTone(kind); },
+                     [](const std::string& program, const std::string& parameter) {
+                         olva::LaunchExternal(program, parameter);
+                     }});
     });
     window.SetFeatureOpener(olva::Feature::kCalibration, [&](QWidget* parent) {
         olva::measuring::OpenCalibrationWindow(
