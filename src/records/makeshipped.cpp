@@ -1,17 +1,51 @@
 // Build step: writes the shipped database files into the given folder.
+//
+//   olva-make-databases FOLDER [--knowledge DIR [--meridian-pictures DIR]]
+//
+// --knowledge compiles the knowledge base rows of DIR (one YAML file each) into
+// "olvaCn.mdb", with the meridian pictures found in the pictures folder.
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
 
+#include "records/knowledgecontent.h"
+#include "records/schema.h"
 #include "records/shippeddatabases.h"
 
+namespace {
+
+int Usage() {
+    std::cerr << "usage: olva-make-databases FOLDER [--knowledge DIR [--meridian-pictures DIR]]\n";
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: olva-make-databases FOLDER\n";
-        return 2;
+    if (argc < 2) return Usage();
+    std::optional<std::filesystem::path> knowledge;
+    std::optional<std::filesystem::path> meridianPictures;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--knowledge" && i + 1 < argc) {
+            knowledge = argv[++i];
+        } else if (arg == "--meridian-pictures" && i + 1 < argc) {
+            meridianPictures = argv[++i];
+        } else {
+            return Usage();
+        }
     }
     try {
-        olva::records::WriteShippedDatabases(argv[1]);
+        const std::filesystem::path folder(argv[1]);
+        olva::records::WriteShippedDatabases(folder);
+        if (knowledge) {
+            std::vector<olva::KnowledgeRow> rows = olva::records::ReadKnowledgeFolder(*knowledge);
+            if (meridianPictures) olva::records::AttachMeridianPictures(rows, *meridianPictures);
+            olva::records::WriteKnowledgeDatabase(folder / olva::records::kKnowledgeFile, rows);
+        }
     } catch (const std::exception& e) {
         std::cerr << "olva-make-databases: " << e.what() << "\n";
         return 1;
