@@ -37,6 +37,9 @@ struct AnalysisContext {
     // Folder holding DATA/ with the chart background pictures; the program's folder
     // when empty.
     std::filesystem::path pictureFolder;
+    // The knowledge base "olvaCn.mdb" whose texts pages 3 to 5 show; none leaves the
+    // panels empty.
+    records::Database* knowledge = nullptr;
 
     double Now() const;
     void Tone(int kind) const {

@@ -5,10 +5,12 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 #include "analysis/session/analysissession.h"
 #include "analysis/ui/analysiscontext.h"
 #include "records/displayfields.h"
+#include "records/knowledgebase.h"
 
 class QGroupBox;
 class QLabel;
@@ -62,12 +64,14 @@ private:
     void PageChanged(int page);
     void MeridianEntryChosen(MeridianList list, int index);
     void ApplySelections(const ListSelections& selections);
+    void ShowKnowledgeTexts();
     void PasteIntoTreatmentRecord(const QString& text);
     void PlaceMakerProgrammes();
     void ReportDatabaseError(const std::exception& error);
 
     AnalysisContext& context_;
     AnalysisSession session_;
+    std::unique_ptr<records::KnowledgeBase> knowledge_;
     records::DateTimeFormat format_;
     QTabWidget* tabs_;
     BodyConditionPage* body_;

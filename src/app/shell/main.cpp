@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "analysis/ui/analysisentry.h"
+#include "analysis/ui/explanationwindow.h"
 #include "app/shell/artwork.h"
 #include "app/shell/branding.h"
 #include "app/shell/corebackend.h"
@@ -176,7 +177,8 @@ int main(int argc, char** argv) {
                                               [&backend](int kind) { backend.PlayTone(kind); },
                                               {},
                                               [&backend] { backend.SaveCurrentSettings(); },
-                                              options.dataFolder};
+                                              options.dataFolder,
+                                              backend.KnowledgeBase()};
                 olva::OpenAnalysisWindow(parent, context);
             };
         }
@@ -197,6 +199,14 @@ int main(int argc, char** argv) {
                                                       records ? &*records : nullptr,
                                                       analysis,
                                                       {}});
+    });
+    // "经络解说": the meridian explanation browser over the knowledge base.
+    window.SetFeatureOpener(olva::Feature::kExplanation, [&](QWidget* parent) {
+        olva::records::Database* knowledge = backend.KnowledgeBase();
+        if (!knowledge) return;
+        olva::ExplanationContext context{*knowledge, messages,
+                                         [&backend](int kind) { backend.PlayTone(kind); }};
+        olva::OpenExplanationWindow(parent, context);
     });
     if (options.startupTiming) {
         QObject::connect(&window, &olva::MainWindow::StartupFinished, [&](bool ready) {
