@@ -96,7 +96,7 @@ ExplanationWindow::ExplanationWindow(ExplanationContext& context, KnowledgeTable
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(bottom);
-    resize(1080, 780);
+    resize(1080, 790);
 
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) ShowMeridian(row + 1);

@@ -12,9 +12,9 @@ namespace olva {
 namespace {
 
 // The figure's box of 100 x 200 units on the picture.
-constexpr double kScale = 2.8;
+constexpr double kScale = 2.7;
 constexpr double kLeft = 90;
-constexpr double kTop = 68;
+constexpr double kTop = 62;
 
 QPointF At(BodyPoint p) { return {kLeft + p.x * kScale, kTop + p.y * kScale}; }
 
@@ -160,7 +160,7 @@ QImage PaintMeridianPicture(const MeridianPicture& picture) {
     PaintMeasuringPoint(p, picture);
 
     // Legend.
-    const double y = kMeridianPictureHeight - 18;
+    const double y = kMeridianPictureHeight - 16;
     p.setPen(course);
     p.drawLine(QPointF(120, y), QPointF(160, y));
     p.setPen(QPen(Qt::white, 2));

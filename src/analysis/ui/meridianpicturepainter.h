@@ -9,8 +9,8 @@
 
 namespace olva {
 
-inline constexpr int kMeridianPictureWidth = 520;
-inline constexpr int kMeridianPictureHeight = 680;
+inline constexpr int kMeridianPictureWidth = 500;
+inline constexpr int kMeridianPictureHeight = 640;
 
 QImage PaintMeridianPicture(const MeridianPicture& picture);
 
