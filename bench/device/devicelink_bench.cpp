@@ -5,23 +5,21 @@
 
 #include <memory>
 
-#include "device/clock.h"
-#include "device/devicelink.h"
-#include "device/eventpump.h"
+#include "device/instrumentstack.h"
 #include "device/sim/simulatedplatform.h"
 
 namespace {
 
 void ExchangeAtLatency(benchmark::State& state, uint32_t latencyMs) {
-    olva::SteadyClock clock;
-    olva::SimulatedPlatform platform(clock);
     auto instrument = std::make_shared<olva::SimulatedInstrument>();
     instrument->SetLatencyMs(latencyMs);
     instrument->TouchPoint(1);
-    platform.Plug(instrument);
-    olva::PlatformEventPump pump(platform);
-    olva::DeviceLink link(clock, pump);
-    link.Attach(platform.CheckOut(olva::kInstrumentVendorId, olva::kInstrumentProductId));
+    olva::HeadlessInstrument headless([&instrument](olva::Clock& clock) {
+        auto platform = std::make_unique<olva::SimulatedPlatform>(clock);
+        platform->Plug(instrument);
+        return platform;
+    });
+    olva::DeviceLink& link = headless.Link();
     link.SendCommand("K0001");
     int64_t failed = 0;
     for (auto _ : state) {
@@ -32,7 +30,6 @@ void ExchangeAtLatency(benchmark::State& state, uint32_t latencyMs) {
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["failed"] = static_cast<double>(failed);
-    link.Release();
 }
 
 void BM_ExchangeAnsweredAtOnce(benchmark::State& state) { ExchangeAtLatency(state, 0); }

@@ -6,19 +6,12 @@
 
 #include <memory>
 
-#include "device/clock.h"
-#include "device/devicelink.h"
-#include "device/eventpump.h"
-#include "device/instrumentconnection.h"
-#include "device/notifier.h"
+#include "device/instrumentstack.h"
+#include "device/sim/demonstration.h"
 #include "device/sim/simulatedplatform.h"
 #include "measuring/measuringsession.h"
 
 namespace {
-
-struct Yes : olva::MessagePresenter {
-    bool ShowMessage(int, const std::string&) override { return true; }
-};
 
 // Stops the run as soon as the second point is shown: one point measured.
 struct OnePoint : olva::measuring::NullMeasuringView {
@@ -29,21 +22,15 @@ struct OnePoint : olva::measuring::NullMeasuringView {
 };
 
 void BM_PresetPointSamples(benchmark::State& state) {
-    olva::SteadyClock clock;
-    olva::SimulatedPlatform platform(clock);
-    auto instrument = std::make_shared<olva::SimulatedInstrument>();
-    olva::VirtualSubject subject = olva::VirtualSubject::Plausible();
-    subject.noiseMicroAmps = 0.5;
-    instrument->SetSubject(subject);
+    auto instrument = olva::DemonstrationInstrument(0.5);
     instrument->SetLatencyMs(1);
-    platform.Plug(instrument);
-    olva::PlatformEventPump pump(platform);
-    olva::NullNotifier notifier;
-    olva::DeviceLink link(clock, pump, &notifier);
-    olva::InstrumentConnection connection(platform, link, notifier);
-    connection.SetStartupPending(true);
-    connection.Install();
-    Yes messages;
+    olva::HeadlessInstrument headless([&instrument](olva::Clock& clock) {
+        auto platform = std::make_unique<olva::SimulatedPlatform>(clock);
+        platform->Plug(instrument);
+        return platform;
+    });
+    olva::InstrumentStack& stack = headless.Stack();
+    olva::SilentMessages messages;
     const olva::MeridianModel meridians;
     double samples = 0;
     double lowest = 1e9;
@@ -55,7 +42,8 @@ void BM_PresetPointSamples(benchmark::State& state) {
         int points = 0;
         OnePoint view;
         olva::measuring::MeasuringSession session(
-            {link, connection, clock, pump, messages, meridians, record, current, points, {}, {}},
+            {stack.link, stack.connection, stack.clock, stack.pump, messages, meridians, record,
+             current, points, {}, {}},
             view, olva::measuring::MeasuringParameters{});
         view.session = &session;
         session.StartRun();
@@ -65,7 +53,6 @@ void BM_PresetPointSamples(benchmark::State& state) {
     }
     state.counters["samples"] = samples / static_cast<double>(state.iterations());
     state.counters["lowest"] = lowest;
-    link.Release();
 }
 
 BENCHMARK(BM_PresetPointSamples)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);

@@ -24,4 +24,14 @@ public:
     virtual bool ShowMessage(int kind, const std::string& text) = 0;
 };
 
+// Shows nothing and gives every question the same answer: headless runs and pictures.
+class SilentMessages : public MessagePresenter {
+public:
+    explicit SilentMessages(bool answer = true) : answer_(answer) {}
+    bool ShowMessage(int, const std::string&) override { return answer_; }
+
+private:
+    bool answer_;
+};
+
 }  // namespace olva

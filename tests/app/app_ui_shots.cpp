@@ -12,11 +12,6 @@
 
 namespace {
 
-class NoMessages : public olva::MessagePresenter {
-public:
-    bool ShowMessage(int, const std::string&) override { return false; }
-};
-
 void Save(QWidget& w, const QDir& folder, const QString& name) {
     w.show();
     QApplication::processEvents();
@@ -49,7 +44,7 @@ int main(int argc, char** argv) {
     }
 
     olva::Settings settings = olva::DefaultSettings("2026-12-12");
-    NoMessages none;
+    olva::SilentMessages none(false);
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "olva-shots";
     olva::SettingsWindow window(settings, data, none, nullptr, [](auto&, auto&) {});
     Save(window, folder, QStringLiteral("settings-user.png"));

@@ -20,20 +20,14 @@
 #include "app/ui/messageicons.h"
 #include "app/ui/messagewindow.h"
 #include "app/ui/settingswindow.h"
+#include "support/scriptedmessages.h"
 
 namespace olva {
 namespace {
 
 namespace fs = std::filesystem;
 
-class RecordingPresenter : public MessagePresenter {
-public:
-    bool ShowMessage(int kind, const std::string& text) override {
-        calls.push_back({kind, text});
-        return true;
-    }
-    std::vector<std::pair<int, std::string>> calls;
-};
+using RecordingPresenter = ::olva::test::ScriptedMessages;
 
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -296,7 +290,7 @@ private slots:
         QCOMPARE(settings.functionButtons[4].parameter, std::string("C:\\资料\\a b.txt"));
         QCOMPARE(titles.count(), 1);
         QCOMPARE(titles.at(0).at(0).toString(), QStringLiteral("  康健诊所  "));
-        QVERIFY(messages.calls.empty());
+        QVERIFY(messages.shown.empty());
 
         Settings back;
         QVERIFY(LoadSettingsFile(SettingsFilePath(folder_), "2026-12-12", back).ok);
@@ -325,8 +319,8 @@ private slots:
         w.userField(0)->setText(QStringLiteral("新标题"));
         w.saveButton()->click();
         QCOMPARE(settings.systemTitle, std::string("新标题"));
-        QCOMPARE(int(messages.calls.size()), 1);
-        QCOMPARE(messages.calls[0].first, int(kInformImportant));
+        QCOMPARE(int(messages.shown.size()), 1);
+        QCOMPARE(messages.shown[0].first, int(kInformImportant));
     }
 
     void testButtonLaunchesTheRowTrimmed() {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "model/messages.h"
+#include "support/scriptedmessages.h"
 
 namespace olva {
 namespace {
@@ -15,14 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 const std::string kToday = "2026-12-12";
 
-class RecordingPresenter : public MessagePresenter {
-public:
-    bool ShowMessage(int kind, const std::string& text) override {
-        calls.push_back({kind, text});
-        return true;
-    }
-    std::vector<std::pair<int, std::string>> calls;
-};
+using RecordingPresenter = ::olva::test::ScriptedMessages;
 
 class SettingsFileTest : public ::testing::Test {
 protected:
@@ -69,7 +63,7 @@ TEST_F(SettingsFileTest, FirstStartWritesDefaultsAndSecondStartReadsThemBack) {
     ASSERT_TRUE(fs::exists(file()));
     const Settings second = StartSettings(folder_, "2030-01-01", messages);
     EXPECT_EQ(second, first);
-    EXPECT_TRUE(messages.calls.empty());
+    EXPECT_TRUE(messages.shown.empty());
     EXPECT_FALSE(fs::exists(folder_ / "OvDefCn6c.ini.tmp"));
 }
 
@@ -281,9 +275,9 @@ TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFileAndReportsKindSix) {
     changed.systemTitle = "新的标题";
     RecordingPresenter messages;
     EXPECT_FALSE(SaveSettings(folder_, changed, messages));
-    ASSERT_EQ(messages.calls.size(), 1u);
-    EXPECT_EQ(messages.calls[0].first, kInformImportant);
-    EXPECT_NE(messages.calls[0].second.find("OvDefCn6c.ini"), std::string::npos);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, kInformImportant);
+    EXPECT_NE(messages.shown[0].second.find("OvDefCn6c.ini"), std::string::npos);
     EXPECT_EQ(ReadRaw(), before);
 }
 
@@ -294,18 +288,18 @@ TEST_F(SettingsFileTest, UnwritableOrUnreadablePlacesAreReportedAndTheRunGoesOn)
     RecordingPresenter messages;
     const Settings s = StartSettings(notAFolder, kToday, messages);
     EXPECT_EQ(s, DefaultSettings(kToday));
-    ASSERT_EQ(messages.calls.size(), 1u);
-    EXPECT_EQ(messages.calls[0].first, kInformImportant);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, kInformImportant);
 
     // The settings file is a folder: it exists but cannot be read.
     fs::create_directory(file());
-    messages.calls.clear();
+    messages.shown.clear();
     Settings kept = DefaultSettings(kToday);
     kept.systemTitle = "内存中的值";
     EXPECT_FALSE(LoadSettings(folder_, kToday, kept, messages));
     EXPECT_EQ(kept.systemTitle, "内存中的值");
-    ASSERT_EQ(messages.calls.size(), 1u);
-    EXPECT_EQ(messages.calls[0].first, kInformImportant);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, kInformImportant);
     const Settings started = StartSettings(folder_, kToday, messages);
     EXPECT_EQ(started, DefaultSettings(kToday));
 }

@@ -7,16 +7,14 @@
 
 #include "app/settings/settingsfile.h"
 #include "model/messages.h"
+#include "support/scriptedmessages.h"
 
 namespace olva {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SilentPresenter : public MessagePresenter {
-public:
-    bool ShowMessage(int, const std::string&) override { return true; }
-};
+using SilentPresenter = ::olva::test::ScriptedMessages;
 
 // The four model values reach the meridian model when a settings file is started.
 TEST(SettingsModel, StartedFileChoosesCoefficientsAndOrder) {

@@ -13,22 +13,14 @@
 #include "charts/qpaintercanvas.h"
 #include "chartsamples.h"
 #include "model/messages.h"
+#include "support/scriptedmessages.h"
 #include "recordingcanvas.h"
 
 using namespace olva;
 
 namespace {
 
-class RecordingPresenter : public MessagePresenter {
-public:
-    bool ShowMessage(int kind, const std::string& text) override {
-        kinds.push_back(kind);
-        texts.push_back(text);
-        return true;
-    }
-    std::vector<int> kinds;
-    std::vector<std::string> texts;
-};
+using RecordingPresenter = ::olva::test::ScriptedMessages;
 
 // Every chart, the five-element chart in its three variants.
 const ChartChoice kAllCharts[] = {
@@ -124,7 +116,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(errors.count(), 1);
         QVERIFY(errors.at(0).at(0).toString().contains(QStringLiteral("ovbkmc.msi")));
-        QCOMPARE(presenter.kinds, std::vector<int>{kInformAttention});
+        QCOMPARE(presenter.Kinds(), std::vector<int>{kInformAttention});
         QVERIFY(!panel.LastPictureError().isEmpty());
         // Nothing of the chart was drawn: the axis column shows the background.
         const QImage image = panel.grab().toImage();

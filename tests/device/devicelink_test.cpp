@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "device/instrumentconnection.h"
-#include "simfixture.h"
+#include "support/simrig.h"
 
 namespace olva {
 namespace {
@@ -305,7 +305,7 @@ TEST(DeviceLink, NestedExchangeWaitsThroughTheOtherOnesRetries) {
 
 TEST(DeviceLink, UnplugDuringTheWaitEndsTheExchange) {
     SimRig rig;
-    InstrumentConnection connection(rig.platform, rig.link, rig.notifier);
+    InstrumentConnection& connection = rig.connection;
     connection.Install();
     ASSERT_TRUE(connection.Online());
     rig.instrument->ClearLog();

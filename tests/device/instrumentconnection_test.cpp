@@ -5,20 +5,15 @@
 #include <algorithm>
 
 #include "model/messages.h"
-#include "simfixture.h"
+#include "support/scriptedmessages.h"
+#include "support/simrig.h"
 
 namespace olva {
 namespace {
 
 using test::SimRig;
 
-struct RecordingMessages : MessagePresenter {
-    std::vector<std::pair<int, std::string>> shown;
-    bool ShowMessage(int kind, const std::string& text) override {
-        shown.emplace_back(kind, text);
-        return true;
-    }
-};
+using RecordingMessages = test::ScriptedMessages;
 
 bool Sent(const SimRig& rig, const std::string& command) {
     const auto& log = rig.Log();
@@ -27,7 +22,7 @@ bool Sent(const SimRig& rig, const std::string& command) {
 
 TEST(InstrumentConnection, FindsAnInstrumentPluggedInBeforeStartWithoutBalloon) {
     SimRig rig;
-    InstrumentConnection connection(rig.platform, rig.link, rig.notifier);
+    InstrumentConnection& connection = rig.connection;
     connection.SetStartupPending(true);
     connection.Install();
     EXPECT_TRUE(connection.Online());
@@ -44,7 +39,7 @@ TEST(InstrumentConnection, FindsAnInstrumentPluggedInBeforeStartWithoutBalloon) 
 
 TEST(InstrumentConnection, UnplugAndReplugAfterStartShowBothBalloons) {
     SimRig rig;
-    InstrumentConnection connection(rig.platform, rig.link, rig.notifier);
+    InstrumentConnection& connection = rig.connection;
     connection.SetStartupPending(true);
     connection.Install();
     connection.SetStartupPending(false);
@@ -72,7 +67,7 @@ TEST(InstrumentConnection, UnplugAndReplugAfterStartShowBothBalloons) {
 
 TEST(InstrumentConnection, AnotherMakersDeviceChangesNothing) {
     SimRig rig;
-    InstrumentConnection connection(rig.platform, rig.link, rig.notifier);
+    InstrumentConnection& connection = rig.connection;
     connection.Install();
     HidDevice* held = rig.link.Instrument();
     const size_t balloons = rig.notifier.balloons.size();
@@ -86,14 +81,13 @@ TEST(InstrumentConnection, AnotherMakersDeviceChangesNothing) {
 }
 
 TEST(InstrumentConnection, IgnoresAnotherMakersDeviceWhenNoInstrumentIsPlugged) {
-    FakeClock clock(0);
-    SimulatedPlatform platform(clock);
-    SimEventPump pump(clock, platform);
+    test::SimPlatformRig<> rig(0);
     test::RecordingNotifier notifier;
-    DeviceLink link(clock, pump, &notifier);
+    InstrumentStack stack(rig.clock, rig.platform, rig.pump, notifier);
+    DeviceLink& link = stack.link;
+    InstrumentConnection& connection = stack.connection;
     auto other = std::make_shared<SimulatedInstrument>(kOwnFullScaleVersion);
-    platform.Plug(other, HidDeviceAttributes{0x046D, kInstrumentProductId});
-    InstrumentConnection connection(platform, link, notifier);
+    rig.platform.Plug(other, HidDeviceAttributes{0x046D, kInstrumentProductId});
     connection.Install();
     EXPECT_FALSE(connection.Online());
     EXPECT_FALSE(link.HasInstrument());
@@ -105,7 +99,7 @@ TEST(InstrumentConnection, IgnoresAnotherMakersDeviceWhenNoInstrumentIsPlugged) 
 TEST(InstrumentConnection, FallsBackToThePredicateSearch) {
     SimRig rig;
     rig.platform.SetCheckOutByIdFails(true);
-    InstrumentConnection connection(rig.platform, rig.link, rig.notifier);
+    InstrumentConnection& connection = rig.connection;
     connection.Install();
     EXPECT_TRUE(connection.Online());
 }
@@ -134,7 +128,7 @@ TEST(InstrumentConnection, OwnFullScaleComesFromRegisters) {
         rig.instrument->SetRegister(0x09, c.r09);
         rig.instrument->SetRegister(0x0A, c.r0a);
         if (c.dropReadOf) rig.instrument->InjectFault(SimFault::kDrop, 3, c.dropReadOf);
-        InstrumentConnection connection(rig.platform, rig.link, rig.notifier);
+        InstrumentConnection& connection = rig.connection;
         connection.Install();
         EXPECT_EQ(connection.Info().fullScaleStandard, c.standard) << c.name;
         EXPECT_EQ(connection.Info().fullScaleHigh, c.high) << c.name;
@@ -148,7 +142,7 @@ TEST(InstrumentConnection, OwnFullScaleComesFromRegisters) {
 
 TEST(InstrumentConnection, HardwareVersionTexts) {
     SimRig rig(1000, "");
-    InstrumentConnection connection(rig.platform, rig.link, rig.notifier);
+    InstrumentConnection& connection = rig.connection;
     connection.Install();
     EXPECT_TRUE(connection.Online());
     EXPECT_EQ(connection.HardwareVersionText(), "USB Status Error!");
@@ -157,7 +151,7 @@ TEST(InstrumentConnection, HardwareVersionTexts) {
 TEST(InstrumentConnection, SerialRegisterWithoutReplyAddsNothing) {
     SimRig rig;
     rig.instrument->InjectFault(SimFault::kDrop, 3, "R02");
-    InstrumentConnection connection(rig.platform, rig.link, rig.notifier);
+    InstrumentConnection& connection = rig.connection;
     connection.Install();
     EXPECT_EQ(connection.Info().serialNumber, "2005060A42");
 }
@@ -166,7 +160,7 @@ TEST(InstrumentConnection, PulledOutWhileBeingReadEndsOffline) {
     SimRig rig;
     rig.instrument->SetLatencyMs(5);
     rig.platform.UnplugAt(rig.slot, rig.clock.NowMs() + 12);
-    InstrumentConnection connection(rig.platform, rig.link, rig.notifier);
+    InstrumentConnection& connection = rig.connection;
     connection.Install();
     EXPECT_FALSE(connection.Online());
     EXPECT_FALSE(rig.link.HasInstrument());
@@ -176,7 +170,7 @@ TEST(InstrumentConnection, PulledOutWhileBeingReadEndsOffline) {
 
 TEST(InstrumentConnection, GuardShowsTheOfflineMessage) {
     SimRig rig;
-    InstrumentConnection connection(rig.platform, rig.link, rig.notifier);
+    InstrumentConnection& connection = rig.connection;
     RecordingMessages messages;
     EXPECT_FALSE(connection.RequireOnline(messages));
     ASSERT_EQ(messages.shown.size(), 1u);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "simfixture.h"
+#include "support/simrig.h"
 
 namespace olva {
 namespace {
@@ -37,7 +37,7 @@ const Strings kLampCommands = {"C007F", "F00FF", "A00FF", "A0000",
 
 struct CheckRig {
     explicit CheckRig(std::string version = kOwnFullScaleVersion, bool plugged = true)
-        : rig(1000, std::move(version)), connection(rig.platform, rig.link, rig.notifier) {
+        : rig(1000, std::move(version)), connection(rig.connection) {
         if (!plugged) rig.platform.Unplug(rig.slot);
         connection.Install();
         rig.instrument->ClearLog();
@@ -47,7 +47,7 @@ struct CheckRig {
         return check.Run();
     }
     SimRig rig;
-    InstrumentConnection connection;
+    InstrumentConnection& connection;
     RecordingView view;
 };
 

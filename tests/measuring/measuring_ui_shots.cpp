@@ -9,9 +9,8 @@
 #include <thread>
 
 #include "device/clock.h"
-#include "device/devicelink.h"
-#include "device/instrumentconnection.h"
-#include "device/notifier.h"
+#include "device/instrumentstack.h"
+#include "device/sim/demonstration.h"
 #include "device/sim/simulatedplatform.h"
 #include "measuring/ui/measuringwindow.h"
 
@@ -30,10 +29,6 @@ private:
     olva::HidPlatform& platform_;
 };
 
-struct Yes : olva::MessagePresenter {
-    bool ShowMessage(int, const std::string&) override { return true; }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,20 +41,14 @@ int main(int argc, char** argv) {
     const int points = argc > 2 ? std::atoi(argv[2]) : 3;
     olva::SteadyClock clock;
     olva::SimulatedPlatform platform(clock);
-    auto instrument = std::make_shared<olva::SimulatedInstrument>();
-    olva::VirtualSubject subject = olva::VirtualSubject::Plausible();
-    subject.noiseMicroAmps = 0.8;
-    instrument->SetSubject(subject);
+    auto instrument = olva::DemonstrationInstrument();
     instrument->SetLatencyMs(1);
-    instrument->SetOperator(olva::VirtualOperator::Points());
     platform.Plug(instrument);
     Pump pump(platform);
     olva::NullNotifier notifier;
-    olva::DeviceLink link(clock, pump, &notifier);
-    olva::InstrumentConnection connection(platform, link, notifier);
-    connection.SetStartupPending(true);
-    connection.Install();
-    Yes messages;
+    olva::InstrumentStack stack(clock, platform, pump, notifier);
+    stack.Connect();
+    olva::SilentMessages messages;
     const olva::MeridianModel meridians;
     olva::Settings settings;
     olva::MeasurementRecord record;
@@ -71,7 +60,8 @@ int main(int argc, char** argv) {
     current.Tel = "021-5550123";
     int since = 0;
     olva::measuring::MeasuringWindow window(
-        {{link, connection, clock, pump, messages, meridians, record, current, since, {}, {}},
+        {{stack.link, stack.connection, clock, pump, messages, meridians, record, current, since,
+          {}, {}},
          settings,
          {},
          OLVA_SHARE_BUILD_DIR,

@@ -24,41 +24,23 @@
 #include "records/ui/manualentrygrid.h"
 #include "records/ui/manualentrywindow.h"
 #include "sessionfixture.h"
+#include "support/qtsimpump.h"
+#include "support/simrig.h"
 
 using namespace olva;
 using namespace olva::measuring;
 
 namespace {
 
-class QtSimPump : public EventPump {
-public:
-    QtSimPump(FakeClock& clock, HidPlatform& platform) : sim(clock, platform) {}
-    void ProcessEvents() override {
-        QCoreApplication::processEvents();
-        sim.ProcessEvents();
-    }
-    SimEventPump sim;
-};
-
-struct WindowRig {
-    WindowRig()
-        : clock(5000),
-          platform(clock),
-          pump(clock, platform),
-          link(clock, pump, &notifier),
-          connection(platform, link, notifier),
-          instrument(std::make_shared<SimulatedInstrument>()) {
-        slot = platform.Plug(instrument);
-        connection.SetStartupPending(true);
-        connection.Install();
-        VirtualOperator op = VirtualOperator::Points();
-        instrument->SetOperator(op);
+struct WindowRig : olva::test::BasicSimRig<olva::test::QtSimPump> {
+    WindowRig() : BasicSimRig(5000) {
+        stack.Connect();
+        instrument->SetOperator(VirtualOperator::Points());
         // Short points keep the simulated runs short.
         settings.measuringProgramme = 1;
         settings.ldsTimeMs = 500;
         settings.dssTimeMs = 100;
     }
-    ~WindowRig() { link.Release(); }
 
     MeasuringWindowContext Context() {
         return {{link, connection, clock, pump, messages, meridians, record, subject, points,
@@ -71,14 +53,6 @@ struct WindowRig {
                 {}};
     }
 
-    FakeClock clock;
-    SimulatedPlatform platform;
-    QtSimPump pump;
-    NullNotifier notifier;
-    DeviceLink link;
-    InstrumentConnection connection;
-    std::shared_ptr<SimulatedInstrument> instrument;
-    int slot = 0;
     measuring::test::ScriptedMessages messages;
     MeridianModel meridians;
     Settings settings;

@@ -9,16 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "device/devicelink.h"
-#include "device/instrumentconnection.h"
-#include "device/notifier.h"
-#include "device/sim/fakeclock.h"
-#include "device/sim/simeventpump.h"
-#include "device/sim/simulatedinstrument.h"
-#include "device/sim/simulatedplatform.h"
 #include "measuring/measuringsession.h"
 #include "model/datetime.h"
 #include "support/scriptedmessages.h"
+#include "support/simrig.h"
 
 namespace olva::measuring::test {
 
@@ -96,21 +90,11 @@ struct RecordingView : MeasuringView {
 
 inline const double kNow = EncodeDateTime({2026, 3, 14, 10, 30, 0});
 
-struct SessionRig {
+struct SessionRig : olva::test::SimRig {
     explicit SessionRig(MeasuringParameters p = {}, std::string hardware = kOwnFullScaleVersion)
-        : clock(5000),
-          platform(clock),
-          pump(clock, platform),
-          link(clock, pump, &notifier),
-          connection(platform, link, notifier),
-          instrument(std::make_shared<SimulatedInstrument>(std::move(hardware))),
-          parameters(p) {
-        slot = platform.Plug(instrument);
-        connection.SetStartupPending(true);
-        connection.Install();
-        instrument->ClearLog();
+        : olva::test::SimRig(5000, std::move(hardware)), parameters(p) {
+        Connect();
     }
-    ~SessionRig() { link.Release(); }
 
     MeasuringSession& Session() {
         if (!session) {
@@ -143,21 +127,7 @@ struct SessionRig {
             }
         };
     }
-    const std::vector<std::string>& Log() const { return instrument->CommandLog(); }
-    int CountCommand(const std::string& command) const {
-        int n = 0;
-        for (const std::string& c : Log()) n += c == command ? 1 : 0;
-        return n;
-    }
 
-    FakeClock clock;
-    SimulatedPlatform platform;
-    SimEventPump pump;
-    NullNotifier notifier;
-    DeviceLink link;
-    InstrumentConnection connection;
-    std::shared_ptr<SimulatedInstrument> instrument;
-    int slot = 0;
     ScriptedMessages messages;
     RecordingView view;
     MeridianModel meridians;

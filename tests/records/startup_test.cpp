@@ -217,8 +217,8 @@ TEST_F(StartupTest, MissingTemplate) {
     Run();
     EXPECT_FALSE(ready_);
     ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_EQ(messages_.shown[0].kind, 6);
-    EXPECT_EQ(messages_.shown[0].text, "您没有完全安装 O.L.V.A.，数据库不存在！请重新安装O.L.V.A.");
+    EXPECT_EQ(messages_.shown[0].first, 6);
+    EXPECT_EQ(messages_.shown[0].second, "您没有完全安装 O.L.V.A.，数据库不存在！请重新安装O.L.V.A.");
     EXPECT_TRUE(connections_.main) << "the connections are still opened";
     EXPECT_TRUE(FileExists(File(kOldFile))) << "no conversion";
     EXPECT_EQ(Subjects(kMainFile), std::vector<std::string>{"A"});
@@ -267,8 +267,8 @@ TEST_F(StartupTest, DamagedOrMissingFilesStopTheStartUpAndAreLeftAlone) {
 
         EXPECT_FALSE(ready);
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].kind, 6);
-        EXPECT_EQ(messages.shown[0].text, kConnectionErrorMessage);
+        EXPECT_EQ(messages.shown[0].first, 6);
+        EXPECT_EQ(messages.shown[0].second, kConnectionErrorMessage);
         EXPECT_FALSE(connections.main || connections.knowledge || connections.maker);
         EXPECT_EQ(FileExists(target) ? ReadFileBytes(target) : "<none>", before);
         EXPECT_EQ(ReadFileBytes(folder / kOldFile), oldBefore) << "no conversion";
@@ -282,8 +282,8 @@ TEST_F(StartupTest, OldDatabaseThatIsNoSqliteFileIsLeftAndStartUpGoesOn) {
     Run();
     EXPECT_TRUE(ready_);
     ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_EQ(messages_.shown[0].kind, 5);
-    EXPECT_NE(messages_.shown[0].text.find(File(kOldFile).string()), std::string::npos);
+    EXPECT_EQ(messages_.shown[0].first, 5);
+    EXPECT_NE(messages_.shown[0].second.find(File(kOldFile).string()), std::string::npos);
     EXPECT_EQ(ReadFileBytes(File(kOldFile)), jet);
     EXPECT_FALSE(FileExists(File(kTodaysBackup)));
     EXPECT_TRUE(connections_.main);
@@ -302,8 +302,8 @@ TEST_F(StartupTest, FailedConversionLeavesBothDatabasesAsTheyWere) {
     Run();
     EXPECT_TRUE(ready_);
     ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_NE(messages_.shown[0].text.find("EMail"), std::string::npos);
-    EXPECT_NE(messages_.shown[0].text.find(File(kOldFile).string()), std::string::npos);
+    EXPECT_NE(messages_.shown[0].second.find("EMail"), std::string::npos);
+    EXPECT_NE(messages_.shown[0].second.find(File(kOldFile).string()), std::string::npos);
     connections_.Close();
     EXPECT_EQ(ReadFileBytes(File(kMainFile)), mainBefore);
     EXPECT_EQ(ReadFileBytes(File(kOldFile)), oldBefore);
@@ -321,7 +321,7 @@ TEST_F(StartupTest, OverlongOldTextFailsTheConversionInsteadOfBeingCut) {
     Run();
     EXPECT_FALSE(report_.converted);
     ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_NE(messages_.shown[0].text.find("CustNo"), std::string::npos);
+    EXPECT_NE(messages_.shown[0].second.find("CustNo"), std::string::npos);
     EXPECT_EQ(Subjects(kMainFile), std::vector<std::string>{});
     EXPECT_TRUE(FileExists(File(kOldFile)));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/messages.h"
+#include "support/scriptedmessages.h"
 #include "records/database.h"
 #include "records/startupview.h"
 
@@ -24,19 +25,7 @@ private:
     std::filesystem::path path_;
 };
 
-struct RecordedMessage {
-    int kind;
-    std::string text;
-};
-
-class RecordingMessages : public MessagePresenter {
-public:
-    bool ShowMessage(int kind, const std::string& text) override {
-        shown.push_back({kind, text});
-        return true;
-    }
-    std::vector<RecordedMessage> shown;
-};
+using RecordingMessages = ::olva::test::ScriptedMessages;
 
 class RecordingView : public StartupView {
 public:

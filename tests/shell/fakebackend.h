@@ -9,6 +9,7 @@
 #include "app/shell/instrumentcheckwindow.h"
 #include "app/shell/shellbackend.h"
 #include "model/messages.h"
+#include "support/scriptedmessages.h"
 
 namespace olva::testing {
 
@@ -43,19 +44,6 @@ public:
     std::vector<std::string> launched;
 };
 
-// Answers every question with a fixed answer and remembers what was shown.
-class RecordingMessages : public MessagePresenter {
-public:
-    bool ShowMessage(int kind, const std::string& text) override {
-        shown.push_back({kind, text});
-        return answer;
-    }
-    struct Shown {
-        int kind;
-        std::string text;
-    };
-    bool answer = true;
-    std::vector<Shown> shown;
-};
+using RecordingMessages = ::olva::test::ScriptedMessages;
 
 }  // namespace olva::testing

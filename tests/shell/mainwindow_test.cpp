@@ -113,8 +113,8 @@ private slots:
         QVERIFY(f.window->isVisible());
         QVERIFY(f.window->ToolbarEnabled());
         QCOMPARE(f.messages.shown.size(), size_t{1});
-        QCOMPARE(f.messages.shown[0].kind, int{kAskAttention});
-        QCOMPARE(f.messages.shown[0].text, std::string(kCloseQuestion));
+        QCOMPARE(f.messages.shown[0].first, int{kAskAttention});
+        QCOMPARE(f.messages.shown[0].second, std::string(kCloseQuestion));
         // The warning tone comes before the question; no command follows the answer.
         QCOMPARE(f.backend.sent, std::vector<std::string>{"tone 2"});
         QVERIFY(!f.backend.databasesClosed);
@@ -142,8 +142,8 @@ private slots:
         QVERIFY(!opened);
         QCOMPARE(f.messages.shown.size(), size_t{2});
         for (const auto& shown : f.messages.shown) {
-            QCOMPARE(shown.kind, int{kInformImportant});
-            QCOMPARE(shown.text, std::string(kOfflineMessage));
+            QCOMPARE(shown.first, int{kInformImportant});
+            QCOMPARE(shown.second, std::string(kOfflineMessage));
         }
         QVERIFY(f.window->ToolbarEnabled());
 

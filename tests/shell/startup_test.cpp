@@ -16,28 +16,15 @@
 #include "app/shell/mainwindow.h"
 #include "app/shell/traynotifier.h"
 #include "device/instrument.h"
-#include "device/sim/simeventpump.h"
-#include "device/sim/simulatedplatform.h"
 #include "fakebackend.h"
 #include "records/datafolder.h"
+#include "support/qtsimpump.h"
+#include "support/simrig.h"
 
 using namespace olva;
 using olva::testing::RecordingMessages;
 
 namespace {
-
-// Simulated time for the instrument, real Qt events for the windows.
-class TestPump : public EventPump {
-public:
-    TestPump(FakeClock& clock, HidPlatform& platform) : sim_(clock, platform) {}
-    void ProcessEvents() override {
-        QCoreApplication::processEvents();
-        sim_.ProcessEvents();
-    }
-
-private:
-    SimEventPump sim_;
-};
 
 // Remembers what the status window showed during the check.
 struct CheckSnapshot {
@@ -45,28 +32,20 @@ struct CheckSnapshot {
     LedColour led = LedColour::kGreen;
 };
 
-struct Program {
+// Simulated time for the instrument, real Qt events for the windows.
+struct Program : test::SimPlatformRig<test::QtSimPump> {
     QTemporaryDir folder;
-    FakeClock clock{1000};
-    SimulatedPlatform platform{clock};
-    TestPump pump{clock, platform};
     RecordingMessages messages;
     TrayNotifier tray{false};
-    std::shared_ptr<SimulatedInstrument> instrument;
-    int slot = -1;
     std::unique_ptr<CoreBackend> backend;
     std::unique_ptr<MainWindow> window;
     CheckSnapshot check;
 
-    explicit Program(bool plugged, bool withDatabases = true) {
+    explicit Program(bool plugged, bool withDatabases = true) : SimPlatformRig(1000) {
         if (withDatabases) {
             records::CopyShippedFiles(records::ShippedDataFolder(), folder.path().toStdString());
         }
-        if (plugged) {
-            instrument = std::make_shared<SimulatedInstrument>();
-            instrument->SetMeasurementCounter(12345);
-            slot = platform.Plug(instrument);
-        }
+        if (plugged) PlugInstrument().SetMeasurementCounter(12345);
         backend = std::make_unique<CoreBackend>(CoreBackendParts{
             platform, clock, pump, tray, messages, folder.path().toStdString()});
         // The fade reads the simulated clock, so it takes no real time.
@@ -88,8 +67,6 @@ struct Program {
         window->show();
         return finished.wait(20000);
     }
-
-    const std::vector<std::string>& Log() const { return instrument->CommandLog(); }
 };
 
 }  // namespace
@@ -117,7 +94,7 @@ private slots:
         p.window->OpenFeature(Feature::kCalibration);
         p.window->OpenFeature(Feature::kLocator);
         QCOMPARE(p.messages.shown.size(), size_t{2});
-        QCOMPARE(p.messages.shown[1].text, std::string(kOfflineMessage));
+        QCOMPARE(p.messages.shown[1].second, std::string(kOfflineMessage));
     }
 
     void withTheSimulatorTheLampStepsAreSentOnceThenIdle() {
@@ -145,7 +122,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!p.window->isVisible(), 5000);
         // Only the start-up's own message; no closing question and nothing after "X0000".
         QVERIFY(!p.messages.shown.empty());
-        for (const auto& shown : p.messages.shown) QVERIFY(shown.kind != kAskAttention);
+        for (const auto& shown : p.messages.shown) QVERIFY(shown.first != kAskAttention);
         const std::vector<std::string> log = p.Log();
         QCOMPARE(log.back(), std::string("X0000"));
         QCOMPARE(std::count(log.begin(), log.end(), "X0000"), 1);
@@ -160,7 +137,7 @@ private slots:
         p.window->LeaveSystem();
         QVERIFY(p.window->isVisible());
         QVERIFY(p.window->ToolbarEnabled());
-        QCOMPARE(p.messages.shown.back().text, std::string("您确定要结束本系统吗?"));
+        QCOMPARE(p.messages.shown.back().second, std::string("您确定要结束本系统吗?"));
         // Only the warning tone before the question.
         QCOMPARE(p.Log(), (std::vector<std::string>{"S885E", "S8862"}));
 
@@ -181,7 +158,7 @@ private slots:
         QVERIFY(p.tray.Hint().endsWith(QStringLiteral(" is off-line !!")));
         QVERIFY(p.window->statusBar()->currentMessage().contains(QStringLiteral("已中断联机！")));
         p.window->OpenFeature(Feature::kLocator);
-        QCOMPARE(p.messages.shown.back().text, std::string(kOfflineMessage));
+        QCOMPARE(p.messages.shown.back().second, std::string(kOfflineMessage));
 
         p.platform.Replug(p.slot);
         p.pump.ProcessEvents();

@@ -1,6 +1,6 @@
 #pragma once
-// A message window for tests: keeps every message shown and answers questions from a
-// queue (yes when the queue is empty).
+// The message window of every test: keeps every message shown and answers questions from
+// a queue, then with `answer` (yes unless told otherwise) when the queue is empty.
 
 #include <deque>
 #include <functional>
@@ -17,10 +17,16 @@ public:
     bool ShowMessage(int kind, const std::string& text) override {
         shown.push_back({kind, text});
         if (onShow) onShow(kind, text);
-        if (answers.empty()) return true;
+        if (answers.empty()) return answer;
         const bool answer = answers.front();
         answers.pop_front();
         return answer;
+    }
+    // The kinds shown, in order.
+    std::vector<int> Kinds() const {
+        std::vector<int> kinds;
+        for (const auto& m : shown) kinds.push_back(m.first);
+        return kinds;
     }
     // How often this text was shown.
     int Count(const std::string& text) const {
@@ -31,6 +37,7 @@ public:
 
     std::vector<std::pair<int, std::string>> shown;
     std::deque<bool> answers;
+    bool answer = true;
     // Called with every message as it is shown.
     std::function<void(int, const std::string&)> onShow;
 };

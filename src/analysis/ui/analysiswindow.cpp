@@ -106,6 +106,8 @@ AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
         connect(page, &MeridianListPage::pasted, this, &AnalysisWindow::PasteIntoTreatmentRecord);
     }
     connect(programmes_, &ProgrammesPage::pasted, this, &AnalysisWindow::PasteIntoTreatmentRecord);
+    connect(print_->PrintButton(), &QPushButton::clicked, this, &AnalysisWindow::PrintReport);
+    connect(print_->PdfButton(), &QPushButton::clicked, this, &AnalysisWindow::ExportPdf);
     connect(treatment_, &QPlainTextEdit::textChanged, this,
             [this] { session_.EditTreatmentRecord(StdStr(treatment_->toPlainText())); });
 
@@ -147,6 +149,7 @@ void AnalysisWindow::Open() {
     if (context_.knowledge) {
         try {
             knowledge_ = std::make_unique<records::KnowledgeBase>(*context_.knowledge);
+            reportKnowledge_ = std::make_unique<TableKnowledgeTexts>(*knowledge_);
         } catch (const records::DatabaseError& e) {
             ReportDatabaseError(e);
         }

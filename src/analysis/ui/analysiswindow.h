@@ -6,11 +6,15 @@
 #include <QDialog>
 #include <QString>
 #include <memory>
+#include <functional>
+#include <vector>
 
 #include "analysis/session/analysissession.h"
 #include "analysis/ui/analysiscontext.h"
 #include "records/displayfields.h"
 #include "records/knowledgebase.h"
+#include "report/reportcontent.h"
+#include "report/tableknowledgetexts.h"
 
 class QGroupBox;
 class QLabel;
@@ -52,6 +56,14 @@ public:
     // treatment record.
     void done(int result) override;
 
+    // The report of the measurement on display, as "打  印" and "输出PDF" print it.
+    ReportContent MakeReportContent() const;
+    // "输出PDF" asks this for the file (given the suggested name) instead of the save
+    // dialog; an empty answer cancels.
+    void SetPdfFileChooser(std::function<QString(const QString&)> chooser) {
+        pdfFileChooser_ = std::move(chooser);
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -68,10 +80,16 @@ private:
     void PasteIntoTreatmentRecord(const QString& text);
     void PlaceMakerProgrammes();
     void ReportDatabaseError(const std::exception& error);
+    void PrintReport();
+    void ExportPdf();
+    // The matching programmes and the knowledge base the text pages print.
+    std::vector<ReportProgramme> ReportProgrammes() const;
+    KnowledgeTexts* ReportKnowledge() const;
 
     AnalysisContext& context_;
     AnalysisSession session_;
     std::unique_ptr<records::KnowledgeBase> knowledge_;
+    std::unique_ptr<TableKnowledgeTexts> reportKnowledge_;
     records::DateTimeFormat format_;
     QTabWidget* tabs_;
     BodyConditionPage* body_;
@@ -89,6 +107,7 @@ private:
     QLabel* disclaimer_;
     QString chartStatus_;
     bool closed_ = false;
+    std::function<QString(const QString&)> pdfFileChooser_;
 };
 
 }  // namespace olva

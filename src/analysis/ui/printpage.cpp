@@ -60,10 +60,10 @@ QValidator::State HeaderSpaceSpin::validate(QString& text, int&) const {
 PrintPage::PrintPage(QWidget* parent) : QWidget(parent), printer_(nullptr) {
     print_ = new QPushButton("打  印", this);
     print_->setToolTip("开始打印");
-    // The report itself is not printed yet.
-    print_->setEnabled(false);
+    pdf_ = new QPushButton("输出PDF", this);
+    pdf_->setToolTip("将报表输出为PDF文件");
     setup_ = new QPushButton("打印设定", this);
-    for (QPushButton* b : {print_, setup_}) {
+    for (QPushButton* b : {print_, pdf_, setup_}) {
         b->setAutoDefault(false);
         b->setMinimumHeight(34);
     }
@@ -75,6 +75,7 @@ PrintPage::PrintPage(QWidget* parent) : QWidget(parent), printer_(nullptr) {
     right->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(print_);
+    buttons->addWidget(pdf_);
     buttons->addWidget(setup_);
     right->addLayout(buttons);
 
@@ -253,9 +254,13 @@ void PrintPage::ApplyEnables() {
     }
 }
 
-void PrintPage::OpenPrinterSetup() {
+QPrinter* PrintPage::ChosenPrinter() {
     if (printer_ == nullptr) printer_ = new QPrinter(QPrinter::HighResolution);
-    QPrintDialog dialog(printer_, this);
+    return printer_;
+}
+
+void PrintPage::OpenPrinterSetup() {
+    QPrintDialog dialog(ChosenPrinter(), this);
     dialog.setWindowTitle("打印设定");
     dialog.exec();
 }

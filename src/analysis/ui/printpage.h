@@ -63,8 +63,11 @@ public:
     QRadioButton* FullSubjectBlock() const { return fullBlock_; }
     QRadioButton* SimpleSubjectBlock() const { return simpleBlock_; }
     QPushButton* PrintButton() const { return print_; }
+    QPushButton* PdfButton() const { return pdf_; }
     QPushButton* PrinterSetupButton() const { return setup_; }
     QPrinter* Printer() const { return printer_; }
+    // The printer chosen with "打印设定", or the system's default printer before any choice.
+    QPrinter* ChosenPrinter();
 
 private:
     QWidget* BuildOptionBoxes();
@@ -93,6 +96,7 @@ private:
     QRadioButton* fullBlock_;
     QRadioButton* simpleBlock_;
     QPushButton* print_;
+    QPushButton* pdf_;
     QPushButton* setup_;
     QPrinter* printer_;
     // The header space in millimetres as held; the spinner shows it in the chosen unit.

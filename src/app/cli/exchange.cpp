@@ -9,13 +9,9 @@
 #include <vector>
 
 #include "command.h"
-#include "device/clock.h"
-#include "device/devicelink.h"
-#include "device/eventpump.h"
 #include "device/hid/hidapiplatform.h"
 #include "device/instrument.h"
-#include "device/instrumentconnection.h"
-#include "device/notifier.h"
+#include "device/instrumentstack.h"
 #include "device/sim/simulatedplatform.h"
 
 namespace {
@@ -56,41 +52,29 @@ int RunExchange(const std::vector<std::string>& args, std::ostream& out, std::os
         return 2;
     }
 
-    olva::SteadyClock clock;
-    std::unique_ptr<olva::HidPlatform> platform;
-    if (simulate) {
-        auto sim = std::make_unique<olva::SimulatedPlatform>(clock);
-        sim->Plug(std::make_shared<olva::SimulatedInstrument>());
-        platform = std::move(sim);
-    } else {
-        platform = olva::CreateSystemHidPlatform();
-    }
-    if (!platform) {
+    olva::HeadlessInstrument instrument([simulate](olva::Clock& clock) {
+        std::unique_ptr<olva::HidPlatform> platform;
+        if (simulate) {
+            auto sim = std::make_unique<olva::SimulatedPlatform>(clock);
+            sim->Plug(std::make_shared<olva::SimulatedInstrument>());
+            platform = std::move(sim);
+        } else {
+            platform = olva::CreateSystemHidPlatform();
+        }
+        return platform;
+    });
+    if (!instrument.Online()) {
         out << olva::kOfflineMessage << "\n";
         return 3;
     }
-    olva::PlatformEventPump pump(*platform);
-    olva::NullNotifier notifier;
-    olva::DeviceLink link(clock, pump, &notifier);
-    int status = 0;
-    {
-        olva::InstrumentConnection connection(*platform, link, notifier);
-        connection.SetStartupPending(true);
-        connection.Install();
-        if (!connection.Online()) {
-            out << olva::kOfflineMessage << "\n";
-            status = 3;
-        } else {
-            for (const std::string& command : commands) {
-                const bool ok = link.SendCommand(command);
-                out << command << "\t" << Printable(link.LastReply()) << "\t"
-                    << (ok ? "ok" : "failed") << "\n";
-            }
-            if (counter) out << link.ReadMeasurementCounter() << "\n";
-        }
+    olva::DeviceLink& link = instrument.Link();
+    for (const std::string& command : commands) {
+        const bool ok = link.SendCommand(command);
+        out << command << "\t" << Printable(link.LastReply()) << "\t" << (ok ? "ok" : "failed")
+            << "\n";
     }
-    link.Release();
-    return status;
+    if (counter) out << link.ReadMeasurementCounter() << "\n";
+    return 0;
 }
 
 const olva::cli::CommandRegistration kExchange("exchange",

@@ -14,12 +14,8 @@
 #include <vector>
 
 #include "command.h"
-#include "device/clock.h"
-#include "device/devicelink.h"
-#include "device/eventpump.h"
 #include "device/instrument.h"
-#include "device/instrumentconnection.h"
-#include "device/notifier.h"
+#include "device/instrumentstack.h"
 #include "device/sim/simulatedplatform.h"
 #include "measuring/measuringsession.h"
 #include "model/meridianmodel.h"
@@ -49,10 +45,6 @@ std::optional<long> Whole(std::string_view text) {
 }
 
 // Answers yes: the run asks only to confirm the high potential.
-struct YesMessages : olva::MessagePresenter {
-    bool ShowMessage(int, const std::string&) override { return true; }
-};
-
 struct Options {
     olva::measuring::MeasuringParameters parameters;
     olva::VirtualSubject subject = olva::VirtualSubject::Plausible();
@@ -157,36 +149,33 @@ int RunMeasure(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << "olva-cli measure: " << error << "\n";
         return 2;
     }
-    olva::SteadyClock clock;
-    olva::SimulatedPlatform platform(clock);
-    auto instrument = std::make_shared<olva::SimulatedInstrument>();
-    instrument->SetSubject(o.subject);
-    instrument->SetLatencyMs(o.latencyMs);
     const olva::MeridianModel meridians;
     std::vector<int> order;
     for (const olva::DisplayPosition& p : meridians.Positions()) order.push_back(p.point);
-    instrument->SetOperator(olva::VirtualOperator::Points(order));
-    platform.Plug(instrument);
-    olva::PlatformEventPump pump(platform);
-    olva::NullNotifier notifier;
-    olva::DeviceLink link(clock, pump, &notifier);
-    YesMessages messages;
+    auto simulated = std::make_shared<olva::SimulatedInstrument>();
+    simulated->SetSubject(o.subject);
+    simulated->SetLatencyMs(o.latencyMs);
+    simulated->SetOperator(olva::VirtualOperator::Points(order));
+    olva::HeadlessInstrument instrument([&simulated](olva::Clock& clock) {
+        auto platform = std::make_unique<olva::SimulatedPlatform>(clock);
+        platform->Plug(simulated);
+        return platform;
+    });
+    olva::InstrumentStack& stack = instrument.Stack();
+    olva::SilentMessages messages;
     olva::MeasurementRecord record;
     olva::records::CurrentSubject subject;
     int points = 0;
     olva::measuring::NullMeasuringView view;
     std::array<int, olva::kPointCount> samples{};
     {
-        olva::InstrumentConnection connection(platform, link, notifier);
-        connection.SetStartupPending(true);
-        connection.Install();
-        olva::measuring::MeasuringSession session(
-            {link, connection, clock, pump, messages, meridians, record, subject, points, {}, {}},
-            view, o.parameters);
+        olva::measuring::MeasuringSession session({stack.link, stack.connection, stack.clock,
+                                                   stack.pump, messages, meridians, record,
+                                                   subject, points, {}, {}},
+                                                  view, o.parameters);
         session.StartRun();
         samples = session.SamplesPerPoint();
     }
-    link.Release();
     nlohmann::ordered_json json;
     json["values"] = record.ME;
     json["quality"] = record.Quality;

@@ -39,18 +39,16 @@ private:
 
 CoreBackend::CoreBackend(CoreBackendParts parts)
     : parts_(std::move(parts)),
-      link_(parts_.clock, parts_.pump, &parts_.notifier),
-      connection_(parts_.platform, link_, parts_.notifier),
+      instrument_(parts_.clock, parts_.platform, parts_.pump, parts_.notifier),
       fadeTiming_(RealFadeTiming()) {}
 
 CoreBackend::~CoreBackend() = default;
 
 void CoreBackend::Create() {
     // The meridian tables are fixed; the model chosen by the settings follows them below.
-    connection_.SetStartupPending(true);
     // Installing the handler looks at the devices at once: an instrument already plugged
     // in is found now, without a balloon.
-    connection_.Install();
+    instrument_.Connect();
     parts_.pump.ProcessEvents();
     StartedSettings started =
         StartSettingsWithModel(parts_.dataFolder, TodayIsoDate(), parts_.messages);
@@ -68,12 +66,12 @@ void CoreBackend::SetDatabaseStartup(std::unique_ptr<DatabaseStartupRunner> runn
     databases_ = std::move(runner);
 }
 
-void CoreBackend::EndStartupPending() { connection_.SetStartupPending(false); }
+void CoreBackend::EndStartupPending() { instrument_.connection.SetStartupPending(false); }
 
 bool CoreBackend::RunStartup(InstrumentCheckWindow& window) {
     window.SetFadeTiming(fadeTiming_);
     CheckView view(window);
-    StartupCheck check(parts_.clock, parts_.pump, link_, connection_, view);
+    StartupCheck check(parts_.clock, parts_.pump, instrument_.link, instrument_.connection, view);
     const uint32_t checkStart = parts_.clock.NowMs();
     const StartupOutcome outcome = check.Run();
     fixedStartupMs_ = ElapsedMs(checkStart, parts_.clock.NowMs());
@@ -90,24 +88,24 @@ bool CoreBackend::RunStartup(InstrumentCheckWindow& window) {
     return ready_;
 }
 
-bool CoreBackend::InstrumentOnline() const { return connection_.Online(); }
+bool CoreBackend::InstrumentOnline() const { return instrument_.connection.Online(); }
 
-void CoreBackend::PlayTone(int kind) { link_.PlayTone(kind); }
+void CoreBackend::PlayTone(int kind) { instrument_.link.PlayTone(kind); }
 
-void CoreBackend::SendCommand(const std::string& command) { link_.SendCommand(command); }
+void CoreBackend::SendCommand(const std::string& command) { instrument_.link.SendCommand(command); }
 
 AboutInstrumentInfo CoreBackend::AboutInfo() {
     AboutInstrumentInfo info;
-    info.serialNumber = QString::fromStdString(connection_.Info().serialNumber);
+    info.serialNumber = QString::fromStdString(instrument_.connection.Info().serialNumber);
     // The hardware version is read again now; without an instrument the line says so.
-    if (HidDevice* device = link_.Instrument()) {
+    if (HidDevice* device = instrument_.link.Instrument()) {
         const std::string version = device->IndexedString(3);
         info.hardwareVersion =
             QString::fromStdString(version.empty() ? "USB Status Error!" : version);
     } else {
         info.hardwareVersion = QStringLiteral("None!");
     }
-    info.measurementCounter = link_.ReadMeasurementCounter();
+    info.measurementCounter = instrument_.link.ReadMeasurementCounter();
     return info;
 }
 

@@ -16,6 +16,7 @@
 #include "device/eventpump.h"
 #include "device/hidplatform.h"
 #include "device/instrumentconnection.h"
+#include "device/instrumentstack.h"
 #include "device/notifier.h"
 #include "app/settings/settingsmodel.h"
 #include "model/meridianmodel.h"
@@ -66,8 +67,8 @@ public:
     long long FixedStartupMs() const { return fixedStartupMs_; }
     long long DatabaseStartupMs() const { return databaseStartupMs_; }
 
-    DeviceLink& Link() { return link_; }
-    InstrumentConnection& Connection() { return connection_; }
+    DeviceLink& Link() { return instrument_.link; }
+    InstrumentConnection& Connection() { return instrument_.connection; }
     const MeridianModel& Meridians() const { return meridians_; }
     const std::filesystem::path& DataFolder() const { return parts_.dataFolder; }
     bool ReadyState() const { return ready_; }
@@ -82,8 +83,7 @@ public:
 
 private:
     CoreBackendParts parts_;
-    DeviceLink link_;
-    InstrumentConnection connection_;
+    InstrumentStack instrument_;
     Settings settings_;
     MeridianModel meridians_;
     std::unique_ptr<DatabaseStartupRunner> databases_;

@@ -27,6 +27,7 @@
 #include "app/ui/messagewindow.h"
 #include "app/ui/settingswindow.h"
 #include "device/hid/hidapiplatform.h"
+#include "device/sim/demonstration.h"
 #include "device/sim/simulatedplatform.h"
 #include "measuring/ui/measuringwindow.h"
 #include "records/datafolder.h"
@@ -89,11 +90,7 @@ int main(int argc, char** argv) {
     olva::SystemHidPlatform* systemPlatform = nullptr;
     if (options.simulate) {
         auto simulated = std::make_unique<olva::SimulatedPlatform>(clock);
-        instrument = std::make_shared<olva::SimulatedInstrument>();
-        olva::VirtualSubject subject = olva::VirtualSubject::Plausible();
-        subject.noiseMicroAmps = 0.8;
-        instrument->SetSubject(subject);
-        instrument->SetOperator(olva::VirtualOperator::Points());
+        instrument = olva::DemonstrationInstrument();
         instrument->SetMeasurementCounter(12345);
         simulatedSlot = simulated->Plug(instrument);
         platform = std::move(simulated);

@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -88,6 +90,7 @@ private slots:
     void knowledgeTextsShowForTheChosenEntries();
     void aKnowledgeBaseWithoutARowKeepsThePreviousTexts();
     void anUnreadableKnowledgeBaseIsReportedAndThePanelsStayEmpty();
+    void printAndPdfButtonsPrintTheReport();
 };
 
 void AnalysisUiTest::opensWithoutSubjectOnAnEmptyDisabledRecordList() {
@@ -395,7 +398,8 @@ void AnalysisUiTest::printOptionsFromAllOnesAndZeros() {
     QVERIFY(!p->ReportTitle()->isChecked());
     QVERIFY(!p->Spinner()->isEnabled());
     QVERIFY(!p->SimpleSubjectBlock()->isEnabled());
-    QVERIFY(!p->PrintButton()->isEnabled());
+    QVERIFY(p->PrintButton()->isEnabled());
+    QCOMPARE(p->PdfButton()->text(), QString("输出PDF"));
     QVERIFY(p->PrinterSetupButton()->isEnabled());
     w.accept();
     QCOMPARE(f.settings.printOptions, "1" + std::string(41, '0'));
@@ -579,6 +583,47 @@ void AnalysisUiTest::anUnreadableKnowledgeBaseIsReportedAndThePanelsStayEmpty() 
     w.MeridianAnalysisPage()->List()->setCurrentRow(5);
     QCOMPARE(Text(w.MeridianAnalysisPage(), 0), QString());
     QCOMPARE(f.messages.shown.size(), std::size_t{1});
+void AnalysisUiTest::printAndPdfButtonsPrintTheReport() {
+    ThreeRecords f;
+    f.settings.printOptions = std::string(31, '1') + "00000201111";
+    AnalysisWindow w(f.Context());
+    QTemporaryDir dir;
+
+    // "输出PDF": the suggested name, then the chosen file.
+    QString suggested;
+    const QString pdf = dir.filePath("report.pdf");
+    w.SetPdfFileChooser([&](const QString& name) {
+        suggested = name;
+        return pdf;
+    });
+    w.Print()->PdfButton()->click();
+    QCOMPARE(suggested, QString("Olva Analysis Report_") +
+                            QString::fromStdString(w.Session().Subject().CustNo).trimmed() +
+                            ".pdf");
+    QVERIFY(QFile(pdf).size() > 1000);
+    QVERIFY(f.messages.shown.empty());
+
+    // A file that cannot be written is reported, and nothing is left.
+    const QString missing = dir.filePath("missing/report.pdf");
+    w.SetPdfFileChooser([&](const QString&) { return missing; });
+    w.Print()->PdfButton()->click();
+    QCOMPARE(static_cast<int>(f.messages.shown.size()), 1);
+    QCOMPARE(f.messages.shown[0].first, static_cast<int>(kInformImportant));
+    QVERIFY(!QFile::exists(missing));
+
+    // A cancelled save dialog prints nothing.
+    w.SetPdfFileChooser([](const QString&) { return QString(); });
+    w.Print()->PdfButton()->click();
+    QCOMPARE(static_cast<int>(f.messages.shown.size()), 1);
+
+    // "打  印" on the chosen printer (here one that writes a PDF).
+    QPrinter* printer = w.Print()->ChosenPrinter();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    const QString printed = dir.filePath("printed.pdf");
+    printer->setOutputFileName(printed);
+    w.Print()->PrintButton()->click();
+    QVERIFY(QFile(printed).size() > 1000);
+    QVERIFY(printer->docName().isEmpty());
 }
 
 QTEST_MAIN(AnalysisUiTest)

@@ -5,11 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "device/devicelink.h"
 #include "device/protocol.h"
-#include "device/sim/fakeclock.h"
-#include "device/sim/simeventpump.h"
-#include "device/sim/simulatedplatform.h"
+#include "support/simrig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace olva;
@@ -20,19 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (reg.size() > 2) __builtin_trap();
     (void)ParseHex(reply);
 
-    FakeClock clock(0xFFFFFF00u);
-    SimulatedPlatform platform(clock);
-    SimEventPump pump(clock, platform);
-    DeviceLink link(clock, pump);
-    auto instrument = std::make_shared<SimulatedInstrument>();
-    platform.Plug(instrument);
-    link.Attach(platform.CheckOut(kInstrumentVendorId, kInstrumentProductId));
-    instrument->SetGarbage(std::string(reinterpret_cast<const char*>(data), size));
-    instrument->InjectFault(SimFault::kGarbage, 3);
+    test::SimRig rig(0xFFFFFF00u);
+    DeviceLink& link = rig.link;
+    SimulatedInstrument& instrument = *rig.instrument;
+    rig.Attach();
+    instrument.SetGarbage(std::string(reinterpret_cast<const char*>(data), size));
+    instrument.InjectFault(SimFault::kGarbage, 3);
     const unsigned current = link.ReadCurrent();
     if (current > 0xFFF) __builtin_trap();
     // A refusal is retried; anything else is the reply, trimmed.
     if (reply != "Z0000" && link.LastReply() != reply) __builtin_trap();
-    link.Release();
     return 0;
 }

@@ -22,11 +22,6 @@ using namespace olva::records;
 
 namespace {
 
-class Silent : public MessagePresenter {
-public:
-    bool ShowMessage(int, const std::string&) override { return false; }
-};
-
 void Save(QWidget& w, const QString& file) {
     w.show();
     QApplication::processEvents();
@@ -73,7 +68,7 @@ int main(int argc, char** argv) {
     CurrentSubject subject;
     subject.CustNo = "A1003";
     SubjectSortState sort;
-    Silent messages;
+    SilentMessages messages(false);
     RecordsContext context{*db, record, subject, sort, messages, TableOrder(), {}, [now] { return now; }, {}};
 
     RecordsWindow records(context, RecordsOpener::kMainWindow);

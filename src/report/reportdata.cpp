@@ -1,0 +1,52 @@
+#include "report/reportdata.h"
+
+#include "analysis/analyse.h"
+#include "analysis/assessmenttexts.h"
+#include "records/measurementstore.h"
+#include "records/subjectrecord.h"
+
+namespace olva {
+
+void FillReportLists(ReportContent& content) {
+    content.analysisList = AnalysisList(content.indices);
+    content.foodList = FoodList(content.indices);
+    content.prescriptionList = PrescriptionList(content.indices);
+}
+
+void SetOrganisation(ReportContent& content, const Settings& settings) {
+    content.reportTitle = settings.reportTitle;
+    content.organisationLine1 = settings.userLine1;
+    content.organisationLine2 = settings.userLine2;
+}
+
+std::optional<ReportContent> StoredMeasurementReport(records::Database& db, std::int64_t mkey,
+                                                     const MeridianModel& meridians, double now) {
+    const std::optional<records::MeasurementRow> row = records::ReadMeasurementRow(db, mkey);
+    if (!row) return std::nullopt;
+
+    ReportContent content;
+    content.record = records::RecordOfRow(*row);
+    content.subject.number = records::TrimBlanks(row->CustNo);
+    records::Statement s(db,
+                         "SELECT CustNo, Name, Sex, DBirth, Addr, Tel FROM OvCust "
+                         "WHERE TRIM(CustNo) = ?1 COLLATE NOCASE ORDER BY rowid LIMIT 1");
+    s.Bind(1, std::string_view(content.subject.number));
+    if (!content.subject.number.empty() && s.Step()) {
+        content.subject.number = s.ColumnText(0);
+        content.subject.name = s.ColumnText(1);
+        content.subject.male = s.ColumnDouble(2) != 0;
+        content.subject.birth = s.ColumnDouble(3);
+        content.subject.address = s.ColumnText(4);
+        content.subject.telephone = s.ColumnText(5);
+    }
+    const SubjectData subject{content.subject.number, content.subject.name, content.subject.male,
+                              content.subject.birth, content.subject.telephone};
+    content.indices = Analyse(content.record, subject, meridians.Coefficients());
+    content.order = meridians.Order();
+    content.treatmentRecord = row->MEMO1;
+    content.today = now;
+    FillReportLists(content);
+    return content;
+}
+
+}  // namespace olva

@@ -1,0 +1,28 @@
+#pragma once
+// Gathering what a report prints: the lists of an analysis, the organisation's lines of
+// the settings, and a stored measurement with its subject (olva-cli).
+
+#include <cstdint>
+#include <optional>
+
+#include "app/settings/settings.h"
+#include "model/meridianmodel.h"
+#include "records/database.h"
+#include "report/reportcontent.h"
+
+namespace olva {
+
+// The analysis, food and prescription lists of content.indices.
+void FillReportLists(ReportContent& content);
+
+// Report title and the two organisation lines.
+void SetOrganisation(ReportContent& content, const Settings& settings);
+
+// The report of the stored measurement with that MKEY: the row, its subject by CustNo
+// (blanks trimmed, letters in either case), the analysis with the model's coefficients,
+// the lists and the treatment record MEMO1. None when there is no such row. A subject
+// number without a subject row prints the number alone. Database errors are thrown.
+std::optional<ReportContent> StoredMeasurementReport(records::Database& db, std::int64_t mkey,
+                                                     const MeridianModel& meridians, double now);
+
+}  // namespace olva

@@ -1,0 +1,89 @@
+#include "report/ui/reportprinting.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <system_error>
+#include <unistd.h>
+
+#include "charts/qpaintercanvas.h"
+#include "records/subjectrecord.h"
+#include "report/ui/qttextmeasure.h"
+
+namespace olva {
+
+namespace {
+
+bool PaintPages(QPrinter& printer, const RecordedPages& pages) {
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    QPainterCanvas canvas(painter);
+    bool first = true;
+    for (const RecordedPage& page : pages.Pages()) {
+        if (!first && !printer.newPage()) {
+            painter.end();
+            return false;
+        }
+        first = false;
+        ReplayPage(page, canvas);
+    }
+    return painter.end();
+}
+
+}  // namespace
+
+ReportPrintResult PrintReport(QPrinter& printer, const ReportContent& content,
+                              const PrintOptions& options, PrintJobView& view) {
+    ReportPrintResult result;
+    QtTextMeasure measure(printer);
+    const ReportPage page{printer.width(), printer.height(), printer.logicalDpiX()};
+    ReportJob job(content, options, page, measure, view);
+    if (!job.Run()) {
+        result.aborted = true;
+        return result;
+    }
+    printer.setDocName(QString::fromStdString(job.Title()));
+    printer.setCreator("Olva");
+    result.printed = PaintPages(printer, job.Pages());
+    printer.setDocName(QString());
+    result.pages = result.printed ? static_cast<int>(job.Pages().Pages().size()) : 0;
+    if (!result.printed) result.error = "the printer did not accept the report";
+    return result;
+}
+
+ReportPrintResult WriteReportPdf(const std::filesystem::path& file, const ReportContent& content,
+                                 const PrintOptions& options, const QPageSize& paper,
+                                 QPageLayout::Orientation orientation, PrintJobView& view) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(600);
+    printer.setPageLayout(QPageLayout(paper, orientation, QMarginsF(0, 0, 0, 0)));
+    printer.setFullPage(true);
+    std::filesystem::path partial = file;
+    partial += ".part" + std::to_string(::getpid());
+    printer.setOutputFileName(QString::fromStdString(partial.string()));
+
+    ReportPrintResult result = PrintReport(printer, content, options, view);
+    std::error_code ignored;
+    if (!result.printed) {
+        std::filesystem::remove(partial, ignored);
+        if (!result.aborted) result.error = "cannot write " + file.string();
+        return result;
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, file, error);
+    if (error) {
+        std::filesystem::remove(partial, ignored);
+        result.printed = false;
+        result.pages = 0;
+        result.error = "cannot write " + file.string() + ": " + error.message();
+    }
+    return result;
+}
+
+std::string DefaultReportPdfName(const std::string& subjectNumber) {
+    return std::string(kReportJobTitlePrefix) + records::TrimBlanks(subjectNumber) + ".pdf";
+}
+
+}  // namespace olva

@@ -1,0 +1,106 @@
+// The olva-cli report contract, run against the built program on a data folder made by
+// olva-cli startup with one subject and two measurements.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "records/database.h"
+#include "support/clirun.h"
+
+namespace olva::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReportCli : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new fs::path(fs::temp_directory_path() /
+                               ("olva-report-cli-" + std::to_string(::getpid())));
+        fs::remove_all(*folder_);
+        fs::create_directories(*folder_);
+        ASSERT_EQ(RunCli("startup --data-dir " + folder_->string()).exitCode, 0);
+        records::Database db(*folder_ / "olva6.mdb", records::OpenMode::kSharedReadWrite);
+        db.Execute(
+            "INSERT INTO OvCust (CustNo, Name, Sex, DBirth, Addr, Tel) "
+            "VALUES ('A001', '王小明', 1, 29500, '台北市', '02-2712-3456')");
+        std::string values;
+        for (int p = 1; p <= 24; ++p) values += std::string(p > 1 ? "," : "") + std::to_string(20 + 3 * p);
+        std::string columns;
+        for (int p = 1; p <= 24; ++p) columns += ",ME" + std::to_string(p);
+        records::Statement s(db, "INSERT INTO OvData (CustNo, MeDate, MeVota, MEMO1, STD" + columns +
+                                     ") VALUES (?1, 46000.5, 0, ?2, ''," + values + ")");
+        s.Bind(1, std::string_view("a001 ")).Bind(2, std::string_view("主诉：失眠")).Run();
+    }
+    static void TearDownTestSuite() {
+        fs::remove_all(*folder_);
+        delete folder_;
+    }
+    static std::string Dir() { return " --data-dir " + folder_->string(); }
+    static fs::path File(const std::string& name) { return *folder_ / name; }
+
+    static fs::path* folder_;
+};
+
+fs::path* ReportCli::folder_ = nullptr;
+
+TEST_F(ReportCli, PrintsTheReportAndItsPageCount) {
+    const fs::path pdf = File("all.pdf");
+    const CliResult r =
+        RunCli("report" + Dir() + " --mkey 1 --options " + std::string(30, '1') + "100000201111" +
+               " --pdf " + pdf.string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const int pages = std::stoi(r.out);
+    EXPECT_GT(pages, 8);
+    EXPECT_EQ(r.out, std::to_string(pages) + " pages\n");
+    const std::string bytes = ReadWholeFile(pdf.string());
+    EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
+    EXPECT_NE(bytes.find("MediaBox [0 0 595"), std::string::npos);  // A4
+}
+
+TEST_F(ReportCli, LetterPaperAndTheSettingsFilesOptions) {
+    const fs::path pdf = File("letter.pdf");
+    const CliResult r = RunCli("report" + Dir() + " --mkey 1 --paper letter --pdf " + pdf.string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(ReadWholeFile(pdf.string()).find("MediaBox [0 0 612"), std::string::npos);
+    // Every option off: the header alone.
+    const CliResult none = RunCli("report" + Dir() + " --mkey=1 --options=" +
+                                  std::string(42, '0') + " --pdf " + pdf.string());
+    ASSERT_EQ(none.exitCode, 0) << none.err;
+    EXPECT_EQ(none.out, "1 pages\n");
+}
+
+TEST_F(ReportCli, BadUsageAndUnknownKeysExitTwoWithOneLine) {
+    const std::string pdf = File("bad.pdf").string();
+    const std::string cases[] = {
+        "report" + Dir() + " --pdf " + pdf,
+        "report" + Dir() + " --mkey 1",
+        "report" + Dir() + " --mkey one --pdf " + pdf,
+        "report" + Dir() + " --mkey 1 --paper a5 --pdf " + pdf,
+        "report" + Dir() + " --mkey 1 --options 0101 --pdf " + pdf,
+        "report" + Dir() + " --mkey 1 --colour --pdf " + pdf,
+        "report" + Dir() + " --mkey 99 --pdf " + pdf,
+    };
+    for (const std::string& c : cases) {
+        const CliResult r = RunCli(c);
+        EXPECT_EQ(r.exitCode, 2) << c;
+        EXPECT_EQ(r.out, "") << c;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c << ": " << r.err;
+        EXPECT_FALSE(fs::exists(pdf)) << c;
+    }
+}
+
+TEST_F(ReportCli, AFileThatCannotBeWrittenExitsOneAndLeavesNothing) {
+    const fs::path pdf = File("missing") / "r.pdf";
+    const CliResult r = RunCli("report" + Dir() + " --mkey 1 --pdf " + pdf.string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(fs::exists(pdf.parent_path()));
+}
+
+}  // namespace
+}  // namespace olva::test
