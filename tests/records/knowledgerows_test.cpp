@@ -17,8 +17,7 @@ namespace olva::records {
 namespace {
 
 std::filesystem::path ContentFolder() {
-    const char* source = std::getenv("OLVA_SOURCE_DIR");
-    return std::filesystem::path(source ? source : ".") / "content" / "knowledge";
+    return std::filesystem::path(OLVA_SOURCE_DIR) / "content" / "knowledge";
 }
 
 class KnowledgeRowsTest : public testing::Test {

@@ -583,6 +583,8 @@ void AnalysisUiTest::anUnreadableKnowledgeBaseIsReportedAndThePanelsStayEmpty() 
     w.MeridianAnalysisPage()->List()->setCurrentRow(5);
     QCOMPARE(Text(w.MeridianAnalysisPage(), 0), QString());
     QCOMPARE(f.messages.shown.size(), std::size_t{1});
+}
+
 void AnalysisUiTest::printAndPdfButtonsPrintTheReport() {
     ThreeRecords f;
     f.settings.printOptions = std::string(31, '1') + "00000201111";
