@@ -38,7 +38,7 @@ void BM_PresetPointSamples(benchmark::State& state) {
         instrument->SetOperator(olva::VirtualOperator::Points());
         instrument->ClearLog();
         olva::MeasurementRecord record;
-        olva::records::CurrentSubject current;
+        olva::CurrentSubject current;
         int points = 0;
         OnePoint view;
         olva::measuring::MeasuringSession session(

@@ -4,7 +4,7 @@
 
 #include "device/instrument.h"
 #include "model/datetime.h"
-#include "records/manualentry.h"
+#include "model/gridcell.h"
 
 namespace olva::measuring {
 
@@ -394,7 +394,7 @@ void MeasuringSession::PressStart() {
 
 void MeasuringSession::GridClicked(int row, int column) {
     if (!running_ || !waiting_) return;
-    const int position = records::PositionAtCell(row, column);
+    const int position = PositionAtCell(row, column);
     if (position < 1) return;
     position_ = position;
     view_.ShowPoint(position_);
@@ -412,7 +412,7 @@ void MeasuringSession::Clear() {
     if (!c_.messages.ShowMessage(kAskInquiry, kClearQuestion)) return;
     ClearValues();
     c_.record.CustNo.clear();
-    c_.subject = records::CurrentSubject{};
+    c_.subject = CurrentSubject{};
     gridMode_ = GridMode::kValues;
     view_.SetAverage({});
     view_.RefreshGrid(gridMode_);

@@ -24,7 +24,7 @@
 #include "model/measurementrecord.h"
 #include "model/meridianmodel.h"
 #include "model/messages.h"
-#include "records/subjectrecord.h"
+#include "model/currentsubject.h"
 
 namespace olva::measuring {
 
@@ -54,7 +54,7 @@ struct MeasuringContext {
     MessagePresenter& messages;
     const MeridianModel& meridians;
     MeasurementRecord& record;
-    records::CurrentSubject& subject;
+    CurrentSubject& subject;
     int& pointsSinceCounterAdvanced;
     // The analysis window's remembered page and chart choices back to their first values.
     std::function<void()> resetViewState;

@@ -1,12 +1,15 @@
 #pragma once
-// The knowledge base "olvaCn.mdb", table OVMTDB, read through a cursor that stands on one
-// row at a time, as the look-ups of the analysis expect.
+// The knowledge base "olvaCn.mdb", table OVMTDB, standing on one row at a time as the
+// look-ups of the analysis expect: the row last found is held until another is found.
 
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/knowledge.h"
-#include "records/cursor.h"
 #include "records/database.h"
+#include "records/value.h"
 
 namespace olva::records {
 
@@ -16,6 +19,7 @@ public:
     explicit KnowledgeBase(Database& db);
 
     bool Find(int mkey) override;
+    // A field the table lacks throws MissingFieldError.
     std::string Text(std::string_view field) const override;
     // Empty when the row has no picture or the file has no picture field.
     std::string Picture() const override;
@@ -24,9 +28,12 @@ public:
     std::vector<int> Keys();
 
 private:
+    std::optional<std::string> Column(std::string_view field) const;
+
     Database& db_;
-    Cursor cursor_;
-    bool found_ = false;
+    std::vector<std::string> columns_;
+    // The row found last: its stored fields, by column name.
+    std::optional<std::map<std::string, Value, std::less<>>> row_;
 };
 
 }  // namespace olva::records

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/datetime.h"
+#include "records/ovdatawriter.h"
 
 namespace olva::records {
 namespace {
@@ -19,20 +20,6 @@ std::string_view Trim(std::string_view text) {
 }
 
 }  // namespace
-
-GridCell CellOfPosition(int k) {
-    if (k <= 6) return {1, k};
-    if (k <= 12) return {2, k - 6};
-    if (k <= 18) return {1, k - 6};
-    return {2, k - 12};
-}
-
-int PositionAtCell(int row, int column) {
-    if (column < 1 || column > 12) return 0;
-    if (row == 1) return column <= 6 ? column : column + 6;
-    if (row == 2) return column <= 6 ? column + 6 : column + 12;
-    return 0;
-}
 
 std::optional<double> ParseCellNumber(std::string_view text) {
     text = Trim(text);
@@ -139,28 +126,24 @@ double StoredDateTime(bool dateBox, double pickedDate, double pickedTime) {
 }
 
 void UpdateMeasurementRow(Database& db, std::int64_t mkey, const ManualEntryResult& result) {
-    std::string sets;
-    for (int p = 1; p <= kPointCount; ++p) {
-        sets += ", ME" + std::to_string(p) + " = ?" + std::to_string(p + 4);
-    }
-    Statement s(
-        db, "UPDATE OvData SET MeDate = ?1, MeVota = ?2, MEMO1 = ?3" + sets + " WHERE MKEY = ?4");
-    s.Bind(1, result.MeDate).Bind(2, result.high ? 1 : 0).Bind(3, result.notes).Bind(4, mkey);
-    for (int p = 0; p < kPointCount; ++p) s.Bind(p + 5, result.values[static_cast<std::size_t>(p)]);
-    s.Run();
+    OvDataWriter()
+        .Number("MeDate", result.MeDate)
+        .Flag("MeVota", result.high)
+        .Text("MEMO1", result.notes)
+        .PointValues(result.values)
+        .Update(db, mkey);
 }
 
 std::int64_t AppendMeasurementRow(Database& db, std::string_view custNo,
                                   const ManualEntryResult& result) {
-    std::string params;
-    for (int p = 1; p <= kPointCount; ++p) params += ", ?" + std::to_string(p + 5);
-    Statement s(db, "INSERT INTO OvData (CustNo, MeDate, MeVota, MEMO1, PrtFG" +
-                        MeasurementValueColumns() + ") VALUES (?1, ?2, ?3, ?4, ?5" + params + ")");
-    s.Bind(1, custNo).Bind(2, result.MeDate).Bind(3, result.high ? 1 : 0).Bind(4, result.notes);
-    s.Bind(5, 0);
-    for (int p = 0; p < kPointCount; ++p) s.Bind(p + 6, result.values[static_cast<std::size_t>(p)]);
-    s.Run();
-    return db.LastInsertRowId();
+    return OvDataWriter()
+        .Text("CustNo", custNo)
+        .Number("MeDate", result.MeDate)
+        .Flag("MeVota", result.high)
+        .Text("MEMO1", result.notes)
+        .Integer("PrtFG", 0)
+        .PointValues(result.values)
+        .Insert(db);
 }
 
 void ApplyToRecord(const ManualEntryResult& result, MeasurementRecord& record) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/gridcell.h"
 #include "model/measurementrecord.h"
 #include "model/meridianmodel.h"
 #include "records/database.h"
@@ -22,18 +23,6 @@ enum class ManualEntryMode { kModify = 1, kAdd = 2, kCurrent = 3 };
 
 inline constexpr double kManualMinimum = 0.09;  // this much or less is no value
 inline constexpr double kManualMaximum = 200.0;
-
-// A cell of the value grids: row 1 left side, row 2 right side, columns 1 ... 12 the
-// display rows (1 ... 6 hand, 7 ... 12 foot).
-struct GridCell {
-    int row = 1;
-    int column = 1;
-    friend bool operator==(GridCell a, GridCell b) { return a.row == b.row && a.column == b.column; }
-};
-// Display position k (1 ... 24) -> its cell.
-GridCell CellOfPosition(int k);
-// The cell's display position; 0 outside the grid.
-int PositionAtCell(int row, int column);
 
 // A cell's text as a number: trimmed, an empty text is 0. None when it is not a number
 // (two decimal points, a minus sign or a point alone ...).

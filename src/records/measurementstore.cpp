@@ -1,5 +1,7 @@
 #include "records/measurementstore.h"
 
+#include "records/ovdatawriter.h"
+
 namespace olva::records {
 namespace {
 
@@ -66,21 +68,16 @@ int CountMeasurements(Database& db, std::string_view custNo) {
 
 std::int64_t StoreMeasurement(Database& db, const SubjectRecord& subject, MeasurementRecord& record,
                               CurrentSubject& current) {
-    std::string params;
-    for (int i = 6; i < 6 + kPointCount; ++i) params += ", ?" + std::to_string(i + 1);
     Transaction tx(db);
-    Statement s(db, "INSERT INTO OvData (CustNo, MeDate, MeVota, MEMO1, STD, PrtFG" +
-                        MeasurementValueColumns() + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6" + params +
-                        ")");
-    s.Bind(1, subject.CustNo)
-        .Bind(2, record.MeDate)
-        .Bind(3, record.MeVota ? 1 : 0)
-        .Bind(4, record.MEMO1)
-        .Bind(5, EncodeQuality(record.Quality))
-        .Bind(6, 0);
-    for (int p = 0; p < kPointCount; ++p) s.Bind(7 + p, record.ME[p]);
-    s.Step();
-    std::int64_t mkey = db.LastInsertRowId();
+    const std::int64_t mkey = OvDataWriter()
+                                  .Text("CustNo", subject.CustNo)
+                                  .Number("MeDate", record.MeDate)
+                                  .Flag("MeVota", record.MeVota)
+                                  .Text("MEMO1", record.MEMO1)
+                                  .Text("STD", EncodeQuality(record.Quality))
+                                  .Integer("PrtFG", 0)
+                                  .PointValues(record.ME)
+                                  .Insert(db);
     // Compared with the stored value, not the list's copy, so two quick stores agree.
     Statement premea(db,
                      "UPDATE OvCust SET PREMEA = ?1 WHERE rowid = ?2 AND "
@@ -119,6 +116,10 @@ void DeleteMeasurement(Database& db, std::int64_t mkey, std::int64_t subjectRowK
     s.Step();
     UpdateLatestDate(db, subjectRowKey);
     tx.Commit();
+}
+
+void WriteMeasurementNotes(Database& db, std::int64_t mkey, std::string_view text) {
+    OvDataWriter().Text("MEMO1", text).Update(db, mkey);
 }
 
 double MeasurementAverage(const std::array<double, kPointCount>& values) {

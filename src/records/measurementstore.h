@@ -61,6 +61,10 @@ double UpdateLatestDate(Database& db, std::int64_t subjectRowKey);
 // Deletes one measurement and sets the subject's PREMEA anew, in one transaction.
 void DeleteMeasurement(Database& db, std::int64_t mkey, std::int64_t subjectRowKey);
 
+// Writes the text into MEMO1 of the stored measurement with that key (the treatment
+// record the analysis keeps).
+void WriteMeasurementNotes(Database& db, std::int64_t mkey, std::string_view text);
+
 // Mean of the 24 values, zeros included.
 double MeasurementAverage(const std::array<double, kPointCount>& values);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/currentsubject.h"
 #include "model/measurementrecord.h"
 
 namespace olva::records {
@@ -26,22 +27,6 @@ struct SubjectRecord {
     std::string EMail;
     std::string Memo;
     double PREMEA = 0;  // latest stored measurement, 0 when none
-};
-
-// The subject the current measurement belongs to: empty number and male at program start.
-struct CurrentSubject {
-    std::string CustNo;
-    std::string Name;
-    bool Sex = true;
-    double DBirth = 0;
-    std::string Addr;
-    std::string Tel;
-    std::string Tel2;
-    std::string Tel3;
-    std::string EMail;
-
-    // The part the analysis and the displays read.
-    SubjectData Data() const { return {CustNo, Name, Sex, DBirth, Tel}; }
 };
 
 CurrentSubject CurrentSubjectOf(const SubjectRecord& subject);

@@ -204,5 +204,87 @@ TEST(SimulatedInstrument, NoiseIsCentredAndRepeatable) {
     EXPECT_NEAR(sd, 20.0, 2.0);
 }
 
+// An instrument that needs calibrating: the reference reads its own counts, and with its own
+// full scale each step of trim away from the tuned one moves the reading by the slope.
+TEST(SimulatedInstrument, ReferenceCountsAndTunedTrims) {
+    struct Case {
+        std::string version;
+        const char* potential;
+        const char* trim;
+        unsigned counts;
+    };
+    const Case cases[] = {
+        {"OLVA6-20051706-A02", "L0000", "G0030", 3900},  // tuned: the reference itself
+        {"OLVA6-20051706-A02", "L0000", "G0014", 3760},  // 28 steps of 5 below
+        {"OLVA6-20051706-A02", "H0000", "G0032", 3700},
+        {"OLVA6-20051706-A02", "H0000", "G0028", 3665},  // 10 steps of 3.5 below
+        {"OLVA6-20040101-A01", "L0000", "G0014", 3900},  // no trim without own full scale
+        {"OLVA6-20040101-A01", "H0000", "G0014", 3700},
+    };
+    for (const Case& c : cases) {
+        SimulatedInstrument sim(c.version);
+        sim.SetReferenceCounts(3900, 3700);
+        sim.SetTunedTrims(0x30, 0x32);
+        sim.TouchReference();
+        sim.Answer(c.potential, 0);
+        sim.Answer("K0001", 0);
+        sim.Answer(c.trim, 0);
+        EXPECT_EQ(Read(sim, 0), c.counts) << c.version << " " << c.potential << " " << c.trim;
+    }
+}
+
+// The operator of the program serves whichever run starts: the grip for a calibration, the
+// points from the first one for a measuring run, the sweep for the locator; again and again.
+TEST(SimulatedInstrument, OperatorOfEveryRunTellsTheRunFromItsCommands) {
+    SimulatedInstrument sim("OLVA6-20040101-A01");
+    sim.SetSubject(VirtualSubject::Uniform(30.0));
+    AcupointGradient gradient;
+    gradient.backgroundMicroAmps = 15.0;
+    sim.SetGradient(gradient);
+    VirtualOperator op = VirtualOperator::EveryRun({4, 5});
+    op.approachMs = 0;
+    op.sweepFromMm = 20.0;
+    sim.SetOperator(op);
+    auto begin = [&](std::vector<std::string> commands, uint32_t at) {
+        for (const std::string& c : commands) sim.Answer(c, at);
+    };
+    for (int round = 0; round < 2; ++round) {
+        const uint32_t t = round * 100000;
+        begin({"X0000", "N0000", "K0001", "L0000", "C0000", "F007F"}, t);
+        EXPECT_EQ(Read(sim, t + 1), 4000u) << "calibration, round " << round;
+        begin({"X0000", "L0000", "I0000", "K0001", "F007F", "C0000"}, t + 10000);
+        EXPECT_EQ(Read(sim, t + 10001), 600u) << "measuring, round " << round;
+        EXPECT_EQ(sim.OperatorPoint(), 4);
+        begin({"F00FF", "C0000"}, t + 13000);  // point finished
+        EXPECT_EQ(Read(sim, t + 13200), 0u);
+        EXPECT_EQ(sim.OperatorPoint(), 5);
+        begin({"X0000", "L0000", "K0001", "F007F", "C0000"}, t + 20000);
+        EXPECT_NEAR(Read(sim, t + 20001), 300.0, 15.0) << "locator, round " << round;
+        begin({"X0000"}, t + 30000);
+        EXPECT_EQ(Read(sim, t + 30001), 0u);
+    }
+}
+
+// After a calibration error the pass starts again while the probe is still on the grip;
+// once it is lifted, the operator presses it again.
+TEST(SimulatedInstrument, ReferenceOperatorPressesAgainAfterAnError) {
+    SimulatedInstrument sim;
+    VirtualOperator op = VirtualOperator::Reference();
+    op.approachMs = 50;
+    op.liftDelayMs = 100;
+    sim.SetOperator(op);
+    for (const char* c : {"X0000", "N0000", "K0001", "L0000", "C0000", "F007F"}) sim.Answer(c, 0);
+    EXPECT_EQ(Read(sim, 50), 4000u);
+    sim.Answer("C00FF", 1000);  // the error lamps
+    sim.Answer("F00FF", 1000);
+    sim.Answer("L0000", 1010);  // the pass again, before the probe is off
+    sim.Answer("C0000", 1010);
+    sim.Answer("F007F", 1010);
+    EXPECT_EQ(Read(sim, 1100), 0u);
+    EXPECT_EQ(Read(sim, 1150), 4000u);
+    sim.Answer("X0000", 2000);
+    EXPECT_EQ(Read(sim, 3000), 0u);
+}
+
 }  // namespace
 }  // namespace olva

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     const olva::MeridianModel meridians;
     olva::Settings settings;
     olva::MeasurementRecord record;
-    olva::records::CurrentSubject current;
+    olva::CurrentSubject current;
     current.CustNo = "D-0412";
     current.Name = "陈静";
     current.Sex = false;

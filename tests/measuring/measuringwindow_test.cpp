@@ -57,7 +57,7 @@ struct WindowRig : olva::test::BasicSimRig<olva::test::QtSimPump> {
     MeridianModel meridians;
     Settings settings;
     MeasurementRecord record;
-    records::CurrentSubject subject;
+    CurrentSubject subject;
     int points = 0;
     int saves = 0;
     int viewResets = 0;

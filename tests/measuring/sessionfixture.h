@@ -132,7 +132,7 @@ struct SessionRig : olva::test::SimRig {
     RecordingView view;
     MeridianModel meridians;
     MeasurementRecord record;
-    records::CurrentSubject subject;
+    CurrentSubject subject;
     int pointsSinceCounter = 0;
     int viewResets = 0;
     MeasuringParameters parameters;

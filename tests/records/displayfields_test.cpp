@@ -2,20 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "model/datetime.h"
-#include "records/schema.h"
+#include "records/recordlisttext.h"
 
 namespace olva::records {
 namespace {
 
-class DisplayFieldsTest : public ::testing::Test {
-protected:
-    DisplayFieldsTest() : db_(Database::InMemory()) { CreateSchema(*db_, FileLayout::kMain); }
-    std::unique_ptr<Database> db_;
-};
-
-TEST_F(DisplayFieldsTest, SubjectRows) {
-    Cursor c(*db_, "OvCust", std::nullopt, {{"CustNo"}});
+// The display-only fields of a subject list: RENO, Sex_S, DBIRTH_C, MEAGE, PREMEA_C.
+TEST(DisplayFieldsTest, SubjectRows) {
     struct Row {
         const char* no;
         bool male;
@@ -25,63 +21,55 @@ TEST_F(DisplayFieldsTest, SubjectRows) {
     const Row rows[] = {{"A", true, 0, 0},
                         {"B", false, 4000, 0},
                         {"C", false, EncodeDate(1980, 6, 1), EncodeDateTime({2024, 3, 5, 14, 7, 9})}};
+    std::vector<SubjectRecord> subjects;
     for (const Row& r : rows) {
-        c.Append();
-        c.SetText("CustNo", r.no);
-        c.SetFlag("Sex", r.male);
-        c.SetDateTime("DBirth", r.birth);
-        c.SetDateTime("PREMEA", r.latest);
-        c.Post();
+        SubjectRecord s;
+        s.CustNo = r.no;
+        s.Sex = r.male;
+        s.DBirth = r.birth;
+        s.PREMEA = r.latest;
+        subjects.push_back(s);
     }
-    double now = EncodeDate(2020, 6, 1);
-    c.SetDisplayHook(SubjectDisplayHook([now] { return now; }, DateTimeFormat::Iso()));
-    c.First();
-    EXPECT_EQ(c.Display("RENO"), "1");
-    EXPECT_EQ(c.Display("Sex_S"), "男");
-    EXPECT_EQ(c.Display("DBIRTH_C"), "");
-    EXPECT_EQ(c.Display("MEAGE"), "");
-    EXPECT_EQ(c.Display("PREMEA_C"), "");
-    c.Next();
-    EXPECT_EQ(c.Display("Sex_S"), "女");
-    EXPECT_EQ(c.Display("DBIRTH_C"), "") << "4000 days or less is no birth date";
-    c.Next();
-    EXPECT_EQ(c.Display("RENO"), "3");
-    EXPECT_EQ(c.Display("DBIRTH_C"), "1980-06-01");
-    EXPECT_EQ(c.Display("MEAGE"), "40.0");
-    EXPECT_EQ(c.Display("PREMEA_C"), "2024-03-05 14:07:09");
-    // Switched off while a row is written, on again afterwards.
-    c.SetDisplayEnabled(false);
-    EXPECT_EQ(c.Display("RENO"), "");
-    c.SetDisplayEnabled(true);
-    EXPECT_EQ(c.Display("RENO"), "3");
+    const double now = EncodeDate(2020, 6, 1);
+    const DateTimeFormat iso = DateTimeFormat::Iso();
+    auto cell = [&](int row, int column) {
+        return SubjectCellText(subjects[static_cast<std::size_t>(row)], column, row + 1, now, iso);
+    };
+    EXPECT_EQ(cell(0, 0), "1");
+    EXPECT_EQ(cell(0, 3), "男");
+    EXPECT_EQ(cell(0, 4), "");
+    EXPECT_EQ(cell(0, 5), "");
+    EXPECT_EQ(cell(0, 6), "");
+    EXPECT_EQ(cell(1, 3), "女");
+    EXPECT_EQ(cell(1, 4), "") << "4000 days or less is no birth date";
+    EXPECT_EQ(cell(2, 0), "3");
+    EXPECT_EQ(cell(2, 4), "1980-06-01");
+    EXPECT_EQ(cell(2, 5), "40.0");
+    EXPECT_EQ(cell(2, 6), "2024-03-05 14:07:09");
 }
 
-TEST_F(DisplayFieldsTest, MeasurementRows) {
-    Cursor c(*db_, "OvData");
-    c.Append();
-    c.SetDateTime("MeDate", EncodeDateTime({2020, 6, 1, 8, 30, 0}));
-    c.SetFlag("MeVota", true);
-    c.Post();
-    c.Append();
-    c.SetDateTime("MeDate", 0);
-    for (int p = 1; p <= 24; ++p) c.SetDouble("ME" + std::to_string(p), p <= 12 ? 10 : 20);
-    c.Post();
+// The display-only fields of a measurement list: STNO, MEDATE_C, MEDATE_T, MEVOTA_C,
+// Mea_Age, Dta_Avg.
+TEST(DisplayFieldsTest, MeasurementRows) {
+    MeasurementRow first;
+    first.MeDate = EncodeDateTime({2020, 6, 1, 8, 30, 0});
+    first.MeVota = true;
+    MeasurementRow second;
+    second.MeDate = 0;
+    for (int p = 1; p <= 24; ++p) second.ME[static_cast<std::size_t>(p - 1)] = p <= 12 ? 10 : 20;
     double birth = EncodeDate(1980, 6, 1);
-    c.SetDisplayHook(MeasurementDisplayHook([&] { return birth; }, DateTimeFormat::Iso()));
-    c.First();
-    EXPECT_EQ(c.Display("STNO"), "1");
-    EXPECT_EQ(c.Display("MEDATE_C"), "2020-06-01");
-    EXPECT_EQ(c.Display("MEDATE_T"), "08:30:00");
-    EXPECT_EQ(c.Display("MEVOTA_C"), "HI");
-    EXPECT_EQ(c.Display("Mea_Age"), "40.0");
-    EXPECT_EQ(c.Display("Dta_Avg"), "0.0");
-    c.Next();
-    EXPECT_EQ(c.Display("MEVOTA_C"), "NRM");
-    EXPECT_EQ(c.Display("MEDATE_C"), "");
-    EXPECT_EQ(c.Display("Dta_Avg"), "15.0");
+    const DateTimeFormat iso = DateTimeFormat::Iso();
+    EXPECT_EQ(MeasurementCellText(first, 0, 1, birth, iso), "1");
+    EXPECT_EQ(MeasurementCellText(first, 1, 1, birth, iso), "2020-06-01");
+    EXPECT_EQ(MeasurementCellText(first, 2, 1, birth, iso), "08:30:00");
+    EXPECT_EQ(MeasurementCellText(first, 5, 1, birth, iso), "HI");
+    EXPECT_EQ(MeasurementCellText(first, 4, 1, birth, iso), "40.0");
+    EXPECT_EQ(MeasurementCellText(first, 3, 1, birth, iso), "0.0");
+    EXPECT_EQ(MeasurementCellText(second, 5, 2, birth, iso), "NRM");
+    EXPECT_EQ(MeasurementCellText(second, 1, 2, birth, iso), "");
+    EXPECT_EQ(MeasurementCellText(second, 3, 2, birth, iso), "15.0");
     birth = 0;
-    c.First();
-    EXPECT_EQ(c.Display("Mea_Age"), "");
+    EXPECT_EQ(MeasurementCellText(first, 4, 1, birth, iso), "");
 }
 
 TEST(PointValuePattern, AtMostOneDecimalNoForcedDigits) {

@@ -68,7 +68,7 @@ void AnalysisSession::SaveTreatmentRecord() {
     const bool isCurrent = shown_.MKEY == 0 || shown_.MKEY == parts_.current.MKEY;
     if (isCurrent) parts_.current.MEMO1 = treatment_;
     if (shown_.MKEY > 0) {
-        WriteMeasurementNotes(parts_.db, shown_.MKEY, treatment_);
+        records::WriteMeasurementNotes(parts_.db, shown_.MKEY, treatment_);
         // The list keeps its rows for the whole visit: coming back to this row must show
         // what was written, not what was read at opening.
         for (records::MeasurementRow& r : rows_) {
@@ -86,12 +86,6 @@ std::string AppendPastedText(std::string_view treatment, std::string_view select
     text += '\n';
     text += selected;
     return text;
-}
-
-void WriteMeasurementNotes(records::Database& db, std::int64_t mkey, std::string_view text) {
-    records::Statement s(db, "UPDATE OvData SET MEMO1 = ?1 WHERE MKEY = ?2");
-    s.Bind(1, text).Bind(2, mkey);
-    s.Run();
 }
 
 ListSelections InitialSelections(const AnalysisSession& session) {

@@ -22,7 +22,7 @@ struct AnalysisSessionParts {
     records::Database& db;
     // The program's current measurement: its notes follow the treatment record.
     MeasurementRecord& current;
-    const records::CurrentSubject& subject;
+    const CurrentSubject& subject;
     const MeridianModel& meridians;
 };
 
@@ -90,9 +90,6 @@ private:
 
 // "贴上": the treatment text with an empty line and the selection added as new lines.
 std::string AppendPastedText(std::string_view treatment, std::string_view selected);
-
-// Writes the text into MEMO1 of the stored measurement with that key.
-void WriteMeasurementNotes(records::Database& db, std::int64_t mkey, std::string_view text);
 
 // The three meridian lists of pages 3 to 5 keep their selections in step.
 enum class MeridianList { kAnalysis, kFood, kPrescription };

@@ -22,7 +22,7 @@ struct AnalysisContext {
     // The current measurement: analysed on opening; its notes (MEMO1) follow the treatment
     // record while it is on display.
     MeasurementRecord& record;
-    records::CurrentSubject& subject;
+    CurrentSubject& subject;
     // Print options and balance-figure mode are read on opening and written on closing.
     Settings& settings;
     const MeridianModel& meridians;

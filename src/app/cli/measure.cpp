@@ -164,7 +164,7 @@ int RunMeasure(const std::vector<std::string>& args, std::ostream& out, std::ost
     olva::InstrumentStack& stack = instrument.Stack();
     olva::SilentMessages messages;
     olva::MeasurementRecord record;
-    olva::records::CurrentSubject subject;
+    olva::CurrentSubject subject;
     int points = 0;
     olva::measuring::NullMeasuringView view;
     std::array<int, olva::kPointCount> samples{};

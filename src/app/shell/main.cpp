@@ -29,11 +29,19 @@
 #include "device/hid/hidapiplatform.h"
 #include "device/sim/demonstration.h"
 #include "device/sim/simulatedplatform.h"
+#include "measuring/ui/calibrationwindow.h"
+#include "measuring/ui/locatorwindow.h"
 #include "measuring/ui/measuringwindow.h"
+#include "model/datetime.h"
+#include "records/ui/qtformat.h"
 #include "records/datafolder.h"
 #include "records/ui/manualentrywindow.h"
 #include "records/ui/recordsentry.h"
 #include "records/ui/recordswindow.h"
+#include "records/ui/backupwindow.h"
+#include "records/ui/transferwindow.h"
+#include "records/backups.h"
+#include "model/datetime.h"
 
 namespace {
 
@@ -92,6 +100,8 @@ int main(int argc, char** argv) {
         auto simulated = std::make_unique<olva::SimulatedPlatform>(clock);
         instrument = olva::DemonstrationInstrument();
         instrument->SetMeasurementCounter(12345);
+        // Its trims are a little off, so a calibration has something to tune.
+        instrument->SetTunedTrims(0x25, 0x28);
         simulatedSlot = simulated->Plug(instrument);
         platform = std::move(simulated);
     } else if (auto system = olva::CreateSystemHidPlatform()) {
@@ -204,6 +214,51 @@ int main(int argc, char** argv) {
         olva::ExplanationContext context{*knowledge, messages,
                                          [&backend](int kind) { backend.PlayTone(kind); }};
         olva::OpenExplanationWindow(parent, context);
+    });
+    window.SetFeatureOpener(olva::Feature::kCalibration, [&](QWidget* parent) {
+        olva::measuring::OpenCalibrationWindow(
+            parent, {backend.Link(), backend.Connection(), clock, pump, messages,
+                     backend.CurrentSettings(), [&backend] { backend.SaveCurrentSettings(); },
+                     [] { return olva::records::S(olva::records::ShortDateText(olva::NowDateTime())); }});
+    });
+    window.SetFeatureOpener(olva::Feature::kLocator, [&](QWidget* parent) {
+        olva::measuring::OpenLocatorWindow(
+            parent, {backend.Link(), backend.Connection(), clock, pump, backend.CurrentSettings(),
+                     [&backend] { backend.SaveCurrentSettings(); }});
+    });
+    // Import and export through the transfer database; backups of the main database.
+    window.SetFeatureOpener(olva::Feature::kTransfer, [&](QWidget* parent) {
+        olva::records::Database* db = backend.MainDatabase();
+        if (!db) return;
+        olva::records::OpenTransferWindow(
+            parent, {*db, options.dataFolder, messages,
+                     [&backend](int kind) { backend.PlayTone(kind); },
+                     [&pump] { pump.ProcessEvents(); }});
+    });
+    window.SetFeatureOpener(olva::Feature::kBackup, [&](QWidget* parent) {
+        olva::records::Database* db = backend.MainDatabase();
+        if (!db) return;
+        olva::records::OpenBackupWindow(
+            parent, {*db, options.dataFolder, messages,
+                     [&backend](int kind) { backend.PlayTone(kind); },
+                     [&backend] {
+                         // The loaded measurement and subject belonged to the replaced content.
+                         backend.State().record.MKEY = 0;
+                         backend.State().subject = olva::CurrentSubject{};
+                     },
+                     {}});
+    });
+    // The first start of each day backs the main database up; a failure is reported and the
+    // program goes on.
+    QObject::connect(&window, &olva::MainWindow::StartupFinished, [&](bool ready) {
+        olva::records::Database* db = backend.MainDatabase();
+        if (!ready || !db) return;
+        try {
+            olva::records::WriteDailyBackupIfDue(*db, options.dataFolder, olva::NowDateTime());
+        } catch (const std::exception& e) {
+            messages.ShowMessage(olva::kInformAttention,
+                                 std::string("今天的数据库备份无法写入，系统照常运行。\n") + e.what());
+        }
     });
     if (options.startupTiming) {
         QObject::connect(&window, &olva::MainWindow::StartupFinished, [&](bool ready) {

@@ -154,6 +154,7 @@ void MainWindow::BuildMenus() {
     item(Feature::kProgrammes, "专家疗程设定", QString());
     item(Feature::kCalibration, "数位校准系统", QString());
     item(Feature::kTransfer, "档案导入/导出", "客户及检测资料处理");
+    item(Feature::kBackup, "数据备份与还原", "主数据库的每日备份，立即备份或还原");
     item(Feature::kSettings, "用户资料设定", "用户连结与资料设定");
     if (backend_.CanTogglePlug()) {
         // Demonstrations: pull the simulated instrument out and plug it in again.

@@ -30,6 +30,7 @@ enum class Feature {
     kCalibration,
     kRecords,
     kTransfer,
+    kBackup,
     kSettings,
     kAbout,
 };

@@ -7,13 +7,13 @@
 #include "analysis/session/analysischoices.h"
 #include "model/measurementrecord.h"
 #include "records/subjectlist.h"
-#include "records/subjectrecord.h"
+#include "model/currentsubject.h"
 
 namespace olva {
 
 struct ProgramState {
     MeasurementRecord record;
-    records::CurrentSubject subject;
+    CurrentSubject subject;
     records::SubjectSortState sort;
     AnalysisChoices analysis;
     int pointsSinceCounterAdvanced = 0;
@@ -22,7 +22,7 @@ struct ProgramState {
     // MEMO1, with it), no subject.
     void ClearCurrent() {
         record = MeasurementRecord{};
-        subject = records::CurrentSubject{};
+        subject = CurrentSubject{};
         pointsSinceCounterAdvanced = 0;
     }
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The simulated instrument the program plugs in when asked to simulate, and that the
 // pictures of the measuring window measure: a plausible subject with some reading noise,
-// and an operator who touches the points one after the other.
+// and an operator who serves every run (points, the calibration grip, the locator's sweep).
 
 #include <memory>
 

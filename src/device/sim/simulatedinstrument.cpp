@@ -28,7 +28,9 @@ bool WellFormed(const std::string& command) {
 }  // namespace
 
 SimulatedInstrument::SimulatedInstrument(std::string hardwareVersion)
-    : hardwareVersion_(std::move(hardwareVersion)) {
+    : hardwareVersion_(std::move(hardwareVersion)),
+      tunedStandard_(kTunedTrimStandard),
+      tunedHigh_(kTunedTrimHigh) {
     const uint8_t serial[6] = {0x20, 0x05, 0x17, 0x06, 0x0A, 0x42};
     std::copy(std::begin(serial), std::end(serial), registers_.begin());
     registers_[0x09] = 0x0F;  // 4000 at high potential
@@ -57,6 +59,18 @@ uint32_t SimulatedInstrument::MeasurementCounter() const {
 void SimulatedInstrument::SetSensorFullScale(int standardCounts, int highCounts) {
     sensorStandard_ = standardCounts;
     sensorHigh_ = highCounts;
+}
+
+void SimulatedInstrument::SetReferenceCounts(int standardCounts, int highCounts) {
+    SetSensorFullScale(standardCounts, highCounts);
+    ownReferenceSet_ = true;
+    ownReferenceStandard_ = standardCounts;
+    ownReferenceHigh_ = highCounts;
+}
+
+void SimulatedInstrument::SetTunedTrims(uint8_t standard, uint8_t high) {
+    tunedStandard_ = standard;
+    tunedHigh_ = high;
 }
 
 void SimulatedInstrument::InjectFault(SimFault fault, int times, std::string onlyFor) {
@@ -115,12 +129,14 @@ std::string SimulatedInstrument::Apply(const std::string& command, uint32_t nowM
     const char letter = command[0];
     const unsigned hi = ParseHex(command.substr(1, 2)).value_or(0);
     const unsigned lo = ParseHex(command.substr(3, 2)).value_or(0);
+    OnRunCommand(letter, hi * 256 + lo);
     switch (letter) {
         case 'X':
             input_ = 0;
             lampA_ = lampB_ = lampC_ = lampF_ = lampI_ = lampN_ = 0;
-            OperatorLift();
             OnLamps(nowMs);
+            OperatorLift(nowMs);
+            runTask_ = OperatorTask::kNone;
             return command;
         case 'H':
             high_ = true;
@@ -185,8 +201,9 @@ double SimulatedInstrument::CountsPerMicroAmp() const {
     double reference;
     if (OwnFullScale()) {
         const unsigned fsReg = high_ ? 0x09 : 0x0B;
-        const double fullScale = registers_[fsReg] * 256.0 + registers_[fsReg + 1];
-        const double tuned = high_ ? kTunedTrimHigh : kTunedTrimStandard;
+        double fullScale = registers_[fsReg] * 256.0 + registers_[fsReg + 1];
+        if (ownReferenceSet_) fullScale = high_ ? ownReferenceHigh_ : ownReferenceStandard_;
+        const double tuned = high_ ? tunedHigh_ : tunedStandard_;
         const double slope = high_ ? kTrimSlopeHigh : kTrimSlopeStandard;
         reference = fullScale + (registers_[TrimRegister()] - tuned) * slope;
     } else {
@@ -209,7 +226,7 @@ double SimulatedInstrument::TrueMicroAmps(uint32_t nowMs) const {
             break;
     }
     double distance = skinMm_;
-    if (operator_.task == OperatorTask::kSweep && opState_ == OperatorState::kTouching &&
+    if (Task() == OperatorTask::kSweep && opState_ == OperatorState::kTouching &&
         operator_.sweepMs > 0) {
         const uint32_t phase = ElapsedMs(touchAtMs_, nowMs) % (2 * operator_.sweepMs);
         const double from = operator_.sweepFromMm;
@@ -271,8 +288,28 @@ void SimulatedInstrument::SetOperator(const VirtualOperator& op) {
     finishedSeen_ = false;
 }
 
+OperatorTask SimulatedInstrument::Task() const {
+    return operator_.task == OperatorTask::kEveryRun ? runTask_ : operator_.task;
+}
+
+// The operator of every run sees which run the program starts from its first commands
+// after "X0000": the calibration reference ("N") means the grip, the input indicator ("I")
+// a measuring run, and the probe connected without either the locator.
+void SimulatedInstrument::OnRunCommand(char letter, unsigned argument) {
+    if (operator_.task != OperatorTask::kEveryRun) return;
+    if (letter == 'N') {
+        runTask_ = OperatorTask::kReference;
+    } else if (letter == 'I' && runTask_ != OperatorTask::kPoints &&
+               runTask_ != OperatorTask::kReference) {
+        runTask_ = OperatorTask::kPoints;
+        opIndex_ = 0;
+    } else if (letter == 'K' && argument == 1 && runTask_ == OperatorTask::kNone) {
+        runTask_ = OperatorTask::kSweep;
+    }
+}
+
 int SimulatedInstrument::OperatorPoint() const {
-    if (operator_.task != OperatorTask::kPoints || opIndex_ >= operator_.pointOrder.size()) {
+    if (Task() != OperatorTask::kPoints || opIndex_ >= operator_.pointOrder.size()) {
         return 0;
     }
     return operator_.pointOrder[opIndex_];
@@ -284,7 +321,7 @@ void SimulatedInstrument::OperatorTouch(uint32_t atMs) {
     finishedSeen_ = false;
     liftScheduled_ = operator_.holdMs > 0;
     liftAtMs_ = atMs + operator_.holdMs;
-    switch (operator_.task) {
+    switch (Task()) {
         case OperatorTask::kPoints:
             TouchPoint(OperatorPoint());
             break;
@@ -295,28 +332,35 @@ void SimulatedInstrument::OperatorTouch(uint32_t atMs) {
             TouchSkin(operator_.sweepFromMm);
             break;
         case OperatorTask::kNone:
+        case OperatorTask::kEveryRun:
             break;
     }
 }
 
-void SimulatedInstrument::OperatorLift() {
-    if (operator_.task == OperatorTask::kNone) return;
+void SimulatedInstrument::OperatorLift(uint32_t nowMs) {
+    if (Task() == OperatorTask::kNone) return;
     if (opState_ == OperatorState::kTouching) {
         Lift();
-        if (operator_.task == OperatorTask::kPoints && finishedSeen_) ++opIndex_;
+        if (Task() == OperatorTask::kPoints && finishedSeen_) ++opIndex_;
     }
     opState_ = OperatorState::kLifted;
     liftScheduled_ = false;
     finishedSeen_ = false;
+    // A calibration that starts its pass again while the probe was still on the grip
+    // (after an error) is waiting by the time the probe is off: press it again.
+    if (Task() == OperatorTask::kReference && wasWaiting_) {
+        opState_ = OperatorState::kApproaching;
+        touchAtMs_ = nowMs + operator_.approachMs;
+    }
 }
 
 void SimulatedInstrument::UpdateOperator(uint32_t nowMs) {
-    if (operator_.task == OperatorTask::kNone) return;
+    if (Task() == OperatorTask::kNone) return;
     if (opState_ == OperatorState::kApproaching && ReachedMs(touchAtMs_, nowMs)) {
         OperatorTouch(touchAtMs_);
     }
     if (opState_ == OperatorState::kTouching && liftScheduled_ && ReachedMs(liftAtMs_, nowMs)) {
-        OperatorLift();
+        OperatorLift(liftAtMs_);
     }
 }
 
@@ -327,15 +371,14 @@ void SimulatedInstrument::OnLamps(uint32_t nowMs) {
     const bool becameFinished = finished && !wasFinished_;
     wasWaiting_ = waiting;
     wasFinished_ = finished;
-    if (operator_.task == OperatorTask::kNone) return;
+    if (Task() == OperatorTask::kNone) return;
     if (becameWaiting && opState_ == OperatorState::kLifted) {
-        if (operator_.task != OperatorTask::kPoints || OperatorPoint() != 0) {
+        if (Task() != OperatorTask::kPoints || OperatorPoint() != 0) {
             opState_ = OperatorState::kApproaching;
             touchAtMs_ = nowMs + operator_.approachMs;
         }
     }
-    if (becameFinished && opState_ == OperatorState::kTouching &&
-        operator_.task != OperatorTask::kSweep) {
+    if (becameFinished && opState_ == OperatorState::kTouching && Task() != OperatorTask::kSweep) {
         finishedSeen_ = true;
         if (!liftScheduled_) {
             liftScheduled_ = true;

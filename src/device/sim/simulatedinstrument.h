@@ -19,6 +19,10 @@
 // channels; "G00hh" sets the one of the selected potential and input. With its own full
 // scale the instrument reads at the reference FullScale + (trim - tuned) x slope, with the
 // tuned trims 1D (standard) and 1E (high) and slopes 5 and 3.5 counts per step.
+// SetReferenceCounts and SetTunedTrims make an instrument whose reference reads otherwise
+// (an instrument that needs calibrating): with its own full scale the reference reads the
+// given counts at the tuned trims, and each step of trim away from them moves it by the
+// slope; without, the reference reads the given counts whatever the trim.
 
 #include <array>
 #include <cstdint>
@@ -71,6 +75,12 @@ public:
     uint32_t MeasurementCounter() const;
     // Counts at 200 µA of an instrument without its own full scale.
     void SetSensorFullScale(int standardCounts, int highCounts);
+    // Counts the 200 µA reference (probe or channel 1 held against the grip) reads at the
+    // standard and the high potential: at the tuned trims with its own full scale (the
+    // full-scale registers when never set), at any trim without.
+    void SetReferenceCounts(int standardCounts, int highCounts);
+    // The trims at which an instrument with its own full scale reads its reference exactly.
+    void SetTunedTrims(uint8_t standard, uint8_t high);
 
     // The subject, the operator and the contact.
     void SetSubject(const VirtualSubject& subject) { subject_ = subject; }
@@ -133,7 +143,11 @@ private:
     void UpdateOperator(uint32_t nowMs);
     void OnLamps(uint32_t nowMs);
     void OperatorTouch(uint32_t atMs);
-    void OperatorLift();
+    void OperatorLift(uint32_t nowMs);
+    // The task of the operator now: the one set, or for kEveryRun the one of the run the
+    // program has started.
+    OperatorTask Task() const;
+    void OnRunCommand(char letter, unsigned argument);
     double TrueMicroAmps(uint32_t nowMs) const;
     unsigned Reading(uint32_t nowMs);
     unsigned TrimRegister() const;
@@ -144,6 +158,11 @@ private:
     std::array<uint8_t, 0x11> registers_{};
     int sensorStandard_ = 4000;
     int sensorHigh_ = 4000;
+    bool ownReferenceSet_ = false;
+    int ownReferenceStandard_ = 4000;
+    int ownReferenceHigh_ = 4000;
+    uint8_t tunedStandard_;
+    uint8_t tunedHigh_;
 
     bool high_ = false;
     int input_ = 0;
@@ -156,6 +175,7 @@ private:
     double skinMm_ = 0.0;
 
     VirtualOperator operator_;
+    OperatorTask runTask_ = OperatorTask::kNone;
     OperatorState opState_ = OperatorState::kLifted;
     size_t opIndex_ = 0;
     uint32_t touchAtMs_ = 0;

@@ -52,4 +52,10 @@ VirtualOperator VirtualOperator::Sweep(double fromMm, double toMm, uint32_t ms) 
     return op;
 }
 
+VirtualOperator VirtualOperator::EveryRun(std::vector<int> order) {
+    VirtualOperator op = Points(std::move(order));
+    op.task = OperatorTask::kEveryRun;
+    return op;
+}
+
 }  // namespace olva

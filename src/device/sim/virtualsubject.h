@@ -24,7 +24,12 @@
 //   kReference - touch the 200 µA reference on every "waiting" (calibration);
 //   kSweep     - on "waiting", sweep the probe over the skin from sweepFromMm to sweepToMm
 //                (distance from the acupoint) and back, sweepMs each way, until "X0000"
-//                (acupoint locator).
+//                (acupoint locator);
+//   kEveryRun  - whichever of the three the run needs that the program starts, told from
+//                its first commands after "X0000" (the calibration reference "N", the
+//                input indicator "I" of a measuring run, or the probe alone for the
+//                locator); a measuring run starts again at pointOrder[0]. The operator of
+//                the program with the simulated instrument: every window's run is served.
 
 #include <array>
 #include <cstdint>
@@ -53,7 +58,7 @@ struct AcupointGradient {
     double CurrentAt(double distanceMm) const;
 };
 
-enum class OperatorTask { kNone, kPoints, kReference, kSweep };
+enum class OperatorTask { kNone, kPoints, kReference, kSweep, kEveryRun };
 
 struct VirtualOperator {
     OperatorTask task = OperatorTask::kNone;
@@ -69,6 +74,8 @@ struct VirtualOperator {
     static VirtualOperator Points(std::vector<int> order = {});
     static VirtualOperator Reference();
     static VirtualOperator Sweep(double fromMm, double toMm, uint32_t ms);
+    // Serves every run: points in the given order, the grip, the sweep.
+    static VirtualOperator EveryRun(std::vector<int> order = {});
 };
 
 }  // namespace olva

@@ -9,7 +9,7 @@
 #include "measuring/measuringrules.h"
 #include "measuring/ui/readingspanel.h"
 #include "model/meridiantable.h"
-#include "records/manualentry.h"
+#include "model/gridcell.h"
 #include "records/ui/meridiangrid.h"
 
 namespace olva::measuring {
@@ -63,7 +63,7 @@ void MeasuringGrid::Refresh(GridMode mode, const MeasurementRecord& record) {
     subtitle_->setText(values ? QStringLiteral("Meridian Energy Values")
                               : QStringLiteral("Data Quality Score"));
     for (int k = 1; k <= kPointCount; ++k) {
-        const records::GridCell cell = records::CellOfPosition(k);
+        const GridCell cell = CellOfPosition(k);
         QTableWidgetItem* item = table_->item(cell.row - 1, cell.column - 1);
         const auto p = static_cast<std::size_t>(meridians_.Position(k).point - 1);
         QString text;
@@ -85,7 +85,7 @@ void MeasuringGrid::MarkPosition(int position) {
         table_->setCurrentItem(nullptr);
         return;
     }
-    const records::GridCell cell = records::CellOfPosition(position);
+    const GridCell cell = CellOfPosition(position);
     table_->setCurrentCell(cell.row - 1, cell.column - 1);
 }
 
@@ -102,12 +102,12 @@ void MeasuringGrid::SetClickable(bool clickable) {
 }
 
 QString MeasuringGrid::CellText(int position) const {
-    const records::GridCell cell = records::CellOfPosition(position);
+    const GridCell cell = CellOfPosition(position);
     return table_->item(cell.row - 1, cell.column - 1)->text();
 }
 
 QColor MeasuringGrid::CellColour(int position) const {
-    const records::GridCell cell = records::CellOfPosition(position);
+    const GridCell cell = CellOfPosition(position);
     return table_->item(cell.row - 1, cell.column - 1)->foreground().color();
 }
 

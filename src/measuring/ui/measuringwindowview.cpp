@@ -110,7 +110,7 @@ void MeasuringWindow::ShowPotential(bool high) {
 }
 
 void MeasuringWindow::ShowSubject() {
-    const records::CurrentSubject& s = c_.session.subject;
+    const CurrentSubject& s = c_.session.subject;
     number_->setText(Text(s.CustNo));
     name_->setText(Text(s.Name));
     tel_->setText(Text(s.Tel));

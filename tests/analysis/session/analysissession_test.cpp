@@ -48,7 +48,7 @@ protected:
     std::int64_t middle = 0;
     std::int64_t latestIncomplete = 0;
     MeasurementRecord current;
-    records::CurrentSubject subject;
+    CurrentSubject subject;
 };
 
 TEST_F(AnalysisSessionTest, WithoutASubjectTheRecordListIsEmptyAndDisabled) {

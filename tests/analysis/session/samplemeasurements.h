@@ -57,7 +57,7 @@ struct SampleDatabase {
 
     // Stores a copy of the record under the subject; returns its MKEY.
     std::int64_t Store(std::int64_t subjectKey, MeasurementRecord record) {
-        records::CurrentSubject ignored;
+        CurrentSubject ignored;
         return records::StoreMeasurement(*db, records::ReadSubject(*db, subjectKey), record,
                                          ignored);
     }

@@ -59,7 +59,7 @@ struct AnalysisWindowFixture {
 
     SampleDatabase data;
     MeasurementRecord record;
-    records::CurrentSubject subject;
+    CurrentSubject subject;
     Settings settings;
     MeridianModel meridians;
     AnalysisChoices choices;

@@ -1,0 +1,247 @@
+// Export and import through the transfer database, 20,000 subjects with 200,000
+// measurements and 100 programmes with 500 conditions, against the engine's own INSERT INTO
+// ... SELECT of the same rows through ATTACH. Not a test: run by hand and compare the rows/s.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "records/database.h"
+#include "records/schema.h"
+#include "records/shippeddatabases.h"
+#include "records/transfer.h"
+
+namespace olva::records {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSubjects = 20000;
+constexpr int kMeasurementsPerSubject = 10;
+constexpr int kProgrammes = 100;
+constexpr int kConditionsPerProgramme = 5;
+constexpr int kRows =
+    kSubjects * (1 + kMeasurementsPerSubject) + kProgrammes * (1 + kConditionsPerProgramme);
+
+class NullView : public TransferView {
+public:
+    void SetProgress(int) override {}
+    void SetLeaveEnabled(bool) override {}
+};
+
+class NullMessages : public MessagePresenter {
+public:
+    bool ShowMessage(int kind, const std::string& text) override {
+        if (kind == kInformImportant && text.find("成功") == std::string::npos) {
+            std::fprintf(stderr, "message: %s\n", text.c_str());
+        }
+        return true;
+    }
+};
+
+std::string Fields(const char* table) {
+    std::string me;
+    for (int p = 1; p <= 24; ++p) me += ", ME" + std::to_string(p);
+    std::string group = ", ProFN";
+    for (const char* stem : {"ProScrp", "ProPrg", "ProParm"}) {
+        for (int i = 1; i <= 4; ++i) group += std::string(", ") + stem + std::to_string(i);
+    }
+    std::string t = table;
+    if (t == "OvCust") {
+        return "CustNo, Name, Sex, DBirth, Addr, Tel, Tel2, Tel3, EMail, BType, Height, Weight, "
+               "Memo, CustCat, CustFG, PrtFG, PREMEA";
+    }
+    if (t == "OvData") return "CustNo, MeDate, MeVota, MEMO1, MEMO2, AutoKey" + me + ", STD, PrtFG";
+    if (t == "OvPro") return "ProNo, ProName, ProData, ProPict, ProScal" + group + ", PrtFG";
+    return "ProNo, ProSubN, ProNote, ProAnd, ProCond, ProEng, ProAGL, ProAGH, ProFlg, PrtFG";
+}
+
+// The engine's own copy of the four tables from one attached database into another.
+void EngineCopy(Database& db, const std::string& from, const std::string& to) {
+    Transaction tx(db);
+    for (const char* table : {"OvPro", "OvPrDt", "OvCust", "OvData"}) {
+        db.Execute("INSERT INTO " + to + "." + table + " (" + Fields(table) + ") SELECT " +
+                   Fields(table) + " FROM " + from + "." + table + " ORDER BY rowid");
+    }
+    tx.Commit();
+}
+
+struct Workspace {
+    fs::path root;
+    fs::path data;       // data folder with the filled main database
+    fs::path transfer;   // a transfer file of all rows
+    Workspace() {
+        root = fs::temp_directory_path() / ("olva-transfer-bench-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        data = root / "data";
+        fs::create_directories(data);
+        WriteShippedDatabases(data);
+        fs::copy_file(data / kTemplateFile, data / kMainFile);
+        Generate();
+        fs::create_directories(root / "stick");
+        NullView view;
+        NullMessages messages;
+        Database main(data / kMainFile, OpenMode::kSharedReadWrite);
+        TransferSession session({data, main, messages, {}, {}, {}, false}, view);
+        session.Export({true, true}, root / "stick");
+        transfer = root / "stick" / kTransferFile;
+    }
+    ~Workspace() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    void Generate() {
+        Database db(data / kMainFile, OpenMode::kSharedReadWrite);
+        std::mt19937 random(12345);
+        std::uniform_real_distribution<double> value(0.1, 200.0);
+        std::uniform_real_distribution<double> when(36000.0, 46000.0);
+        Transaction tx(db);
+        Statement subject(db,
+                          "INSERT INTO OvCust (CustNo, Name, Sex, DBirth, Addr, Tel, Memo, PrtFG, "
+                          "PREMEA) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0, 45000)");
+        std::string data = "INSERT INTO OvData (CustNo, MeDate, MeVota, MEMO1, AutoKey";
+        std::string params = "?1, ?2, ?3, ?4, ?5";
+        for (int p = 1; p <= 24; ++p) {
+            data += ", ME" + std::to_string(p);
+            params += ", ?" + std::to_string(5 + p);
+        }
+        Statement measurement(db, data + ", PrtFG, STD) VALUES (" + params + ", 0, ?30)");
+        const char* names[] = {"张三", "李四", "王五", "赵六", "陈七", "刘八"};
+        std::string std(120, ' ');
+        for (int s = 0; s < kSubjects; ++s) {
+            char no[16];
+            // Numbers out of order, so that export sorts.
+            std::snprintf(no, sizeof no, "C%07d", (s * 7919) % kSubjects);
+            subject.Bind(1, std::string_view(no))
+                .Bind(2, std::string(names[s % 6]) + std::to_string(s))
+                .Bind(3, static_cast<std::int64_t>(s % 2))
+                .Bind(4, 20000.0 + s % 9000)
+                .Bind(5, std::string_view("北京市海淀区某某路 12 号"))
+                .Bind(6, std::string_view("010-12345678"))
+                .Bind(7, std::string_view("备注"))
+                .Run();
+            for (int m = 0; m < kMeasurementsPerSubject; ++m) {
+                measurement.Bind(1, std::string_view(no))
+                    .Bind(2, when(random))
+                    .Bind(3, static_cast<std::int64_t>(m % 2))
+                    .Bind(4, std::string_view("症状描述"))
+                    .Bind(5, std::string_view(""));
+                for (int p = 1; p <= 24; ++p) measurement.Bind(5 + p, value(random));
+                measurement.Bind(30, std::string_view(std)).Run();
+            }
+        }
+        Statement pro(db, "INSERT INTO OvPro (ProNo, ProName, ProData, ProFN, PrtFG) VALUES (?1, "
+                          "'疗程', '说明', '101010', 0)");
+        Statement cond(db,
+                       "INSERT INTO OvPrDt (ProNo, ProSubN, ProAnd, ProCond, ProAGL, ProAGH, "
+                       "ProEng, PrtFG) VALUES (?1, '条件', 'A', 'B', 10, 70, 1.5, 0)");
+        for (int p = 0; p < kProgrammes; ++p) {
+            std::string no = "P" + std::to_string((p * 37) % kProgrammes);
+            pro.Bind(1, no).Run();
+            for (int c = 0; c < kConditionsPerProgramme; ++c) cond.Bind(1, no).Run();
+        }
+        tx.Commit();
+    }
+};
+
+Workspace& Shared() {
+    static Workspace workspace;
+    return workspace;
+}
+
+fs::path FreshMain(const char* name) {
+    Workspace& w = Shared();
+    fs::path folder = w.root / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(w.data / kTemplateFile, folder / kTemplateFile);
+    fs::copy_file(w.data / kTemplateFile, folder / kMainFile);
+    return folder;
+}
+
+void Rate(benchmark::State& state) {
+    state.counters["rows/s"] =
+        benchmark::Counter(static_cast<double>(kRows), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Reference for export: a fresh file from the template filled by the engine through ATTACH.
+void BM_EngineExport(benchmark::State& state) {
+    Workspace& w = Shared();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::path out = w.root / "engine-export.mdb";
+        fs::remove(out);
+        state.ResumeTiming();
+        fs::copy_file(w.data / kTemplateFile, out);
+        Database db(out, OpenMode::kSharedReadWrite);
+        Statement attach(db, "ATTACH DATABASE ?1 AS src");
+        attach.Bind(1, (w.data / kMainFile).string()).Run();
+        EngineCopy(db, "src", "main");
+    }
+    Rate(state);
+}
+
+void BM_TransferExport(benchmark::State& state) {
+    Workspace& w = Shared();
+    Database main(w.data / kMainFile, OpenMode::kSharedReadWrite);
+    NullView view;
+    NullMessages messages;
+    int pumps = 0;
+    TransferSession session({w.data, main, messages, {}, [&] { ++pumps; }, {}, false}, view);
+    fs::create_directories(w.root / "out");
+    for (auto _ : state) {
+        if (session.Export({true, true}, w.root / "out").result != TransferOutcome::Result::kDone) {
+            state.SkipWithError("export failed");
+        }
+    }
+    state.counters["pumps"] = pumps / static_cast<double>(state.iterations());
+    Rate(state);
+}
+
+// Reference for import: the transfer file attached to the main database and copied.
+void BM_EngineImport(benchmark::State& state) {
+    Workspace& w = Shared();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::path folder = FreshMain("engine-import");
+        state.ResumeTiming();
+        Database db(folder / kMainFile, OpenMode::kSharedReadWrite);
+        Statement attach(db, "ATTACH DATABASE ?1 AS tran");
+        attach.Bind(1, w.transfer.string()).Run();
+        EngineCopy(db, "tran", "main");
+    }
+    Rate(state);
+}
+
+void BM_TransferImport(benchmark::State& state) {
+    Workspace& w = Shared();
+    int pumps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::path folder = FreshMain("import");
+        auto main = std::make_unique<Database>(folder / kMainFile, OpenMode::kSharedReadWrite);
+        NullView view;
+        NullMessages messages;
+        TransferSession session({folder, *main, messages, {}, [&] { ++pumps; }, {}, false}, view);
+        state.ResumeTiming();
+        if (session.Import({true, true}, ImportMode::kAppend, w.transfer.parent_path()).result !=
+            TransferOutcome::Result::kDone) {
+            state.SkipWithError("import failed");
+        }
+    }
+    state.counters["pumps"] = pumps / static_cast<double>(state.iterations());
+    Rate(state);
+}
+
+BENCHMARK(BM_EngineExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TransferExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EngineImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TransferImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace olva::records

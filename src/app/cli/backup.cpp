@@ -1,0 +1,48 @@
+// olva-cli backup: writes a backup of the main database now into the folder "backup" of
+// the data folder (the newest 14 are kept) and prints its path.
+
+#include <ostream>
+#include <stdexcept>
+
+#include "command.h"
+#include "maindatabase.h"
+#include "model/datetime.h"
+#include "records/backups.h"
+#include "records/database.h"
+#include "records/datafolder.h"
+
+namespace {
+
+using namespace olva::records;
+
+constexpr char kUsage[] = "backup [--data-dir DIR]";
+
+int RunBackup(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::filesystem::path folder;
+    try {
+        if (!WithoutDataDirArgument(args).empty()) {
+            err << "usage: olva-cli " << kUsage << "\n";
+            return 2;
+        }
+        folder = DataDirArgument(args).value_or(DefaultDataFolder());
+    } catch (const std::invalid_argument&) {
+        err << "usage: olva-cli " << kUsage << "\n";
+        return 2;
+    }
+    auto connections = olva::cli::OpenMainDatabase(folder, "backup", err);
+    if (!connections) return 1;
+    try {
+        std::filesystem::path path =
+            WriteBackup(*connections->main, folder, BackupKind::kManual, olva::NowDateTime());
+        connections->Close();
+        out << path.string() << "\n";
+    } catch (const DatabaseError& e) {
+        err << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+const olva::cli::CommandRegistration kBackup("backup", kUsage, RunBackup);
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include "records/backups.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+#include <tuple>
+
+#include "records/database.h"
+#include "records/fileops.h"
+#include "records/schema.h"
+
+namespace olva::records {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kPrefix[] = "olva6_";
+
+bool AllDigits(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += (out.empty() ? "" : "; ") + l;
+    return out;
+}
+
+bool Newer(const BackupEntry& a, const BackupEntry& b) {
+    auto key = [](const BackupEntry& e) {
+        const CalendarDateTime& w = e.when;
+        return std::make_tuple(w.year, w.month, w.day, w.hour, w.minute, w.second);
+    };
+    if (key(a) != key(b)) return key(a) > key(b);
+    return a.path.filename() > b.path.filename();
+}
+
+}  // namespace
+
+std::string BackupFileName(BackupKind kind, const CalendarDateTime& when) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d%02d%02d", when.year % 10000, when.month % 100,
+                  when.day % 100);
+    std::string name = std::string(kPrefix) + date;
+    if (kind != BackupKind::kDaily) {
+        char time[16];
+        std::snprintf(time, sizeof time, "_%02d%02d%02d", when.hour % 100, when.minute % 100,
+                      when.second % 100);
+        name += time;
+    }
+    if (kind == BackupKind::kImport) name += "_import";
+    if (kind == BackupKind::kRestore) name += "_restore";
+    return name + ".mdb";
+}
+
+std::optional<BackupEntry> ParseBackupFileName(const std::string& name) {
+    const std::string prefix = kPrefix;
+    if (name.size() < prefix.size() + 12 || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - 4, 4, ".mdb") != 0) {
+        return std::nullopt;
+    }
+    std::string stem = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    BackupEntry entry;
+    std::string date = stem.substr(0, 8);
+    if (!AllDigits(date)) return std::nullopt;
+    entry.when.year = std::stoi(date.substr(0, 4));
+    entry.when.month = std::stoi(date.substr(4, 2));
+    entry.when.day = std::stoi(date.substr(6, 2));
+    std::string rest = stem.substr(8);
+    if (rest.empty()) {
+        entry.kind = BackupKind::kDaily;
+    } else {
+        if (rest.size() < 7 || rest[0] != '_' || !AllDigits(rest.substr(1, 6))) return std::nullopt;
+        entry.when.hour = std::stoi(rest.substr(1, 2));
+        entry.when.minute = std::stoi(rest.substr(3, 2));
+        entry.when.second = std::stoi(rest.substr(5, 2));
+        std::string suffix = rest.substr(7);
+        if (suffix.empty()) {
+            entry.kind = BackupKind::kManual;
+        } else if (suffix == "_import") {
+            entry.kind = BackupKind::kImport;
+        } else if (suffix == "_restore") {
+            entry.kind = BackupKind::kRestore;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!IsValidCalendarDateTime(entry.when)) return std::nullopt;
+    return entry;
+}
+
+std::string BackupKindText(BackupKind kind) {
+    switch (kind) {
+        case BackupKind::kDaily: return "每日";
+        case BackupKind::kManual: return "手动";
+        case BackupKind::kImport: return "导入前";
+        case BackupKind::kRestore: return "还原前";
+    }
+    return "";
+}
+
+fs::path BackupFolder(const fs::path& dataFolder) { return dataFolder / kBackupFolder; }
+
+std::vector<BackupEntry> ListBackups(const fs::path& dataFolder) {
+    std::vector<BackupEntry> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(BackupFolder(dataFolder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::optional<BackupEntry> entry = ParseBackupFileName(it->path().filename().string());
+        if (!entry) continue;
+        entry->path = it->path();
+        entry->bytes = fs::file_size(it->path(), ec);
+        if (ec) entry->bytes = 0;
+        out.push_back(std::move(*entry));
+    }
+    std::sort(out.begin(), out.end(), Newer);
+    return out;
+}
+
+fs::path WriteBackup(Database& main, const fs::path& dataFolder, BackupKind kind, double now,
+                     bool prune) {
+    const fs::path folder = BackupFolder(dataFolder);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder)) {
+        throw DatabaseError("无法建立备份文件夹 " + folder.string());
+    }
+    const fs::path target = folder / BackupFileName(kind, DecodeDateTime(now));
+    fs::path part = target;
+    part += ".part";
+    DeleteFileForce(part);
+    try {
+        std::unique_ptr<Database> copy = Database::Create(part);
+        CopyDatabaseInto(main, *copy);
+    } catch (const DatabaseError& e) {
+        DeleteFileForce(part);
+        throw DatabaseError("无法写入备份 " + target.string() + ": " + e.what());
+    }
+    if (!RenameReplacing(part, target)) {
+        DeleteFileForce(part);
+        throw DatabaseError("无法写入备份 " + target.string());
+    }
+    if (prune) PruneBackups(dataFolder);
+    return target;
+}
+
+std::optional<fs::path> WriteDailyBackupIfDue(Database& main, const fs::path& dataFolder,
+                                              double now) {
+    const fs::path today =
+        BackupFolder(dataFolder) / BackupFileName(BackupKind::kDaily, DecodeDateTime(now));
+    if (FileExists(today)) return std::nullopt;
+    return WriteBackup(main, dataFolder, BackupKind::kDaily, now);
+}
+
+void PruneBackups(const fs::path& dataFolder, int keep) {
+    std::vector<BackupEntry> all = ListBackups(dataFolder);
+    for (size_t i = static_cast<size_t>(std::max(keep, 0)); i < all.size(); ++i) {
+        DeleteFileForce(all[i].path);
+    }
+}
+
+fs::path RestoreBackup(Database& main, const fs::path& backup, const fs::path& dataFolder,
+                       double now) {
+    // The chosen file is opened before anything is written, so that pruning can never
+    // take it away, and checked like a main database found at start.
+    Database source(backup, OpenMode::kReadOnly);
+    std::vector<std::string> problems = CheckSchema(source, FileLayout::kMain);
+    if (!problems.empty()) {
+        throw DatabaseError("备份 " + backup.string() + " 不能使用: " + JoinLines(problems));
+    }
+    Statement check(source, "PRAGMA quick_check");
+    if (!check.Step() || check.ColumnText(0) != "ok") {
+        throw DatabaseError("备份 " + backup.string() + " 已损坏");
+    }
+    check.Reset();
+    fs::path saved = WriteBackup(main, dataFolder, BackupKind::kRestore, now, false);
+    CopyDatabaseInto(source, main);
+    EnsureLookupIndexes(main, FileLayout::kMain);
+    PruneBackups(dataFolder);
+    return saved;
+}
+
+}  // namespace olva::records

@@ -1,0 +1,233 @@
+#include "records/transfercopy.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "records/database.h"
+
+namespace olva::records {
+namespace {
+
+enum class Kind { kCopy, kFlag, kWholeSecond };
+
+struct FieldPlan {
+    std::string name;
+    Kind kind = Kind::kCopy;
+};
+
+// Required fields must exist; an optional run is copied in order while the source has
+// its fields and stops at the first one missing.
+struct FieldRun {
+    std::vector<FieldPlan> fields;
+    bool optional = false;
+};
+
+std::vector<FieldPlan> Numbered(const char* stem, int count) {
+    std::vector<FieldPlan> out;
+    for (int i = 1; i <= count; ++i) out.push_back({stem + std::to_string(i), Kind::kCopy});
+    return out;
+}
+
+std::vector<FieldRun> RunsFor(const std::string& table) {
+    if (table == "OvPro") {
+        std::vector<FieldPlan> group = {{"ProFN"}};
+        for (const char* stem : {"ProScrp", "ProPrg", "ProParm"}) {
+            for (auto& f : Numbered(stem, 4)) group.push_back(f);
+        }
+        return {{{{"ProNo"}, {"ProName"}, {"ProData"}, {"ProPict"}, {"ProScal", Kind::kFlag}}},
+                {group, true},
+                {{{"PrtFG", Kind::kFlag}}}};
+    }
+    if (table == "OvPrDt") {
+        return {{{{"ProNo"}, {"ProSubN"}, {"ProNote"}, {"ProAnd"}, {"ProCond"}, {"ProEng"}}},
+                {{{"ProAGL"}, {"ProAGH"}}, true},
+                {{{"ProFlg", Kind::kFlag}, {"PrtFG", Kind::kFlag}}}};
+    }
+    if (table == "OvCust") {
+        return {{{{"CustNo"},
+                  {"Name"},
+                  {"Sex", Kind::kFlag},
+                  {"DBirth"},
+                  {"Addr"},
+                  {"Tel"},
+                  {"Tel2"},
+                  {"Tel3"},
+                  {"EMail"},
+                  {"BType"},
+                  {"Height"},
+                  {"Weight"},
+                  {"Memo"},
+                  {"CustCat"},
+                  {"CustFG"},
+                  {"PrtFG", Kind::kFlag}}},
+                {{{"PREMEA"}}, true}};
+    }
+    if (table == "OvData") {
+        std::vector<FieldPlan> fields = {{"CustNo"}, {"MeDate", Kind::kWholeSecond},
+                                         {"MeVota", Kind::kFlag}, {"MEMO1"},
+                                         {"MEMO2"},  {"AutoKey"}};
+        for (auto& f : Numbered("ME", 24)) fields.push_back(f);
+        return {{fields}, {{{"STD"}}, true}, {{{"PrtFG", Kind::kFlag}}}};
+    }
+    throw DatabaseError("不能传送的数据表: " + table);
+}
+
+bool HasColumn(const std::vector<std::string>& columns, const std::string& name) {
+    return std::any_of(columns.begin(), columns.end(), [&](const std::string& c) {
+        return c.size() == name.size() &&
+               std::equal(c.begin(), c.end(), name.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) ==
+                          std::tolower(static_cast<unsigned char>(b));
+               });
+    });
+}
+
+std::string ValueSql(const FieldPlan& f, const std::string& prefix) {
+    std::string q = prefix + QuoteIdentifier(f.name);
+    switch (f.kind) {
+        case Kind::kFlag:
+            // Other engines store true as -1 or leave a flag empty.
+            return "coalesce(CAST(" + q + " AS REAL) <> 0, 0)";
+        case Kind::kWholeSecond:
+            return "CASE WHEN " + q + " IS NULL THEN NULL ELSE round(CAST(" + q +
+                   " AS REAL) * 86400) / 86400 END";
+        case Kind::kCopy:
+            break;
+    }
+    return q;
+}
+
+}  // namespace
+
+void AttachDatabase(Database& db, const std::filesystem::path& file, const std::string& alias,
+                    bool readOnly) {
+    // A URI names the file; every byte that could be read as URI syntax is written as %XX.
+    std::string uri = "file:";
+    static const char kHex[] = "0123456789ABCDEF";
+    for (unsigned char c : std::filesystem::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            uri += {'%', kHex[c >> 4], kHex[c & 15]};
+        }
+    }
+    uri += readOnly ? "?mode=ro" : "?mode=rw";
+    Statement attach(db, "ATTACH DATABASE ?1 AS " + QuoteIdentifier(alias));
+    attach.Bind(1, uri);
+    attach.Step();
+    try {
+        Statement check(db, "SELECT count(*) FROM " + QuoteIdentifier(alias) + ".sqlite_master");
+        check.Step();
+    } catch (...) {
+        DetachDatabase(db, alias);
+        throw;
+    }
+}
+
+void DetachDatabase(Database& db, const std::string& alias) {
+    db.Execute("DETACH DATABASE " + QuoteIdentifier(alias));
+}
+
+int CountTableRows(Database& db, const std::string& schema, const std::string& table) {
+    if (!db.HasTable(table, schema)) {
+        throw DatabaseError("档案中没有数据表 " + table);
+    }
+    Statement count(db, "SELECT count(*) FROM " + QuoteIdentifier(schema) + "." +
+                            QuoteIdentifier(table));
+    count.Step();
+    return static_cast<int>(count.ColumnInteger(0));
+}
+
+int CopyTransferTable(Database& db, const TableCopy& copy, const RowsCopied& afterStep,
+                      int rowsPerStep) {
+    std::vector<std::string> sourceColumns = db.Columns(copy.table, copy.fromSchema);
+    if (sourceColumns.empty()) throw DatabaseError("档案中没有数据表 " + copy.table);
+    std::vector<FieldPlan> plan;
+    for (const FieldRun& run : RunsFor(copy.table)) {
+        for (const FieldPlan& f : run.fields) {
+            if (HasColumn(sourceColumns, f.name)) {
+                plan.push_back(f);
+            } else if (run.optional) {
+                break;
+            } else {
+                throw MissingFieldError("档案的数据表 " + copy.table + " 没有字段 " + f.name);
+            }
+        }
+    }
+    std::string names, values;
+    for (size_t k = 0; k < plan.size(); ++k) {
+        names += (k ? ", " : "") + QuoteIdentifier(plan[k].name);
+        values += (k ? ", " : "") + ValueSql(plan[k], "t.");
+    }
+    const std::string source = QuoteIdentifier(copy.fromSchema) + "." + QuoteIdentifier(copy.table);
+    const std::string insert = "INSERT INTO " + QuoteIdentifier(copy.toSchema) + "." +
+                               QuoteIdentifier(copy.table) + " (" + names + ") SELECT " + values;
+    rowsPerStep = std::max(rowsPerStep, 1);
+    int copied = 0;
+    auto run = [&](Statement& statement) {
+        try {
+            statement.Step();
+        } catch (const DatabaseError& e) {
+            throw DatabaseError("数据表 " + copy.table + " 的资料无法复制: " + e.what());
+        }
+        statement.Reset();
+        int rows = db.Changes();
+        copied += rows;
+        if (afterStep) afterStep(rows);
+    };
+
+    if (copy.orderField.empty()) {
+        // Table order: each step takes the next rows after the last key copied.
+        Statement boundary(db, "SELECT rowid FROM " + source +
+                                   " WHERE rowid > ?1 ORDER BY rowid LIMIT 1 OFFSET ?2");
+        Statement step(db, insert + " FROM " + source +
+                               " AS t WHERE t.rowid > ?1 AND t.rowid <= ?2 ORDER BY t.rowid");
+        std::int64_t last = std::numeric_limits<std::int64_t>::min();
+        for (;;) {
+            boundary.Bind(1, last).Bind(2, rowsPerStep - 1);
+            std::int64_t upTo = std::numeric_limits<std::int64_t>::max();
+            bool more = boundary.Step();
+            if (more) upTo = boundary.ColumnInteger(0);
+            boundary.Reset();
+            step.Bind(1, last).Bind(2, upTo);
+            run(step);
+            if (!more) break;
+            last = upTo;
+        }
+        return copied;
+    }
+
+    // A sorted copy: the order is taken once into a numbered list, which the steps walk.
+    db.Execute("DROP TABLE IF EXISTS temp.olva_transfer_order");
+    db.Execute("CREATE TEMP TABLE olva_transfer_order (seq INTEGER PRIMARY KEY, src INTEGER)");
+    db.Execute("INSERT INTO temp.olva_transfer_order (src) SELECT rowid FROM " + source +
+               " ORDER BY " + QuoteIdentifier(copy.orderField) + " COLLATE GBK, rowid");
+    try {
+        Statement count(db, "SELECT count(*) FROM temp.olva_transfer_order");
+        count.Step();
+        const std::int64_t n = count.ColumnInteger(0);
+        count.Reset();
+        Statement step(db, insert + " FROM temp.olva_transfer_order AS o JOIN " + source +
+                               " AS t ON t.rowid = o.src WHERE o.seq > ?1 AND o.seq <= ?2 "
+                               "ORDER BY o.seq");
+        for (std::int64_t from = 0; from < n || from == 0; from += rowsPerStep) {
+            step.Bind(1, from).Bind(2, from + rowsPerStep);
+            run(step);
+            if (n == 0) break;
+        }
+    } catch (...) {
+        try {
+            db.Execute("DROP TABLE IF EXISTS temp.olva_transfer_order");
+        } catch (const DatabaseError&) {
+            // The transaction that failed is rolled back with the list.
+        }
+        throw;
+    }
+    db.Execute("DROP TABLE temp.olva_transfer_order");
+    return copied;
+}
+
+}  // namespace olva::records

@@ -1,0 +1,43 @@
+#pragma once
+// Copying the rows of one table between two databases reached through one connection
+// (the other attached), as the transfer carries them: MKEY never (the destination assigns
+// new keys), OvPro.ProGrp never, flags as 0/1, MeDate to the whole second. On import the
+// optional fields (OvCust.PREMEA, OvData.STD, OvPrDt.ProAGL/ProAGH and the OvPro group
+// ProFN ... ProParm4) are copied while the source has them; the rest of a group stays
+// empty at the first one missing. Any other missing field is an engine error.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace olva::records {
+
+class Database;
+
+// Attaches a database file to the connection under alias, read only when asked (outside
+// any transaction), and reads its schema so that a file that is no database fails here.
+void AttachDatabase(Database& db, const std::filesystem::path& file, const std::string& alias,
+                    bool readOnly);
+void DetachDatabase(Database& db, const std::string& alias);
+
+struct TableCopy {
+    std::string table;       // OvPro, OvPrDt, OvCust or OvData
+    std::string fromSchema;  // "main" or an attached alias
+    std::string toSchema;
+    // Rows are read in ascending order of this field (GBK order, then table order); empty:
+    // in table order.
+    std::string orderField;
+};
+
+// Called after each step of rows with the number of rows that step copied.
+using RowsCopied = std::function<void(int rows)>;
+
+// Appends every source row to the destination table, rowsPerStep rows per statement.
+// Returns the number of rows copied.
+int CopyTransferTable(Database& db, const TableCopy& copy, const RowsCopied& afterStep,
+                      int rowsPerStep = 500);
+
+// The number of rows of a table of a schema ("main" or an attached alias).
+int CountTableRows(Database& db, const std::string& schema, const std::string& table);
+
+}  // namespace olva::records
