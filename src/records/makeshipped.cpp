@@ -1,9 +1,11 @@
 // Build step: writes the shipped database files into the given folder.
 //
-//   olva-make-databases FOLDER [--knowledge DIR [--meridian-pictures DIR]]
+//   olva-make-databases FOLDER [--programmes DIR] [--knowledge DIR [--meridian-pictures DIR]]
 //
-// --knowledge compiles the knowledge base rows of DIR (one YAML file each) into
-// "olvaCn.mdb", with the meridian pictures found in the pictures folder.
+// --programmes compiles the maker's programmes of DIR (one YAML file each) into
+// "olvaMCn.mdb", with a picture drawn for each. --knowledge compiles the knowledge base
+// rows of DIR (one YAML file each) into "olvaCn.mdb", with the meridian pictures found in
+// the pictures folder.
 
 #include <exception>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "programmes/programmecontent.h"
 #include "records/knowledgecontent.h"
 #include "records/schema.h"
 #include "records/shippeddatabases.h"
@@ -18,7 +21,8 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: olva-make-databases FOLDER [--knowledge DIR [--meridian-pictures DIR]]\n";
+    std::cerr << "usage: olva-make-databases FOLDER [--programmes DIR] "
+                 "[--knowledge DIR [--meridian-pictures DIR]]\n";
     return 2;
 }
 
@@ -26,11 +30,14 @@ int Usage() {
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
+    std::optional<std::string> programmes;
     std::optional<std::filesystem::path> knowledge;
     std::optional<std::filesystem::path> meridianPictures;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--knowledge" && i + 1 < argc) {
+        if (arg == "--programmes" && i + 1 < argc) {
+            programmes = argv[++i];
+        } else if (arg == "--knowledge" && i + 1 < argc) {
             knowledge = argv[++i];
         } else if (arg == "--meridian-pictures" && i + 1 < argc) {
             meridianPictures = argv[++i];
@@ -41,6 +48,10 @@ int main(int argc, char** argv) {
     try {
         const std::filesystem::path folder(argv[1]);
         olva::records::WriteShippedDatabases(folder);
+        if (programmes) {
+            olva::programmes::WriteMakerDatabase(folder / olva::records::kMakerFile,
+                                                 olva::programmes::ReadProgrammeFolder(*programmes));
+        }
         if (knowledge) {
             std::vector<olva::KnowledgeRow> rows = olva::records::ReadKnowledgeFolder(*knowledge);
             if (meridianPictures) olva::records::AttachMeridianPictures(rows, *meridianPictures);

@@ -34,8 +34,9 @@ void ReportJob::PrintHeader() {
 
     if (options_.reportTitle) {
         const std::string own = Trimmed(content_.reportTitle);
-        const std::string title = own.empty() ? std::string(kFallbackReportTitle) : content_.reportTitle;
         UseFont(size + 4, colours::kBlack);
+        const std::string title = Fitted(
+            own.empty() ? std::string(kFallbackReportTitle) : content_.reportTitle, layout_.w - Mm(20));
         const int half = layout_.w / 2;
         Text(half - Canvas().TextWidth(title) / 2, layout_.y, title);
         layout_.y += Mm(4) + layout_.lh;

@@ -173,7 +173,8 @@ TEST(ReportJob, AChartThatDoesNotFitStartsANewPage) {
         o.headerFirstPageOnly = true;
         o.headerSpaceMm = c.headerSpaceMm;
         const LaidOut out = LayOut(SampleContent(), o, page);
-        const PlacedText* t = Find(TextsOf(out.pages), title);
+        const auto texts = TextsOf(out.pages);
+        const PlacedText* t = Find(texts, title);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->page, c.page) << c.headerSpaceMm;
         if (c.page == 2) {

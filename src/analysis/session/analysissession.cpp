@@ -1,8 +1,11 @@
 #include "analysis/session/analysissession.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "analysis/analyse.h"
+#include "model/datetime.h"
+#include "programmes/programmestore.h"
 
 namespace olva {
 
@@ -17,17 +20,32 @@ void AnalysisSession::Open() {
     shown_ = parts_.current;
     treatment_ = parts_.current.MEMO1;
     treatmentChanged_ = false;
-    Analyse();
     rows_.clear();
     shownRow_ = -1;
-    if (!HasSubject()) return;
-    rows_ = records::ListMeasurements(parts_.db, parts_.subject.CustNo);
-    if (shown_.MKEY > 0) {
-        auto it = std::find_if(
-            rows_.begin(), rows_.end(),
-            [this](const records::MeasurementRow& r) { return r.MKEY == shown_.MKEY; });
-        if (it != rows_.end()) shownRow_ = static_cast<int>(it - rows_.begin());
+    std::optional<records::DatabaseError> programmeError;
+    try {
+        ReadProgrammes();
+    } catch (const records::DatabaseError& e) {
+        programmeError = e;
     }
+    Analyse();
+    if (HasSubject()) {
+        rows_ = records::ListMeasurements(parts_.db, parts_.subject.CustNo);
+        if (shown_.MKEY > 0) {
+            auto it = std::find_if(
+                rows_.begin(), rows_.end(),
+                [this](const records::MeasurementRow& r) { return r.MKEY == shown_.MKEY; });
+            if (it != rows_.end()) shownRow_ = static_cast<int>(it - rows_.begin());
+        }
+    }
+    if (programmeError) throw *programmeError;
+}
+
+void AnalysisSession::ReadProgrammes() {
+    userProgrammes_.clear();
+    makerProgrammes_.clear();
+    userProgrammes_ = programmes::LoadProgrammes(parts_.db);
+    if (parts_.maker) makerProgrammes_ = programmes::LoadProgrammes(*parts_.maker);
 }
 
 void AnalysisSession::Analyse() {
@@ -35,6 +53,17 @@ void AnalysisSession::Analyse() {
     analysis_ = AnalysisList(indices_);
     food_ = FoodList(indices_);
     prescriptions_ = PrescriptionList(indices_);
+    const double now = parts_.now ? parts_.now() : NowDateTime();
+    userMatches_ = MatchProgrammes(userProgrammes_, indices_, subject_, now, kUserProgrammeLimit);
+    makerMatches_ = MatchProgrammes(makerProgrammes_, indices_, subject_, now);
+}
+
+const TherapyProgramme* AnalysisSession::MakerProgrammeNamed(std::string_view name) const {
+    return programmes::FindProgrammeByName(makerProgrammes_, name);
+}
+
+std::string AnalysisSession::UserProgrammePicture(std::int64_t mkey) const {
+    return programmes::ReadProgrammePicture(parts_.db, mkey);
 }
 
 AnalysisSession::Choice AnalysisSession::ChooseRecord(int row) {

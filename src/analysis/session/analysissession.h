@@ -4,12 +4,14 @@
 // another of them, and the treatment record with the rules for writing it back.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/assessmenttexts.h"
 #include "analysis/energyindices.h"
+#include "analysis/programmematching.h"
 #include "model/measurementrecord.h"
 #include "model/meridianmodel.h"
 #include "records/database.h"
@@ -24,15 +26,21 @@ struct AnalysisSessionParts {
     MeasurementRecord& current;
     const CurrentSubject& subject;
     const MeridianModel& meridians;
+    // The maker's programmes ("olvaMCn.mdb"); none when null.
+    records::Database* maker = nullptr;
+    // The present local date-time, for the age in programme conditions; NowDateTime when
+    // empty.
+    std::function<double()> now = {};
 };
 
 class AnalysisSession {
 public:
     explicit AnalysisSession(AnalysisSessionParts parts);
 
-    // Opening: the current measurement and its notes are copied and analysed, and the
-    // current subject's stored measurements are listed (none without a subject). A
-    // database error while listing is thrown after the analysis, with the list empty.
+    // Opening: the current measurement and its notes are copied and analysed, the
+    // programmes are read and matched, and the current subject's stored measurements are
+    // listed (none without a subject). A database error while reading is thrown after the
+    // analysis, with the lists it concerns empty.
     void Open();
 
     const MeasurementRecord& Shown() const { return shown_; }
@@ -41,6 +49,14 @@ public:
     const std::vector<ListEntry>& AnalysisEntries() const { return analysis_; }
     const std::vector<ListEntry>& FoodEntries() const { return food_; }
     const std::vector<ListEntry>& PrescriptionEntries() const { return prescriptions_; }
+    // The programmes whose conditions hold for the record on display: the user's (at most
+    // 1001, each with its MKEY) and the maker's, both in the order of their index.
+    const std::vector<TherapyProgramme>& UserProgrammes() const { return userMatches_; }
+    const std::vector<TherapyProgramme>& MakerProgrammes() const { return makerMatches_; }
+    // Choosing an entry of "多经络分析": the first maker's programme with that name.
+    const TherapyProgramme* MakerProgrammeNamed(std::string_view name) const;
+    // The picture of a user's programme (bytes of a picture file); empty when it has none.
+    std::string UserProgrammePicture(std::int64_t mkey) const;
 
     bool HasSubject() const;
     // The record list and "载入分析记录" are offered with a subject that has stored rows.
@@ -74,8 +90,13 @@ public:
 
 private:
     void Analyse();
+    void ReadProgrammes();
 
     AnalysisSessionParts parts_;
+    std::vector<TherapyProgramme> userProgrammes_;
+    std::vector<TherapyProgramme> makerProgrammes_;
+    std::vector<TherapyProgramme> userMatches_;
+    std::vector<TherapyProgramme> makerMatches_;
     SubjectData subject_;
     MeasurementRecord shown_;
     EnergyIndices indices_;

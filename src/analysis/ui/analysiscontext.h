@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "analysis/session/analysischoices.h"
 #include "app/settings/settings.h"
@@ -37,6 +38,11 @@ struct AnalysisContext {
     // Folder holding DATA/ with the chart background pictures; the program's folder
     // when empty.
     std::filesystem::path pictureFolder;
+    // The maker's programmes ("olvaMCn.mdb"), read only; none when null.
+    records::Database* maker = nullptr;
+    // Starts the program of a programme's custom key with its parameters; nothing runs
+    // when empty.
+    std::function<void(const std::string&, const std::string&)> launch = {};
     // The knowledge base "olvaCn.mdb" whose texts pages 3 to 5 show; none leaves the
     // panels empty.
     records::Database* knowledge = nullptr;

@@ -15,8 +15,14 @@
 
 namespace olva {
 
-// Until the programme matching fills page 6, no programme is listed.
-std::vector<ReportProgramme> AnalysisWindow::ReportProgrammes() const { return {}; }
+// The user's programmes that match, as page 6 lists them.
+std::vector<ReportProgramme> AnalysisWindow::ReportProgrammes() const {
+    std::vector<ReportProgramme> programmes;
+    for (const TherapyProgramme& p : session_.UserProgrammes()) {
+        programmes.push_back({p.ProName, p.ProData});
+    }
+    return programmes;
+}
 
 // Without a knowledge base the text pages print their headings with empty texts.
 KnowledgeTexts* AnalysisWindow::ReportKnowledge() const { return reportKnowledge_.get(); }

@@ -7,7 +7,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QPixmap>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -20,7 +22,9 @@
 #include "analysis/ui/programmespage.h"
 #include "analysis/ui/qtcolour.h"
 #include "analysis/ui/recordlistview.h"
+#include "analysis/ui/textpanel.h"
 #include "charts/chartpanel.h"
+#include "programmes/programmestore.h"
 #include "records/ui/qtformat.h"
 
 namespace olva {
@@ -28,7 +32,8 @@ namespace olva {
 AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
     : QDialog(parent),
       context_(context),
-      session_({context.db, context.record, context.subject, context.meridians}),
+      session_({context.db, context.record, context.subject, context.meridians, context.maker,
+                [&context] { return context.Now(); }}),
       format_(records::SystemDateTimeFormat()) {
     setWindowTitle("资料分析");
     setModal(true);
@@ -106,6 +111,13 @@ AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
         connect(page, &MeridianListPage::pasted, this, &AnalysisWindow::PasteIntoTreatmentRecord);
     }
     connect(programmes_, &ProgrammesPage::pasted, this, &AnalysisWindow::PasteIntoTreatmentRecord);
+    connect(programmes_, &ProgrammesPage::programmeChosen, this, &AnalysisWindow::ShowUserProgramme);
+    connect(programmes_, &ProgrammesPage::customKeyPressed, this, &AnalysisWindow::StartCustomKey);
+    connect(makerList_, &QListWidget::currentRowChanged, this, &AnalysisWindow::MakerProgrammeChosen);
+    for (MeridianListPage* page : {prescriptions_, advice_}) {
+        connect(page, &MeridianListPage::adviceChosen, this,
+                [this, page](int i) { ShowMakerAdvice(page, i); });
+    }
     connect(print_->PrintButton(), &QPushButton::clicked, this, &AnalysisWindow::PrintReport);
     connect(print_->PdfButton(), &QPushButton::clicked, this, &AnalysisWindow::ExportPdf);
     connect(treatment_, &QPlainTextEdit::textChanged, this,
@@ -192,8 +204,7 @@ void AnalysisWindow::ShowRecord() {
     meridianAnalysis_->SetEntries(session_.AnalysisEntries());
     advice_->SetEntries(session_.FoodEntries());
     prescriptions_->SetEntries(session_.PrescriptionEntries());
-    programmes_->SetProgrammes({});
-    makerList_->clear();
+    FillProgrammeLists();
     ApplySelections(InitialSelections(session_));
     for (MeridianListPage* page : {meridianAnalysis_, prescriptions_, advice_}) {
         page->ClearPanels();
@@ -231,6 +242,9 @@ void AnalysisWindow::PageChanged(int page) {
         guidance_->setText(QStr(AnalysisPageGuidance(page)));
     }
     makerProgrammes_->setVisible(ProgrammeListFloatsOver(page));
+    for (MeridianListPage* p : {meridianAnalysis_, prescriptions_, advice_}) {
+        p->SetAdviceEnabled(makerShown_.has_value());
+    }
     if (makerProgrammes_->isVisible()) {
         PlaceMakerProgrammes();
         makerProgrammes_->raise();
@@ -244,10 +258,90 @@ void AnalysisWindow::MeridianEntryChosen(MeridianList list, int index) {
     ApplySelections(SelectionsAfterChoosing(session_, current, list, index));
     ShowKnowledgeTexts();
     // The maker's programme list loses its choice and the advice buttons wait for one.
-    makerList_->clearSelection();
+    {
+        const QSignalBlocker block(makerList_);
+        makerList_->setCurrentRow(-1);
+        makerList_->clearSelection();
+    }
+    makerShown_.reset();
     for (MeridianListPage* page : {meridianAnalysis_, prescriptions_, advice_}) {
         page->SetAdviceEnabled(false);
     }
+}
+
+void AnalysisWindow::FillProgrammeLists() {
+    makerShown_.reset();
+    QStringList user;
+    for (const TherapyProgramme& p : session_.UserProgrammes()) user << QStr(p.ProName);
+    programmes_->SetProgrammes(user);
+    const QSignalBlocker block(makerList_);
+    makerList_->clear();
+    for (const TherapyProgramme& p : session_.MakerProgrammes()) makerList_->addItem(QStr(p.ProName));
+    makerList_->setCurrentRow(-1);
+}
+
+void AnalysisWindow::ShowUserProgramme(int index) {
+    const std::vector<TherapyProgramme>& list = session_.UserProgrammes();
+    if (index < 0 || index >= static_cast<int>(list.size())) return;
+    const TherapyProgramme& p = list[index];
+    QPixmap picture;
+    try {
+        const std::string bytes = session_.UserProgrammePicture(p.MKEY);
+        if (!bytes.empty()) {
+            picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                 static_cast<uint>(bytes.size()));
+        }
+    } catch (const records::DatabaseError& e) {
+        ReportDatabaseError(e);
+    }
+    std::array<ProgrammesPage::KeyState, 4> keys;
+    for (int k = 1; k <= 4; ++k) {
+        keys[k - 1] = {programmes::CustomKeyEnabled(p, k), QStr(p.ProScrp[k - 1])};
+    }
+    programmes_->ShowProgramme(QStr(p.ProData), picture, p.ProScal, keys);
+}
+
+void AnalysisWindow::StartCustomKey(int k) {
+    // Only a press of the key starts its program; nothing of a programme runs by itself.
+    const int index = programmes_->List()->currentRow();
+    const std::vector<TherapyProgramme>& list = session_.UserProgrammes();
+    if (index < 0 || index >= static_cast<int>(list.size()) || k < 1 || k > 4) return;
+    const TherapyProgramme& p = list[index];
+    if (!programmes::CustomKeyEnabled(p, k) || !context_.launch) return;
+    context_.launch(records::TrimBlanks(p.ProPrg[k - 1]), records::TrimBlanks(p.ProParm[k - 1]));
+}
+
+void AnalysisWindow::MakerProgrammeChosen(int row) {
+    if (row < 0 || row >= makerList_->count()) return;
+    const TherapyProgramme* p = session_.MakerProgrammeNamed(StdStr(makerList_->item(row)->text()));
+    if (!p) return;
+    makerShown_ = *p;
+    for (MeridianListPage* page : {meridianAnalysis_, prescriptions_, advice_}) {
+        page->ClearPanels();
+    }
+    meridianAnalysis_->Panel(0)->Text()->setPlainText(QStr(p->ProData));
+    prescriptions_->Panel(0)->Text()->setPlainText(QStr(p->ProMed[0]));
+    advice_->Panel(0)->Text()->setPlainText(QStr(p->ProHel[0]));
+    prescriptions_->PressAdvice(0);
+    advice_->PressAdvice(0);
+    for (MeridianListPage* page : {meridianAnalysis_, prescriptions_, advice_}) {
+        page->SetAdviceEnabled(true);
+        page->Select(-1);
+        page->Paste()->Refresh();
+    }
+}
+
+void AnalysisWindow::ShowMakerAdvice(MeridianListPage* page, int button) {
+    if (!makerShown_) return;
+    const bool prescription = page == prescriptions_;
+    const int count = prescription ? 3 : 5;
+    if (button < 0 || button >= count) return;
+    const std::string& text =
+        prescription ? makerShown_->ProMed[button] : makerShown_->ProHel[button];
+    page->Panel(0)->Clear();
+    page->Panel(0)->Text()->setPlainText(QStr(text));
+    page->PressAdvice(button);
+    page->Paste()->Refresh();
 }
 
 void AnalysisWindow::ApplySelections(const ListSelections& s) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <functional>
 #include <vector>
 
@@ -50,6 +51,7 @@ public:
     QPlainTextEdit* TreatmentRecord() const { return treatment_; }
     PrintPage* Print() const { return print_; }
     QGroupBox* MakerProgrammes() const { return makerProgrammes_; }
+    QListWidget* MakerProgrammeList() const { return makerList_; }
     QPushButton* LeaveButton() const { return leave_; }
 
     // Closing: remembers the page, stores print options and balance mode, writes the
@@ -79,6 +81,11 @@ private:
     void ShowKnowledgeTexts();
     void PasteIntoTreatmentRecord(const QString& text);
     void PlaceMakerProgrammes();
+    void FillProgrammeLists();
+    void ShowUserProgramme(int index);
+    void StartCustomKey(int k);
+    void MakerProgrammeChosen(int row);
+    void ShowMakerAdvice(MeridianListPage* page, int button);
     void ReportDatabaseError(const std::exception& error);
     void PrintReport();
     void ExportPdf();
@@ -106,6 +113,8 @@ private:
     QLabel* guidance_;
     QLabel* disclaimer_;
     QString chartStatus_;
+    // The maker's programme on display in the panels of pages 3 to 5, if any.
+    std::optional<TherapyProgramme> makerShown_;
     bool closed_ = false;
     std::function<QString(const QString&)> pdfFileChooser_;
 };

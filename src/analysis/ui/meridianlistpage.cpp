@@ -63,6 +63,7 @@ MeridianListPage::MeridianListPage(const MeridianListPageSpec& spec, QWidget* pa
         if (!quiet_ && row >= 0) emit entryChosen(row);
     });
     connect(paste_, &PasteButtons::pasted, this, &MeridianListPage::pasted);
+    connect(adviceGroup_, &QButtonGroup::idClicked, this, &MeridianListPage::adviceChosen);
 }
 
 void MeridianListPage::SetEntries(const std::vector<ListEntry>& entries) {
@@ -100,6 +101,10 @@ void MeridianListPage::ShowLines(int i, const std::vector<std::string>& lines) {
 
 void MeridianListPage::SetAdviceEnabled(bool enabled) {
     for (QPushButton* b : advice_) b->setEnabled(enabled);
+}
+
+void MeridianListPage::PressAdvice(int i) {
+    if (i >= 0 && i < static_cast<int>(advice_.size())) advice_[i]->setChecked(true);
 }
 
 }  // namespace olva

@@ -39,6 +39,8 @@ public:
     // Fills panel i with the lines, or clears it when there are none.
     void ShowLines(int i, const std::vector<std::string>& lines);
     void SetAdviceEnabled(bool enabled);
+    // Shows advice button i as pressed (down), without signalling.
+    void PressAdvice(int i);
 
     QListWidget* List() const { return list_; }
     TextPanel* Panel(int i) const { return panels_.at(i); }
@@ -49,6 +51,8 @@ public:
 
 signals:
     void entryChosen(int index);
+    // Advice button i was pressed.
+    void adviceChosen(int index);
     void pasted(const QString& text);
 
 private:

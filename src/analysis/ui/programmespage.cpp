@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "analysis/ui/textpanel.h"
@@ -25,7 +26,9 @@ ProgrammesPage::ProgrammesPage(QWidget* parent) : QWidget(parent) {
     pictureBox->setFixedWidth(300);
     picture_ = new QLabel(pictureBox);
     picture_->setAlignment(Qt::AlignCenter);
-    picture_->setMinimumHeight(260);
+    // A fixed frame: a picture at its own size is cut at the frame, never widens the page.
+    picture_->setFixedSize(276, 330);
+    picture_->setFrameShape(QFrame::StyledPanel);
     pictureMode_ = new QLabel(pictureBox);
     auto* keysRow = new QHBoxLayout;
     keysRow->addWidget(new QLabel("自订功能键：", pictureBox));
@@ -34,13 +37,15 @@ ProgrammesPage::ProgrammesPage(QWidget* parent) : QWidget(parent) {
         key->setAutoDefault(false);
         key->setFixedWidth(40);
         key->setEnabled(false);
+        connect(key, &QPushButton::clicked, this, [this, k] { emit customKeyPressed(k); });
         keys_[k - 1] = key;
         keysRow->addWidget(key);
     }
     keysRow->addStretch(1);
     auto* pictureLayout = new QVBoxLayout(pictureBox);
-    pictureLayout->addWidget(picture_, 1);
+    pictureLayout->addWidget(picture_, 0, Qt::AlignHCenter);
     pictureLayout->addWidget(pictureMode_);
+    pictureLayout->addStretch(1);
     pictureLayout->addLayout(keysRow);
 
     auto* middle = new QVBoxLayout;
@@ -74,6 +79,25 @@ void ProgrammesPage::SetProgrammes(const QStringList& names) {
     }
     list_->setCurrentRow(0);
     emit programmeChosen(0);
+}
+
+}  // namespace olva
+
+namespace olva {
+
+void ProgrammesPage::ShowProgramme(const QString& description, const QPixmap& picture,
+                                   bool ownSize, const std::array<KeyState, 4>& keys) {
+    description_->Clear();
+    description_->Text()->setPlainText(description);
+    picture_->setScaledContents(!ownSize);
+    picture_->setPixmap(picture);
+    picture_->show();
+    pictureMode_->setText(ownSize ? "Scale" : "Fit");
+    for (int k = 0; k < 4; ++k) {
+        keys_[k]->setEnabled(keys[k].enabled);
+        keys_[k]->setToolTip(keys[k].hint);
+    }
+    paste_->Refresh();
 }
 
 }  // namespace olva

@@ -3,6 +3,7 @@
 // chosen programme's description "疗程说明", its picture ("Scale" or "Fit") and four
 // custom keys. The matching fills the list; without matches the page stays empty.
 
+#include <QPixmap>
 #include <QStringList>
 #include <QWidget>
 #include <array>
@@ -25,6 +26,15 @@ public:
     // hidden and the keys disabled.
     void SetProgrammes(const QStringList& names);
 
+    struct KeyState {
+        bool enabled = false;
+        QString hint;
+    };
+    // The chosen programme: its description, its picture at its own size ("Scale") or
+    // fitted to the frame ("Fit"), and the four custom keys.
+    void ShowProgramme(const QString& description, const QPixmap& picture, bool ownSize,
+                       const std::array<KeyState, 4>& keys);
+
     QListWidget* List() const { return list_; }
     TextPanel* Description() const { return description_; }
     QLabel* Picture() const { return picture_; }
@@ -34,6 +44,8 @@ public:
 
 signals:
     void programmeChosen(int index);
+    // Custom key k (1 ... 4) was pressed.
+    void customKeyPressed(int k);
     void pasted(const QString& text);
 
 private:

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cmath>
+#include <filesystem>
+#include <stdexcept>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,15 +15,17 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 
 #include "analysis/assessmenttexts.h"
 #include "analysis/knowledge.h"
+#include "analysis/programmematching.h"
 #include "command.h"
 #include "knowledgesource.h"
 #include "model/datetime.h"
 #include "model/meridianmodel.h"
+#include "programmes/programmestore.h"
 #include "records/datafolder.h"
+#include "records/schema.h"
 
 namespace {
 
@@ -29,7 +33,8 @@ using olva::EnergyIndices;
 
 constexpr const char* kUsage =
     "analyse [--sex male|female] [--date YYYY-MM-DDTHH:MM:SS] [--birth YYYY-MM-DD] "
-    "[--quality Q1,...,Q24] [--coefficient-mode 0|1] [--knowledge [--data-dir DIR]] V1 ... V24";
+    "[--quality Q1,...,Q24] [--coefficient-mode 0|1] [--programmes] [--knowledge] [--data-dir DIR] "
+    "V1 ... V24";
 
 // A whole text that is a finite decimal number (no "inf", "nan" or hex).
 std::optional<double> ParseNumber(std::string_view text) {
@@ -49,22 +54,16 @@ struct Input {
     olva::MeasurementRecord record;
     olva::SubjectData subject;
     int coefficientMode = 0;
+    bool programmes = false;
     // With the knowledge base of the data folder, the entries carry their panels' lines.
     bool knowledge = false;
-    std::filesystem::path dataFolder;
+    std::optional<std::filesystem::path> dataDir;
 };
 
 // Fills `input` from the arguments; returns an error line, empty when all is well.
-std::string ParseArguments(const std::vector<std::string>& allArgs, Input& input) {
+std::string ParseArguments(const std::vector<std::string>& args, Input& input) {
     std::vector<std::string> values;
     bool haveDate = false;
-    try {
-        input.dataFolder =
-            olva::records::DataDirArgument(allArgs).value_or(olva::records::DefaultDataFolder());
-    } catch (const std::invalid_argument& e) {
-        return e.what();
-    }
-    const std::vector<std::string> args = olva::records::WithoutDataDirArgument(allArgs);
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         std::string option;
@@ -78,12 +77,17 @@ std::string ParseArguments(const std::vector<std::string>& allArgs, Input& input
             values.push_back(arg);
             continue;
         }
+        if (option == "--programmes") {
+            if (optionValue) return "--programmes takes no value";
+            input.programmes = true;
+            continue;
+        }
         if (option == "--knowledge") {
             if (optionValue) return "--knowledge takes no value";
             input.knowledge = true;
             continue;
         }
-        if (option != "--sex" && option != "--date" && option != "--birth" &&
+        if (option != "--data-dir" && option != "--sex" && option != "--date" && option != "--birth" &&
             option != "--quality" && option != "--coefficient-mode") {
             return "unknown option '" + option + "'";
         }
@@ -92,7 +96,10 @@ std::string ParseArguments(const std::vector<std::string>& allArgs, Input& input
             optionValue = args[++i];
         }
         const std::string& v = *optionValue;
-        if (option == "--sex") {
+        if (option == "--data-dir") {
+            if (v.empty()) return "--data-dir needs a folder";
+            input.dataDir = v;
+        } else if (option == "--sex") {
             if (v != "male" && v != "female")
                 return "--sex must be male or female, not '" + v + "'";
             input.subject.Sex = v == "male";
@@ -146,8 +153,16 @@ std::string ParseArguments(const std::vector<std::string>& allArgs, Input& input
         input.record.ME[p] = *value;
     }
     if (!haveDate) input.record.MeDate = olva::NowDateTime();
+    if (input.dataDir && !input.programmes && !input.knowledge) {
+        return "--data-dir goes with --programmes or --knowledge";
+    }
     return {};
 }
+
+struct ProgrammeLists {
+    std::vector<olva::TherapyProgramme> user;
+    std::vector<olva::TherapyProgramme> maker;
+};
 
 using Json = nlohmann::ordered_json;
 
@@ -178,7 +193,8 @@ Json MeridianEntries(const std::vector<olva::ListEntry>& entries, olva::Knowledg
     return list;
 }
 
-Json ToJson(const EnergyIndices& e, olva::KnowledgeTable* knowledge) {
+Json ToJson(const EnergyIndices& e, olva::KnowledgeTable* knowledge,
+            const ProgrammeLists* programmes) {
     Json j;
     j["Average"] = e.Average;
     j["QualityAverage"] = e.QualityAverage;
@@ -236,7 +252,41 @@ Json ToJson(const EnergyIndices& e, olva::KnowledgeTable* knowledge) {
                                             [&e](olva::KnowledgeTable& k, int m) {
                                                 return olva::PrescriptionTexts(k, m, e);
                                             });
+    if (programmes) {
+        Json user = Json::array();
+        for (const olva::TherapyProgramme& p : programmes->user) {
+            user.push_back({{"MKEY", p.MKEY}, {"ProName", p.ProName}});
+        }
+        j["UserProgrammes"] = std::move(user);
+        Json maker = Json::array();
+        for (const olva::TherapyProgramme& p : programmes->maker) maker.push_back(p.ProName);
+        j["MakerProgrammes"] = std::move(maker);
+    }
     return j;
+}
+
+// The user's programmes of the main database and the maker's programmes that match, as
+// the analysis window lists them. A missing main database has no programmes; the maker's
+// file is taken from the shipped files when the data folder lacks it.
+ProgrammeLists MatchProgrammesOfDataFolder(const std::filesystem::path& folder,
+                                           const EnergyIndices& indices,
+                                           const olva::SubjectData& subject) {
+    namespace fs = std::filesystem;
+    using olva::records::Database;
+    const double now = olva::NowDateTime();
+    ProgrammeLists lists;
+    const fs::path main = folder / olva::records::kMainFile;
+    if (fs::exists(main)) {
+        Database db(main, olva::records::OpenMode::kReadOnly);
+        lists.user = olva::MatchProgrammes(olva::programmes::LoadProgrammes(db), indices, subject,
+                                           now, olva::kUserProgrammeLimit);
+    }
+    fs::path maker = folder / olva::records::kMakerFile;
+    if (!fs::exists(maker)) maker = olva::records::ShippedDataFolder() / olva::records::kMakerFile;
+    if (!fs::exists(maker)) throw std::runtime_error("no " + std::string(olva::records::kMakerFile));
+    Database db(maker, olva::records::OpenMode::kReadOnly);
+    lists.maker = olva::MatchProgrammes(olva::programmes::LoadProgrammes(db), indices, subject, now);
+    return lists;
 }
 
 int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -249,11 +299,25 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ost
     const olva::CoefficientTable coefficients =
         olva::MakeCoefficientTable(input.coefficientMode, olva::CoefficientTable{});
     const EnergyIndices indices = olva::Analyse(input.record, input.subject, coefficients);
+    ProgrammeLists programmes;
+    if (input.programmes) {
+        try {
+            programmes = MatchProgrammesOfDataFolder(
+                input.dataDir.value_or(olva::records::DefaultDataFolder()), indices, input.subject);
+        } catch (const std::exception& e) {
+            err << "olva-cli analyse: " << e.what() << "\n";
+            return 1;
+        }
+    }
     try {
         std::optional<olva::cli::KnowledgeSource> knowledge;
-        if (input.knowledge) knowledge = olva::cli::OpenKnowledge(input.dataFolder);
+        if (input.knowledge) {
+            knowledge = olva::cli::OpenKnowledge(
+                input.dataDir.value_or(olva::records::DefaultDataFolder()));
+        }
         // Written whole at the end so a failure can never leave half an object on stdout.
-        out << olva::cli::JsonText(ToJson(indices, knowledge ? knowledge->table.get() : nullptr));
+        out << olva::cli::JsonText(ToJson(indices, knowledge ? knowledge->table.get() : nullptr,
+                                          input.programmes ? &programmes : nullptr));
     } catch (const olva::records::DatabaseError& e) {
         err << "olva-cli analyse: " << e.what() << "\n";
         return 1;

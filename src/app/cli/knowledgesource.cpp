@@ -6,14 +6,16 @@
 namespace olva::cli {
 
 KnowledgeSource OpenKnowledge(const std::filesystem::path& dataFolder) {
-    const records::ShippedCopyResult copied =
-        records::CopyShippedFiles(records::ShippedDataFolder(), dataFolder);
-    if (copied.folderMissing) {
-        throw records::DatabaseError("cannot create the data folder " + dataFolder.string());
+    std::filesystem::path file = dataFolder / records::kKnowledgeFile;
+    if (!std::filesystem::exists(file)) {
+        file = records::ShippedDataFolder() / records::kKnowledgeFile;
+    }
+    if (!std::filesystem::exists(file)) {
+        throw records::DatabaseError("no " + std::string(records::kKnowledgeFile) + " in " +
+                                     dataFolder.string());
     }
     KnowledgeSource source;
-    source.db = std::make_unique<records::Database>(dataFolder / records::kKnowledgeFile,
-                                                    records::OpenMode::kReadOnly);
+    source.db = std::make_unique<records::Database>(file, records::OpenMode::kReadOnly);
     source.table = std::make_unique<records::KnowledgeBase>(*source.db);
     return source;
 }

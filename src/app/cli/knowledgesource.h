@@ -15,8 +15,8 @@ struct KnowledgeSource {
     std::unique_ptr<records::KnowledgeBase> table;
 };
 
-// Puts the shipped files that the data folder lacks in place, as the program does at
-// start, and opens its knowledge base read only. Throws records::DatabaseError.
+// Opens the data folder's knowledge base read only, or the shipped one when the folder has
+// none (nothing is written into the folder). Throws records::DatabaseError.
 KnowledgeSource OpenKnowledge(const std::filesystem::path& dataFolder);
 
 // JSON text of a value, UTF-8 kept as it is; bytes that are no UTF-8 become U+FFFD.

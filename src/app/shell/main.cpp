@@ -34,6 +34,7 @@
 #include "measuring/ui/measuringwindow.h"
 #include "model/datetime.h"
 #include "records/ui/qtformat.h"
+#include "programmes/ui/programmeeditorwindow.h"
 #include "records/datafolder.h"
 #include "records/ui/manualentrywindow.h"
 #include "records/ui/recordsentry.h"
@@ -184,8 +185,12 @@ int main(int argc, char** argv) {
                                               [&backend](int kind) { backend.PlayTone(kind); },
                                               {},
                                               [&backend] { backend.SaveCurrentSettings(); },
-                                              options.dataFolder,
-                                              backend.KnowledgeBase()};
+                                              options.dataFolder};
+                context.knowledge = backend.KnowledgeBase();
+                context.maker = backend.MakerProgrammes();
+                context.launch = [](const std::string& program, const std::string& parameter) {
+                    olva::LaunchExternal(program, parameter);
+                };
                 olva::OpenAnalysisWindow(parent, context);
             };
         }
@@ -214,6 +219,16 @@ int main(int argc, char** argv) {
         olva::ExplanationContext context{*knowledge, messages,
                                          [&backend](int kind) { backend.PlayTone(kind); }};
         olva::OpenExplanationWindow(parent, context);
+    });
+    // The user's own expert programmes in the main database.
+    window.SetFeatureOpener(olva::Feature::kProgrammes, [&](QWidget* parent) {
+        olva::records::Database* db = backend.MainDatabase();
+        if (!db) return;
+        olva::programmes::OpenProgrammeEditor(
+            parent, {*db, messages, [&backend](int kind) { backend.PlayTone(kind); },
+                     [](const std::string& program, const std::string& parameter) {
+                         olva::LaunchExternal(program, parameter);
+                     }});
     });
     window.SetFeatureOpener(olva::Feature::kCalibration, [&](QWidget* parent) {
         olva::measuring::OpenCalibrationWindow(

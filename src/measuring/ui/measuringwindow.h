@@ -17,7 +17,7 @@
 #include "measuring/measuringsession.h"
 #include "measuring/measuringview.h"
 #include "model/messages.h"
-#include "records/ui/recordscontext.h"
+#include "records/recordscontext.h"
 
 class QAction;
 class QActionGroup;

@@ -55,8 +55,13 @@ FolderChooser::FolderChooser(const QString& title, const QString& caption, QWidg
         ShowVolume(root);
         Choose(root);
     });
-    connect(tree_, &QTreeView::clicked, this,
-            [this](const QModelIndex& index) { Choose(model_->filePath(index)); });
+    // A click or the keys choose a folder.
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) {
+                if (index.isValid() && model_->filePath(index) != folder_) {
+                    Choose(model_->filePath(index));
+                }
+            });
 }
 
 void FolderChooser::FillVolumes() {

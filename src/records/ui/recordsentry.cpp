@@ -6,7 +6,6 @@
 
 namespace olva::records {
 
-double RecordsContext::Now() const { return now ? now() : NowDateTime(); }
 
 bool OpenRecordsWindow(QWidget* parent, RecordsContext& context, RecordsOpener opener) {
     RecordsWindow window(context, opener, parent);

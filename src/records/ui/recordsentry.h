@@ -1,7 +1,7 @@
 #pragma once
 // How the main window and the measuring window open the save and records windows.
 
-#include "records/ui/recordscontext.h"
+#include "records/recordscontext.h"
 
 class QWidget;
 

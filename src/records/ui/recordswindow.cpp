@@ -14,43 +14,23 @@
 #include "records/recordlisttext.h"
 #include "records/subjectedit.h"
 #include "records/ui/hiddenwhile.h"
+#include "records/ui/measurementlistwidget.h"
 #include "records/ui/measurementtablemodel.h"
 #include "records/ui/qtformat.h"
 #include "records/ui/subjecteditwindow.h"
-#include "records/ui/subjectlistpanel.h"
+#include "records/ui/subjectlistwidget.h"
 #include "records/ui/valuespanel.h"
 
 namespace olva::records {
-namespace {
-
-constexpr char kLoadQuestion[] = "确定要要加载这一笔记录吗？";
-constexpr char kDeleteSubjectQuestion[] = "确定要删除本受测者的所有数据吗? (包括所有检测数据)";
-constexpr char kDeleteMeasurementQuestion[] = "确定要删除这笔经络能量数据吗?";
-
-}  // namespace
 
 RecordsWindow::RecordsWindow(RecordsContext& context, RecordsOpener opener, QWidget* parent)
-    : QDialog(parent), context_(context), opener_(opener), list_(context.db, context.sort) {
+    : QDialog(parent),
+      context_(context),
+      session_(context, *this, opener == RecordsOpener::kMainWindow) {
     setWindowTitle("经络能量资料处理");
     setModal(true);
-    panel_ = new SubjectListPanel(list_, [this] { return context_.Now(); }, this);
-
-    measurementModel_ = new MeasurementTableModel(this);
-    measurements_ = new QTableView(this);
-    measurements_->setModel(measurementModel_);
-    measurements_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    measurements_->setSelectionMode(QAbstractItemView::SingleSelection);
-    measurements_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    measurements_->setSortingEnabled(false);
-    measurements_->verticalHeader()->hide();
-    measurements_->verticalHeader()->setDefaultSectionSize(20);
-    measurements_->horizontalHeader()->setFixedHeight(30);
-    measurements_->horizontalHeader()->setHighlightSections(false);
-    measurements_->horizontalHeader()->setSectionsClickable(false);
-    for (int c = 0; c < kMeasurementColumnCount; ++c) {
-        measurements_->setColumnWidth(c, MeasurementColumnAt(c).width);
-    }
-    measurements_->horizontalHeader()->setStyleSheet(ListHeaderStyle(false));
+    panel_ = new SubjectListWidget(session_.Subjects(), [this] { return context_.Now(); }, this);
+    measurements_ = new MeasurementListWidget(this);
 
     values_ = new ValuesPanel(context_.order, this);
     values_->hide();
@@ -97,17 +77,14 @@ RecordsWindow::RecordsWindow(RecordsContext& context, RecordsOpener opener, QWid
     layout->addLayout(buttonColumn);
     resize(1200, 760);
 
-    connect(panel_, &SubjectListPanel::CurrentChanged, this, [this] {
-        ListMeasurementsOfCurrent();
-        RefreshCount();
-    });
-    connect(panel_, &SubjectListPanel::FocusEntered, this, &RecordsWindow::SubjectListFocused);
-    measurements_->installEventFilter(this);
-    connect(measurements_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &RecordsWindow::RefreshValues);
-    connect(measurements_, &QTableView::doubleClicked, this, [this] {
-        LoadSelected(opener_ == RecordsOpener::kMainWindow && !loadConfirmed_);
-    });
+    connect(panel_, &SubjectListWidget::CurrentChanged, this, [this] { session_.SubjectMoved(); });
+    connect(panel_, &SubjectListWidget::FocusEntered, this, &RecordsWindow::SubjectListFocused);
+    connect(measurements_, &MeasurementListWidget::FocusEntered, this,
+            &RecordsWindow::MeasurementListFocused);
+    connect(measurements_, &MeasurementListWidget::CurrentChanged, this,
+            [this](int row) { session_.MeasurementMoved(row); });
+    connect(measurements_, &MeasurementListWidget::RowDoubleClicked, this,
+            [this] { session_.LoadOnDoubleClick(); });
     connect(buttons_[kLoad], &QPushButton::clicked, this, [this] { LoadSelected(false); });
     connect(buttons_[kAddSubject], &QPushButton::clicked, this, [this] { EditSubject(true); });
     connect(buttons_[kEditSubject], &QPushButton::clicked, this, [this] { EditSubject(false); });
@@ -126,14 +103,12 @@ RecordsWindow::RecordsWindow(RecordsContext& context, RecordsOpener opener, QWid
         buttons_[b]->setEnabled(b == kValues || b == kMemo || b == kLeave);
     }
     panel_->SearchBox()->clear();
-    panel_->Open();
-    list_.GotoNumberPrefix(TrimBlanks(context_.subject.CustNo));
-    panel_->ShowCurrent();
-    ListMeasurementsOfCurrent();
-    RefreshCount();
+    session_.Open();
 }
 
 QLabel* RecordsWindow::CountLabel() const { return panel_->CountLabel(); }
+
+MeasurementTableModel* RecordsWindow::MeasurementModel() const { return measurements_->Model(); }
 
 void RecordsWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -141,75 +116,52 @@ void RecordsWindow::showEvent(QShowEvent* event) {
     SubjectListFocused();
 }
 
-bool RecordsWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == measurements_ && event->type() == QEvent::FocusIn) MeasurementListFocused();
-    return QDialog::eventFilter(watched, event);
+void RecordsWindow::SubjectListFocused() { session_.SubjectListFocused(); }
+
+void RecordsWindow::MeasurementListFocused() { session_.MeasurementListFocused(); }
+
+void RecordsWindow::ShowSubjectList(SubjectListChange change) { panel_->Show(change); }
+
+void RecordsWindow::ShowMeasurementList(const std::vector<MeasurementRow>& rows,
+                                        double subjectBirth, int current) {
+    measurements_->ShowRows(rows, subjectBirth, current);
 }
 
-void RecordsWindow::SubjectListFocused() {
-    measurementsFocused_ = false;
-    bool any = !list_.Empty();
-    for (Button b : {kLoad, kAddMeasurement, kModifyMeasurement, kDeleteMeasurement}) {
-        buttons_[b]->setEnabled(false);
-    }
-    buttons_[kAddSubject]->setEnabled(true);
-    buttons_[kEditSubject]->setEnabled(any);
-    buttons_[kDeleteSubject]->setEnabled(any);
-    panel_->SetHeaderFocused(true);
-    measurements_->horizontalHeader()->setStyleSheet(ListHeaderStyle(false));
-}
+void RecordsWindow::ShowCount(const std::string& text) { panel_->CountLabel()->setText(Q(text)); }
 
-void RecordsWindow::MeasurementListFocused() {
-    measurementsFocused_ = true;
-    bool rows = measurementModel_->rowCount() > 0;
-    bool manual = static_cast<bool>(context_.manualEntry);
-    buttons_[kLoad]->setEnabled(rows);
-    buttons_[kModifyMeasurement]->setEnabled(rows && manual);
-    buttons_[kDeleteMeasurement]->setEnabled(rows);
-    buttons_[kAddMeasurement]->setEnabled(!list_.Empty() && manual);
-    for (Button b : {kAddSubject, kEditSubject, kDeleteSubject}) buttons_[b]->setEnabled(false);
-    panel_->SetHeaderFocused(false);
-    measurements_->horizontalHeader()->setStyleSheet(ListHeaderStyle(true));
-}
-
-void RecordsWindow::ListMeasurementsOfCurrent() {
-    const SubjectRecord* s = list_.Current();
-    try {
-        measurementModel_->SetRows(s ? ListMeasurements(context_.db, s->CustNo)
-                                     : std::vector<MeasurementRow>{},
-                                   s ? s->DBirth : 0.0);
-    } catch (const DatabaseError& e) {
-        measurementModel_->SetRows({}, 0);
-        ReportError(e);
-    }
-    if (measurementModel_->rowCount() > 0) {
-        measurements_->selectionModel()->setCurrentIndex(
-            measurementModel_->index(0, 0),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
-    subjectMemo_->setPlainText(s ? Q(s->Memo) : QString());
-    RefreshValues();
-}
-
-int RecordsWindow::CurrentMeasurementRow() const {
-    QModelIndex index = measurements_->selectionModel()->currentIndex();
-    if (!index.isValid() || index.row() >= measurementModel_->rowCount()) {
-        return measurementModel_->rowCount() > 0 ? 0 : -1;
-    }
-    return index.row();
-}
-
-void RecordsWindow::RefreshValues() {
-    int row = CurrentMeasurementRow();
-    const MeasurementRow* m =
-        row >= 0 ? &measurementModel_->Rows()[static_cast<std::size_t>(row)] : nullptr;
+void RecordsWindow::ShowDetails(const std::string& subjectMemo, const MeasurementRow* m) {
+    subjectMemo_->setPlainText(Q(subjectMemo));
     values_->ShowValues(m ? &m->ME : nullptr);
     measurementMemo_->setPlainText(m ? Q(m->MEMO1) : QString());
 }
 
-void RecordsWindow::RefreshCount() {
-    panel_->CountLabel()->setText(
-        Q(FormatCountLabel(list_.Count(), measurementModel_->rowCount())));
+void RecordsWindow::SetButtons(const RecordsButtons& b) {
+    buttons_[kLoad]->setEnabled(b.load);
+    buttons_[kAddSubject]->setEnabled(b.addSubject);
+    buttons_[kEditSubject]->setEnabled(b.editSubject);
+    buttons_[kDeleteSubject]->setEnabled(b.deleteSubject);
+    buttons_[kAddMeasurement]->setEnabled(b.addMeasurement);
+    buttons_[kModifyMeasurement]->setEnabled(b.modifyMeasurement);
+    buttons_[kDeleteMeasurement]->setEnabled(b.deleteMeasurement);
+}
+
+void RecordsWindow::ShowFocusedList(bool measurements) {
+    panel_->SetHeaderFocused(!measurements);
+    measurements_->SetHeaderFocused(measurements);
+}
+
+void RecordsWindow::FocusList(bool measurements) {
+    if (measurements) {
+        measurements_->setFocus();
+    } else {
+        panel_->View()->setFocus();
+    }
+}
+
+void RecordsWindow::RefreshValues() {
+    const MeasurementRow* m = session_.CurrentMeasurement();
+    values_->ShowValues(m ? &m->ME : nullptr);
+    measurementMemo_->setPlainText(m ? Q(m->MEMO1) : QString());
 }
 
 void RecordsWindow::ToggleValues() {
@@ -224,68 +176,14 @@ void RecordsWindow::ToggleNotes() {
     values_->SetNarrow(!notes_->isHidden());
 }
 
-void RecordsWindow::LoadSelected(bool askFirst) {
-    if (askFirst) {
-        if (!context_.messages.ShowMessage(kAskInquiry, kLoadQuestion)) return;
-        loadConfirmed_ = true;
-    }
-    int row = CurrentMeasurementRow();
-    const SubjectRecord* s = list_.Current();
-    if (row < 0 || !s) return;
-    LoadMeasurement(*s, measurementModel_->Rows()[static_cast<std::size_t>(row)],
-                    context_.record, context_.subject);
-    loaded_ = true;
-    accept();
-}
+void RecordsWindow::LoadSelected(bool askFirst) { session_.Load(askFirst); }
 
-void RecordsWindow::DeleteSubject() {
-    context_.Tone(1);
-    if (!measurementsFocused_ && !list_.Empty() &&
-        context_.messages.ShowMessage(kAskAttention, kDeleteSubjectQuestion)) {
-        int row = list_.CurrentRow();
-        std::int64_t key = list_.KeyAt(row);
-        // The row that stands in its place afterwards: the next one, else the one before.
-        std::string next = row + 1 < list_.Count() ? list_.NumberAt(row + 1)
-                           : row > 0               ? list_.NumberAt(row - 1)
-                                                   : std::string();
-        try {
-            records::DeleteSubject(context_.db, key);
-        } catch (const DatabaseError& e) {
-            ReportError(e);
-        }
-        panel_->Open();
-        list_.GotoNumber(next);
-        panel_->ShowCurrent();
-        ListMeasurementsOfCurrent();
-        SubjectListFocused();
-    }
-    RefreshCount();
-}
+void RecordsWindow::DeleteSubject() { session_.DeleteSubject(); }
 
-void RecordsWindow::DeleteMeasurement() {
-    context_.Tone(1);
-    const SubjectRecord* s = list_.Current();
-    int row = CurrentMeasurementRow();
-    try {
-        if (measurementsFocused_ && row >= 0 && s &&
-            context_.messages.ShowMessage(kAskAttention, kDeleteMeasurementQuestion)) {
-            records::DeleteMeasurement(
-                context_.db, measurementModel_->Rows()[static_cast<std::size_t>(row)].MKEY,
-                s->rowKey);
-        } else if (s) {
-            UpdateLatestDate(context_.db, s->rowKey);
-        }
-    } catch (const DatabaseError& e) {
-        ReportError(e);
-    }
-    panel_->Refresh();
-    ListMeasurementsOfCurrent();
-    if (measurementsFocused_) MeasurementListFocused();
-    RefreshCount();
-}
+void RecordsWindow::DeleteMeasurement() { session_.DeleteMeasurement(); }
 
 void RecordsWindow::EditSubject(bool add) {
-    const SubjectRecord* s = list_.Current();
+    const SubjectRecord* s = session_.Subjects().Current();
     if (!add && !s) return;
     std::int64_t key = add || !s ? 0 : s->rowKey;
     SubjectEditWindow editor({context_.db, context_.messages, context_.playTone,
@@ -293,44 +191,14 @@ void RecordsWindow::EditSubject(bool add) {
                              add ? SubjectEditMode::kAddFromRecords : SubjectEditMode::kEdit, key,
                              context_.subject.Sex, this);
     if (editor.exec() != QDialog::Accepted) return;
-    panel_->Open();
-    list_.GotoNumber(editor.SavedNumber());
-    panel_->ShowCurrent();
-    ListMeasurementsOfCurrent();
-    RefreshCount();
-    panel_->View()->setFocus();
+    session_.SubjectSaved(editor.SavedNumber());
 }
 
 void RecordsWindow::ManualEntry(int mode) {
-    if (!context_.manualEntry) return;
-    const SubjectRecord* s = list_.Current();
-    if (!s) return;
-    std::int64_t key = s->rowKey;
-    int row = CurrentMeasurementRow();
-    std::int64_t mkey =
-        row >= 0 ? measurementModel_->Rows()[static_cast<std::size_t>(row)].MKEY : 0;
-    if (mode == 1 && mkey == 0) return;
-    SubjectRecord subject = *s;
-    HideWhile(*this, [&] { context_.manualEntry(mode, subject, mkey); });
-    panel_->Refresh();
-    int subjectRow = list_.FindKey(key);
-    if (subjectRow >= 0) list_.SetCurrentRow(subjectRow);
-    panel_->ShowCurrent();
-    ListMeasurementsOfCurrent();
-    if (measurementModel_->rowCount() > 0) {
-        try {
-            UpdateLatestDate(context_.db, key);
-        } catch (const DatabaseError& e) {
-            ReportError(e);
-        }
-        panel_->Refresh();
-    }
-    RefreshCount();
-    measurements_->setFocus();
-}
-
-void RecordsWindow::ReportError(const DatabaseError& e) {
-    context_.messages.ShowMessage(kInformImportant, e.what());
+    const auto target = session_.ManualEntryFor(mode);
+    if (!target) return;
+    HideWhile(*this, [&] { context_.manualEntry(target->mode, target->subject, target->mkey); });
+    session_.ManualEntryClosed(target->subject.rowKey);
 }
 
 }  // namespace olva::records

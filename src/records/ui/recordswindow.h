@@ -1,13 +1,14 @@
 #pragma once
 // Browsing subjects and their stored measurements: loading one back as the current
 // measurement, adding, changing and deleting subjects, deleting measurements, with a
-// values panel and a notes panel.
+// values panel and a notes panel. A thin view over RecordsSession.
 
 #include <QDialog>
 #include <vector>
 
-#include "records/subjectlist.h"
-#include "records/ui/recordscontext.h"
+#include "records/recordscontext.h"
+#include "records/recordssession.h"
+#include "records/ui/measurementlistwidget.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -17,23 +18,24 @@ class QWidget;
 
 namespace olva::records {
 
+class MeasurementListWidget;
 class MeasurementTableModel;
-class SubjectListPanel;
+class SubjectListWidget;
 class ValuesPanel;
 
 enum class RecordsOpener { kMainWindow, kMeasuringWindow };
 
-class RecordsWindow : public QDialog {
+class RecordsWindow : public QDialog, private RecordsView {
     Q_OBJECT
 public:
     RecordsWindow(RecordsContext& context, RecordsOpener opener, QWidget* parent = nullptr);
 
     // True when a measurement was loaded as the current measurement.
-    bool Loaded() const { return loaded_; }
+    bool Loaded() const { return session_.Loaded(); }
 
-    SubjectListPanel* Subjects() const { return panel_; }
-    QTableView* Measurements() const { return measurements_; }
-    MeasurementTableModel* MeasurementModel() const { return measurementModel_; }
+    SubjectListWidget* Subjects() const { return panel_; }
+    MeasurementListWidget* Measurements() const { return measurements_; }
+    MeasurementTableModel* MeasurementModel() const;
     ValuesPanel* Values() const { return values_; }
     QWidget* NotesPanel() const { return notes_; }
     QPlainTextEdit* SubjectMemo() const { return subjectMemo_; }
@@ -53,7 +55,8 @@ public:
         kButtonCount
     };
     QPushButton* ButtonAt(Button b) const { return buttons_[b]; }
-    bool MeasurementsFocusedLast() const { return measurementsFocused_; }
+    bool MeasurementsFocusedLast() const { return session_.MeasurementsFocused(); }
+    RecordsSession& Session() { return session_; }
 
     void LoadSelected(bool askFirst);
     void DeleteSubject();
@@ -65,31 +68,32 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ListMeasurementsOfCurrent();
+    // RecordsView
+    void ShowSubjectList(SubjectListChange change) override;
+    void ShowMeasurementList(const std::vector<MeasurementRow>& rows, double subjectBirth,
+                             int current) override;
+    void ShowCount(const std::string& text) override;
+    void ShowDetails(const std::string& subjectMemo, const MeasurementRow* measurement) override;
+    void SetButtons(const RecordsButtons& buttons) override;
+    void ShowFocusedList(bool measurements) override;
+    void FocusList(bool measurements) override;
+    void Close() override { accept(); }
+
     void RefreshValues();
-    void RefreshCount();
     void ToggleValues();
     void ToggleNotes();
-    int CurrentMeasurementRow() const;
-    void ReportError(const DatabaseError& e);
 
     RecordsContext& context_;
-    RecordsOpener opener_;
-    SubjectList list_;
-    SubjectListPanel* panel_;
-    QTableView* measurements_;
-    MeasurementTableModel* measurementModel_;
+    RecordsSession session_;
+    SubjectListWidget* panel_;
+    MeasurementListWidget* measurements_;
     ValuesPanel* values_;
     QWidget* notes_;
     QPlainTextEdit* subjectMemo_;
     QPlainTextEdit* measurementMemo_;
     std::vector<QPushButton*> buttons_;
-    bool measurementsFocused_ = false;
-    bool loadConfirmed_ = false;
-    bool loaded_ = false;
 };
 
 }  // namespace olva::records

@@ -9,15 +9,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "records/measurementstore.h"
 #include "records/ui/qtformat.h"
 #include "records/ui/subjecteditwindow.h"
-#include "records/ui/subjectlistpanel.h"
+#include "records/ui/subjectlistwidget.h"
 
 namespace olva::records {
 namespace {
-
-constexpr char kStoreQuestion[] = "您要将检测资料存于这个受测者资料中吗？";
 
 QLabel* ValueLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -29,10 +26,10 @@ QLabel* ValueLabel(QWidget* parent) {
 }  // namespace
 
 SaveMeasurementWindow::SaveMeasurementWindow(RecordsContext& context, QWidget* parent)
-    : QDialog(parent), context_(context), list_(context.db, context.sort) {
+    : QDialog(parent), context_(context), session_(context, *this) {
     setWindowTitle("经络能量资料储存");
     setModal(true);
-    panel_ = new SubjectListPanel(list_, [this] { return context_.Now(); }, this);
+    panel_ = new SubjectListWidget(session_.Subjects(), [this] { return context_.Now(); }, this);
     number_ = ValueLabel(this);
     name_ = ValueLabel(this);
     birth_ = ValueLabel(this);
@@ -68,9 +65,8 @@ SaveMeasurementWindow::SaveMeasurementWindow(RecordsContext& context, QWidget* p
     layout->addWidget(status);
     resize(1000, 600);
 
-    connect(panel_, &SubjectListPanel::CurrentChanged, this,
-            [this] { Choose(list_.Current(), true); });
-    connect(panel_, &SubjectListPanel::RowDoubleClicked, this,
+    connect(panel_, &SubjectListWidget::CurrentChanged, this, [this] { session_.SubjectMoved(); });
+    connect(panel_, &SubjectListWidget::RowDoubleClicked, this,
             &SaveMeasurementWindow::RowDoubleClicked);
     connect(store_, &QPushButton::clicked, this, &SaveMeasurementWindow::StoreChosen);
     connect(add_, &QPushButton::clicked, this, &SaveMeasurementWindow::AddSubject);
@@ -78,89 +74,51 @@ SaveMeasurementWindow::SaveMeasurementWindow(RecordsContext& context, QWidget* p
 
     // Opening: the list goes to the current subject when it has one.
     panel_->SearchBox()->clear();
-    panel_->Open();
-    panel_->CountLabel()->setText(Q(FormatCountLabel(list_.Count())));
-    std::string number = TrimBlanks(context_.subject.CustNo);
-    if (!number.empty() && list_.GotoNumber(number)) {
-        panel_->ShowCurrent();
-        Choose(list_.Current(), true);
-    } else {
-        Choose(nullptr, false);
-        panel_->View()->selectionModel()->clear();  // nothing is chosen, nothing marked
-        focusSearch_ = true;
-    }
+    session_.Open();
 }
 
 void SaveMeasurementWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (focusSearch_) {
+    FocusSearch(session_.SearchFirst());
+}
+
+void SaveMeasurementWindow::ShowSubjectList(SubjectListChange change) { panel_->Show(change); }
+
+void SaveMeasurementWindow::ClearListMark() { panel_->View()->selectionModel()->clear(); }
+
+void SaveMeasurementWindow::ShowCount(const std::string& text) {
+    panel_->CountLabel()->setText(Q(text));
+}
+
+void SaveMeasurementWindow::ShowChosen(const SubjectRecord* s, bool sexWithout) {
+    number_->setText(s ? Q(s->CustNo) : QString());
+    name_->setText(s ? Q(s->Name) : QString());
+    birth_->setText(s && s->DBirth > 0 ? ShortDateText(s->DBirth) : QString());
+    const bool male = s ? s->Sex : sexWithout;
+    sex_->setText(male ? "男性" : "女性");
+}
+
+void SaveMeasurementWindow::SetStoreEnabled(bool enabled) { store_->setEnabled(enabled); }
+
+void SaveMeasurementWindow::FocusSearch(bool search) {
+    if (search) {
         panel_->SearchBox()->setFocus();
     } else {
         panel_->View()->setFocus();
     }
 }
 
-void SaveMeasurementWindow::ShowChosen(const SubjectRecord* s) {
-    number_->setText(s ? Q(s->CustNo) : QString());
-    name_->setText(s ? Q(s->Name) : QString());
-    birth_->setText(s && s->DBirth > 0
-                        ? ShortDateText(s->DBirth)
-                        : QString());
-    bool male = s ? s->Sex : context_.subject.Sex;
-    sex_->setText(male ? "男性" : "女性");
-}
+void SaveMeasurementWindow::StoreChosen() { session_.StoreChosen(); }
 
-void SaveMeasurementWindow::Choose(const SubjectRecord* s, bool enableStore) {
-    chosenKey_ = s ? s->rowKey : 0;
-    ShowChosen(s);
-    store_->setEnabled(enableStore && chosenKey_ != 0);
-}
-
-void SaveMeasurementWindow::StoreChosen() {
-    if (chosenKey_ == 0) return;
-    SubjectRecord subject = ReadSubject(context_.db, chosenKey_);
-    if (subject.rowKey == 0) return;
-    try {
-        StoreMeasurement(context_.db, subject, context_.record, context_.subject);
-    } catch (const DatabaseError& e) {
-        context_.messages.ShowMessage(kInformImportant, e.what());
-        return;
-    }
-    stored_ = true;
-    accept();
-}
-
-void SaveMeasurementWindow::RowDoubleClicked() {
-    if (list_.Empty()) return;
-    Choose(list_.Current(), true);
-    if (context_.messages.ShowMessage(kAskInquiry, kStoreQuestion)) StoreChosen();
-}
+void SaveMeasurementWindow::RowDoubleClicked() { session_.RowDoubleClicked(); }
 
 void SaveMeasurementWindow::AddSubject() {
-    int before = list_.CurrentRow();
+    const int before = session_.Subjects().CurrentRow();
     SubjectEditWindow editor({context_.db, context_.messages, context_.playTone,
                               [this] { return context_.Now(); }},
                              SubjectEditMode::kAddFromSave, 0, context_.subject.Sex, this);
     editor.exec();
-    if (editor.Added()) {
-        context_.Tone(1);
-        panel_->Open();
-        list_.GotoNumber(editor.SavedNumber());
-        panel_->ShowCurrent();
-        panel_->CountLabel()->setText(Q(FormatCountLabel(list_.Count())));
-        Choose(list_.Current(), true);
-        if (context_.messages.ShowMessage(kAskInquiry, kStoreQuestion)) StoreChosen();
-        return;
-    }
-    list_.SetCurrentRow(before);
-    if (chosenKey_ != 0) {
-        panel_->ShowCurrent();
-        store_->setEnabled(true);
-        panel_->View()->setFocus();
-    } else {
-        store_->setEnabled(false);
-        panel_->SearchBox()->setFocus();
-    }
+    session_.SubjectEditorClosed(editor.Added(), editor.SavedNumber(), before);
 }
 
 }  // namespace olva::records

@@ -1,28 +1,29 @@
 #pragma once
-// Storing the current measurement under a subject picked from the list or added here.
+// Storing the current measurement under a subject picked from the list or added here. A
+// thin view over SaveMeasurementSession.
 
 #include <QDialog>
 
-#include "records/subjectlist.h"
-#include "records/ui/recordscontext.h"
+#include "records/recordscontext.h"
+#include "records/recordssession.h"
 
 class QLabel;
 class QPushButton;
 
 namespace olva::records {
 
-class SubjectListPanel;
+class SubjectListWidget;
 
-class SaveMeasurementWindow : public QDialog {
+class SaveMeasurementWindow : public QDialog, private SaveMeasurementView {
     Q_OBJECT
 public:
     explicit SaveMeasurementWindow(RecordsContext& context, QWidget* parent = nullptr);
 
-    bool Stored() const { return stored_; }
+    bool Stored() const { return session_.Stored(); }
     // True while a subject is chosen.
-    bool HasChosen() const { return chosenKey_ != 0; }
+    bool HasChosen() const { return session_.HasChosen(); }
 
-    SubjectListPanel* Panel() const { return panel_; }
+    SubjectListWidget* Panel() const { return panel_; }
     QPushButton* StoreButton() const { return store_; }
     QPushButton* AddButton() const { return add_; }
     QPushButton* LeaveButton() const { return leave_; }
@@ -39,12 +40,18 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Choose(const SubjectRecord* subject, bool enableStore);
-    void ShowChosen(const SubjectRecord* subject);
+    // SaveMeasurementView
+    void ShowSubjectList(SubjectListChange change) override;
+    void ClearListMark() override;
+    void ShowCount(const std::string& text) override;
+    void ShowChosen(const SubjectRecord* subject, bool sexWithout) override;
+    void SetStoreEnabled(bool enabled) override;
+    void FocusSearch(bool search) override;
+    void Close() override { accept(); }
 
     RecordsContext& context_;
-    SubjectList list_;
-    SubjectListPanel* panel_;
+    SaveMeasurementSession session_;
+    SubjectListWidget* panel_;
     QPushButton* store_;
     QPushButton* add_;
     QPushButton* leave_;
@@ -52,9 +59,6 @@ private:
     QLabel* name_;
     QLabel* birth_;
     QLabel* sex_;
-    std::int64_t chosenKey_ = 0;
-    bool stored_ = false;
-    bool focusSearch_ = false;
 };
 
 }  // namespace olva::records

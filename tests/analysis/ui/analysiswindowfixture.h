@@ -33,8 +33,8 @@ struct AnalysisWindowFixture {
         context = std::make_unique<AnalysisContext>(
             AnalysisContext{*data.db, record, subject, settings, meridians, choices, messages,
                             [this](int kind) { tones.push_back(kind); }, [] { return kWindowNow; },
-                            [this] { ++settingsSaved; }, OLVA_CHART_PICTURE_FOLDER,
-                            knowledge.get()});
+                            [this] { ++settingsSaved; }, OLVA_CHART_PICTURE_FOLDER});
+        context->knowledge = knowledge.get();
         return *context;
     }
 

@@ -25,7 +25,7 @@
 #include "records/ui/recordswindow.h"
 #include "records/ui/savemeasurementwindow.h"
 #include "records/ui/subjecteditwindow.h"
-#include "records/ui/subjectlistpanel.h"
+#include "records/ui/subjectlistwidget.h"
 #include "records/ui/valuespanel.h"
 #include "support/scriptedmessages.h"
 
@@ -105,7 +105,7 @@ void RecordsUiTest::searchBoxFollowsTheSortColumn() {
     Fixture f;
     f.AddSubject("A1", "甲");
     SubjectList list(*f.db, f.sort);
-    SubjectListPanel panel(list, [] { return kNow; });
+    SubjectListWidget panel(list, [] { return kNow; });
     panel.Open();
     struct Case {
         int column;
@@ -138,9 +138,9 @@ void RecordsUiTest::searchFindsAndMissesAndEnterSearches() {
     f.AddSubject("K3", "李四");
     f.sort.Set(2);
     SubjectList list(*f.db, f.sort);
-    SubjectListPanel panel(list, [] { return kNow; });
+    SubjectListWidget panel(list, [] { return kNow; });
     panel.Open();
-    QSignalSpy moved(&panel, &SubjectListPanel::CurrentChanged);
+    QSignalSpy moved(&panel, &SubjectListWidget::CurrentChanged);
     QTest::keyClicks(panel.SearchBox(), "wang%");
     QVERIFY(panel.SearchButton()->isEnabled());
     QTest::keyClick(panel.SearchBox(), Qt::Key_Return);

@@ -2,10 +2,21 @@
 // A subject list as the windows show it: the grid over the query, sorted by header
 // clicks, with the search box, search button, status icon, sample-date label and count
 // label beside it.
+//
+// Embedding it in another window (the save, records, comparison and history windows):
+//   SubjectList list(db, sort);               // core: query, order, search, current row
+//   auto* subjects = new SubjectListWidget(list, now, this);
+//   subjects->Open();                          // runs the query, shows the first row
+//   connect(subjects, &SubjectListWidget::CurrentChanged, ...);  // read list.Current()
+// A window whose rules live in a session lets the session run the query and calls
+// Show(change) when the session's view is told the list changed. The shared sort state
+// keeps every subject list of the run in the same order. Beside it, MeasurementListWidget
+// shows the chosen subject's measurements.
 
 #include <QWidget>
 #include <functional>
 
+#include "records/recordsview.h"
 #include "records/subjectlist.h"
 
 class QLabel;
@@ -19,13 +30,15 @@ class SubjectTableModel;
 
 enum class SearchIcon { kUnavailable, kReady, kFound, kNotFound };
 
-class SubjectListPanel : public QWidget {
+class SubjectListWidget : public QWidget {
     Q_OBJECT
 public:
-    SubjectListPanel(SubjectList& list, std::function<double()> now, QWidget* parent = nullptr);
+    SubjectListWidget(SubjectList& list, std::function<double()> now, QWidget* parent = nullptr);
 
     // Runs the query in the shared order; the first row becomes current.
     void Open();
+    // Shows the list after its query ran again, its rows changed or its current row moved.
+    void Show(SubjectListChange change);
     // Shows the list's current row as the grid's current row (no signal).
     void ShowCurrent();
     // After a row was written: reads the shown rows again.

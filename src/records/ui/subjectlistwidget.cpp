@@ -1,4 +1,4 @@
-#include "records/ui/subjectlistpanel.h"
+#include "records/ui/subjectlistwidget.h"
 
 #include <algorithm>
 
@@ -64,7 +64,7 @@ QString ListHeaderStyle(bool focused) {
            "border-bottom: 1px solid rgb(160,160,160); padding: 0 4px; }";
 }
 
-SubjectListPanel::SubjectListPanel(SubjectList& list, std::function<double()> now,
+SubjectListWidget::SubjectListWidget(SubjectList& list, std::function<double()> now,
                                    QWidget* parent)
     : QWidget(parent), list_(list), now_(std::move(now)) {
     model_ = new SubjectTableModel(list_, now_, this);
@@ -107,7 +107,7 @@ SubjectListPanel::SubjectListPanel(SubjectList& list, std::function<double()> no
     layout->addLayout(searchRow);
     layout->addWidget(view_, 1);
 
-    connect(header, &QHeaderView::sectionClicked, this, &SubjectListPanel::ClickHeader);
+    connect(header, &QHeaderView::sectionClicked, this, &SubjectListWidget::ClickHeader);
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (syncing_ || !current.isValid()) return;
@@ -115,31 +115,45 @@ SubjectListPanel::SubjectListPanel(SubjectList& list, std::function<double()> no
                 emit CurrentChanged();
             });
     connect(view_, &QTableView::doubleClicked, this, [this] { emit RowDoubleClicked(); });
-    connect(box_, &QLineEdit::textEdited, this, &SubjectListPanel::TextEdited);
-    connect(button_, &QPushButton::clicked, this, &SubjectListPanel::RunSearch);
+    connect(box_, &QLineEdit::textEdited, this, &SubjectListWidget::TextEdited);
+    connect(button_, &QPushButton::clicked, this, &SubjectListWidget::RunSearch);
     box_->installEventFilter(this);
     view_->installEventFilter(this);
     SetIcon(SearchIcon::kUnavailable);
 }
 
-void SubjectListPanel::SetHeaderFocused(bool focused) {
+void SubjectListWidget::SetHeaderFocused(bool focused) {
     view_->horizontalHeader()->setStyleSheet(ListHeaderStyle(focused));
 }
 
-void SubjectListPanel::Open() {
+void SubjectListWidget::Open() {
     list_.Open();
-    model_->Reset();
-    UpdateSearchState();
+    Show(SubjectListChange::kReopened);
+}
+
+void SubjectListWidget::Show(SubjectListChange change) {
+    switch (change) {
+        case SubjectListChange::kReopened:
+            model_->Reset();
+            UpdateSearchState();
+            break;
+        case SubjectListChange::kRowsChanged:
+            list_.ForgetRows();
+            model_->Reset();
+            break;
+        case SubjectListChange::kMoved:
+            break;
+    }
     ShowCurrent();
 }
 
-void SubjectListPanel::Refresh() {
+void SubjectListWidget::Refresh() {
     list_.ForgetRows();
     model_->Reset();
     ShowCurrent();
 }
 
-void SubjectListPanel::ShowCurrent() {
+void SubjectListWidget::ShowCurrent() {
     syncing_ = true;
     view_->horizontalHeader()->setSortIndicator(
         list_.SortColumn(), list_.Descending() ? Qt::DescendingOrder : Qt::AscendingOrder);
@@ -156,7 +170,7 @@ void SubjectListPanel::ShowCurrent() {
     syncing_ = false;
 }
 
-void SubjectListPanel::ClickHeader(int column) {
+void SubjectListWidget::ClickHeader(int column) {
     list_.SortOnHeader(column);
     model_->Reset();
     UpdateSearchState();
@@ -164,7 +178,7 @@ void SubjectListPanel::ClickHeader(int column) {
     emit CurrentChanged();
 }
 
-void SubjectListPanel::UpdateSearchState() {
+void SubjectListWidget::UpdateSearchState() {
     SubjectSearch kind = list_.SearchKind();
     bool available = kind != SubjectSearch::kNone;
     box_->setEnabled(available);
@@ -179,13 +193,13 @@ void SubjectListPanel::UpdateSearchState() {
     }
 }
 
-void SubjectListPanel::TextEdited() {
+void SubjectListWidget::TextEdited() {
     if (list_.SearchKind() == SubjectSearch::kNone) return;
     SetIcon(SearchIcon::kReady);
     button_->setEnabled(!box_->text().trimmed().isEmpty());
 }
 
-void SubjectListPanel::RunSearch() {
+void SubjectListWidget::RunSearch() {
     if (list_.SearchKind() == SubjectSearch::kNone || box_->text().trimmed().isEmpty()) return;
     SearchOutcome outcome = list_.Search(S(box_->text()), ParseShortDate);
     SetIcon(outcome == SearchOutcome::kFound ? SearchIcon::kFound : SearchIcon::kNotFound);
@@ -196,12 +210,12 @@ void SubjectListPanel::RunSearch() {
     box_->setFocus();
 }
 
-void SubjectListPanel::SetIcon(SearchIcon icon) {
+void SubjectListWidget::SetIcon(SearchIcon icon) {
     icon_ = icon;
     iconLabel_->setPixmap(IconPixmap(icon));
 }
 
-bool SubjectListPanel::eventFilter(QObject* watched, QEvent* event) {
+bool SubjectListWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == box_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

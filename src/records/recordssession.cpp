@@ -1,0 +1,305 @@
+#include "records/recordssession.h"
+
+#include "model/datetime.h"
+#include "records/measurementstore.h"
+#include "records/subjectedit.h"
+
+namespace olva::records {
+namespace {
+
+constexpr char kLoadQuestion[] = "确定要要加载这一笔记录吗？";
+constexpr char kDeleteSubjectQuestion[] = "确定要删除本受测者的所有数据吗? (包括所有检测数据)";
+constexpr char kDeleteMeasurementQuestion[] = "确定要删除这笔经络能量数据吗?";
+constexpr char kStoreQuestion[] = "您要将检测资料存于这个受测者资料中吗？";
+
+}  // namespace
+
+double RecordsContext::Now() const { return now ? now() : NowDateTime(); }
+
+RecordsSession::RecordsSession(RecordsContext& context, RecordsView& view, bool askBeforeLoad)
+    : context_(context), view_(view), askBeforeLoad_(askBeforeLoad), list_(context.db, context.sort) {}
+
+void RecordsSession::Open() {
+    try {
+        list_.Open();
+    } catch (const DatabaseError& e) {
+        ReportError(e);
+    }
+    list_.GotoNumberPrefix(TrimBlanks(context_.subject.CustNo));
+    view_.ShowSubjectList(SubjectListChange::kReopened);
+    ListMeasurementsOfCurrent();
+    ShowCount();
+    buttons_ = RecordsButtons{};
+    view_.SetButtons(buttons_);
+}
+
+const MeasurementRow* RecordsSession::CurrentMeasurement() const {
+    return current_ >= 0 ? &rows_[static_cast<std::size_t>(current_)] : nullptr;
+}
+
+void RecordsSession::SubjectMoved() {
+    ListMeasurementsOfCurrent();
+    ShowCount();
+}
+
+void RecordsSession::MeasurementMoved(int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    current_ = row;
+    ShowCurrentMeasurement();
+}
+
+void RecordsSession::SubjectListFocused() {
+    measurementsFocused_ = false;
+    const bool any = !list_.Empty();
+    buttons_ = RecordsButtons{};
+    buttons_.addSubject = true;
+    buttons_.editSubject = any;
+    buttons_.deleteSubject = any;
+    view_.SetButtons(buttons_);
+    view_.ShowFocusedList(false);
+}
+
+void RecordsSession::MeasurementListFocused() {
+    measurementsFocused_ = true;
+    const bool rows = !rows_.empty();
+    const bool manual = static_cast<bool>(context_.manualEntry);
+    buttons_ = RecordsButtons{};
+    buttons_.load = rows;
+    buttons_.modifyMeasurement = rows && manual;
+    buttons_.deleteMeasurement = rows;
+    buttons_.addMeasurement = !list_.Empty() && manual;
+    view_.SetButtons(buttons_);
+    view_.ShowFocusedList(true);
+}
+
+void RecordsSession::ListMeasurementsOfCurrent() {
+    const SubjectRecord* s = nullptr;
+    try {
+        s = list_.Current();
+        rows_ = s ? ListMeasurements(context_.db, s->CustNo) : std::vector<MeasurementRow>{};
+    } catch (const DatabaseError& e) {
+        rows_.clear();
+        ReportError(e);
+    }
+    current_ = rows_.empty() ? -1 : 0;
+    view_.ShowMeasurementList(rows_, s ? s->DBirth : 0.0, current_);
+    ShowCurrentMeasurement();
+}
+
+void RecordsSession::ShowCurrentMeasurement() {
+    const SubjectRecord* s = nullptr;
+    try {
+        s = list_.Current();
+    } catch (const DatabaseError& e) {
+        ReportError(e);
+    }
+    view_.ShowDetails(s ? s->Memo : std::string(), CurrentMeasurement());
+}
+
+void RecordsSession::ShowCount() {
+    view_.ShowCount(FormatCountLabel(list_.Count(), static_cast<int>(rows_.size())));
+}
+
+void RecordsSession::Load(bool askFirst) {
+    if (askFirst) {
+        if (!context_.messages.ShowMessage(kAskInquiry, kLoadQuestion)) return;
+        loadConfirmed_ = true;
+    }
+    const MeasurementRow* m = CurrentMeasurement();
+    const SubjectRecord* s = nullptr;
+    try {
+        s = list_.Current();
+    } catch (const DatabaseError& e) {
+        ReportError(e);
+        return;
+    }
+    if (!m || !s) return;
+    LoadMeasurement(*s, *m, context_.record, context_.subject);
+    loaded_ = true;
+    view_.Close();
+}
+
+void RecordsSession::DeleteSubject() {
+    context_.Tone(1);
+    if (!measurementsFocused_ && !list_.Empty() &&
+        context_.messages.ShowMessage(kAskAttention, kDeleteSubjectQuestion)) {
+        const int row = list_.CurrentRow();
+        const std::int64_t key = list_.KeyAt(row);
+        // The row that stands in its place afterwards: the next one, else the one before.
+        const std::string next = row + 1 < list_.Count() ? list_.NumberAt(row + 1)
+                                 : row > 0               ? list_.NumberAt(row - 1)
+                                                         : std::string();
+        try {
+            records::DeleteSubject(context_.db, key);
+        } catch (const DatabaseError& e) {
+            ReportError(e);
+        }
+        try {
+            list_.Open();
+        } catch (const DatabaseError& e) {
+            ReportError(e);
+        }
+        list_.GotoNumber(next);
+        view_.ShowSubjectList(SubjectListChange::kReopened);
+        ListMeasurementsOfCurrent();
+        SubjectListFocused();
+    }
+    ShowCount();
+}
+
+void RecordsSession::DeleteMeasurement() {
+    context_.Tone(1);
+    try {
+        const SubjectRecord* s = list_.Current();
+        const MeasurementRow* m = CurrentMeasurement();
+        if (measurementsFocused_ && m && s &&
+            context_.messages.ShowMessage(kAskAttention, kDeleteMeasurementQuestion)) {
+            records::DeleteMeasurement(context_.db, m->MKEY, s->rowKey);
+        } else if (s) {
+            UpdateLatestDate(context_.db, s->rowKey);
+        }
+    } catch (const DatabaseError& e) {
+        ReportError(e);
+    }
+    list_.ForgetRows();
+    view_.ShowSubjectList(SubjectListChange::kRowsChanged);
+    ListMeasurementsOfCurrent();
+    if (measurementsFocused_) MeasurementListFocused();
+    ShowCount();
+}
+
+void RecordsSession::SubjectSaved(const std::string& number) {
+    try {
+        list_.Open();
+    } catch (const DatabaseError& e) {
+        ReportError(e);
+    }
+    list_.GotoNumber(number);
+    view_.ShowSubjectList(SubjectListChange::kReopened);
+    ListMeasurementsOfCurrent();
+    ShowCount();
+    view_.FocusList(false);
+}
+
+std::optional<RecordsSession::ManualEntryTarget> RecordsSession::ManualEntryFor(int mode) {
+    if (!context_.manualEntry) return std::nullopt;
+    const SubjectRecord* s = nullptr;
+    try {
+        s = list_.Current();
+    } catch (const DatabaseError&) {
+        return std::nullopt;
+    }
+    if (!s) return std::nullopt;
+    const MeasurementRow* m = CurrentMeasurement();
+    const std::int64_t mkey = m ? m->MKEY : 0;
+    if (mode == 1 && mkey == 0) return std::nullopt;
+    return ManualEntryTarget{mode, *s, mkey};
+}
+
+void RecordsSession::ManualEntryClosed(std::int64_t subjectKey) {
+    list_.ForgetRows();
+    const int subjectRow = list_.FindKey(subjectKey);
+    if (subjectRow >= 0) list_.SetCurrentRow(subjectRow);
+    view_.ShowSubjectList(SubjectListChange::kRowsChanged);
+    ListMeasurementsOfCurrent();
+    if (!rows_.empty()) {
+        try {
+            UpdateLatestDate(context_.db, subjectKey);
+        } catch (const DatabaseError& e) {
+            ReportError(e);
+        }
+        list_.ForgetRows();
+        view_.ShowSubjectList(SubjectListChange::kRowsChanged);
+    }
+    ShowCount();
+    view_.FocusList(true);
+}
+
+void RecordsSession::ReportError(const DatabaseError& e) {
+    context_.messages.ShowMessage(kInformImportant, e.what());
+}
+
+SaveMeasurementSession::SaveMeasurementSession(RecordsContext& context, SaveMeasurementView& view)
+    : context_(context), view_(view), list_(context.db, context.sort) {}
+
+void SaveMeasurementSession::Open() {
+    try {
+        list_.Open();
+    } catch (const DatabaseError& e) {
+        context_.messages.ShowMessage(kInformImportant, e.what());
+    }
+    view_.ShowSubjectList(SubjectListChange::kReopened);
+    view_.ShowCount(FormatCountLabel(list_.Count()));
+    const std::string number = TrimBlanks(context_.subject.CustNo);
+    if (!number.empty() && list_.GotoNumber(number)) {
+        view_.ShowSubjectList(SubjectListChange::kMoved);
+        SubjectMoved();
+    } else {
+        Choose(nullptr, false);
+        view_.ClearListMark();  // nothing is chosen, nothing marked
+        searchFirst_ = true;
+    }
+}
+
+void SaveMeasurementSession::SubjectMoved() {
+    try {
+        Choose(list_.Current(), true);
+    } catch (const DatabaseError& e) {
+        context_.messages.ShowMessage(kInformImportant, e.what());
+    }
+}
+
+void SaveMeasurementSession::Choose(const SubjectRecord* s, bool enableStore) {
+    chosenKey_ = s ? s->rowKey : 0;
+    view_.ShowChosen(s, context_.subject.Sex);
+    view_.SetStoreEnabled(enableStore && chosenKey_ != 0);
+}
+
+void SaveMeasurementSession::StoreChosen() {
+    if (chosenKey_ == 0) return;
+    try {
+        const SubjectRecord subject = ReadSubject(context_.db, chosenKey_);
+        if (subject.rowKey == 0) return;
+        StoreMeasurement(context_.db, subject, context_.record, context_.subject);
+    } catch (const DatabaseError& e) {
+        context_.messages.ShowMessage(kInformImportant, e.what());
+        return;
+    }
+    stored_ = true;
+    view_.Close();
+}
+
+void SaveMeasurementSession::RowDoubleClicked() {
+    if (list_.Empty()) return;
+    SubjectMoved();
+    if (context_.messages.ShowMessage(kAskInquiry, kStoreQuestion)) StoreChosen();
+}
+
+void SaveMeasurementSession::SubjectEditorClosed(bool added, const std::string& number,
+                                                 int rowBefore) {
+    if (added) {
+        context_.Tone(1);
+        try {
+            list_.Open();
+        } catch (const DatabaseError& e) {
+            context_.messages.ShowMessage(kInformImportant, e.what());
+        }
+        list_.GotoNumber(number);
+        view_.ShowSubjectList(SubjectListChange::kReopened);
+        view_.ShowCount(FormatCountLabel(list_.Count()));
+        SubjectMoved();
+        if (context_.messages.ShowMessage(kAskInquiry, kStoreQuestion)) StoreChosen();
+        return;
+    }
+    list_.SetCurrentRow(rowBefore);
+    if (chosenKey_ != 0) {
+        view_.ShowSubjectList(SubjectListChange::kMoved);
+        view_.SetStoreEnabled(true);
+        view_.FocusSearch(false);
+    } else {
+        view_.SetStoreEnabled(false);
+        view_.FocusSearch(true);
+    }
+}
+
+}  // namespace olva::records

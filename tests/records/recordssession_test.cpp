@@ -1,0 +1,367 @@
+// The rules of the records and save windows without a window: which row stands after a
+// delete, the latest-measurement date after a change, the buttons each list's focus
+// allows, loading and storing.
+
+#include "records/recordssession.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/datetime.h"
+#include "records/database.h"
+#include "records/measurementstore.h"
+#include "records/schema.h"
+#include "records/subjectedit.h"
+#include "support/scriptedmessages.h"
+
+namespace olva::records {
+namespace {
+
+struct RecordingRecordsView : RecordsView {
+    void ShowSubjectList(SubjectListChange change) override { changes.push_back(change); }
+    void ShowMeasurementList(const std::vector<MeasurementRow>& r, double, int c) override {
+        rows = r.size();
+        current = c;
+    }
+    void ShowCount(const std::string& text) override { count = text; }
+    void ShowDetails(const std::string& memo, const MeasurementRow* m) override {
+        subjectMemo = memo;
+        shownKey = m ? m->MKEY : 0;
+    }
+    void SetButtons(const RecordsButtons& b) override { buttons = b; }
+    void ShowFocusedList(bool measurements) override { measurementsOrange = measurements; }
+    void FocusList(bool measurements) override { focusedMeasurements = measurements; }
+    void Close() override { closed = true; }
+
+    std::vector<SubjectListChange> changes;
+    std::size_t rows = 0;
+    int current = -2;
+    std::string count;
+    std::string subjectMemo;
+    std::int64_t shownKey = -1;
+    RecordsButtons buttons;
+    bool measurementsOrange = false;
+    bool focusedMeasurements = false;
+    bool closed = false;
+};
+
+class RecordsSessionTest : public ::testing::Test {
+protected:
+    RecordsSessionTest()
+        : db(Database::InMemory()),
+          context{*db, record, subject, sort, messages, TableOrder(), {}, [] { return kNow; }, {}} {
+        CreateSchema(*db, FileLayout::kMain);
+    }
+
+    std::int64_t Add(const std::string& number) {
+        SubjectFields f;
+        f.CustNo = number;
+        f.Name = "名";
+        SubjectSaveResult r = AddSubject(*db, f);
+        EXPECT_EQ(r.status, SubjectSaveStatus::kSaved) << number;
+        return r.rowKey;
+    }
+    std::int64_t Measure(std::int64_t subjectKey, double date) {
+        MeasurementRecord m;
+        m.MeDate = date;
+        m.ME.fill(20);
+        CurrentSubject ignored;
+        return StoreMeasurement(*db, ReadSubject(*db, subjectKey), m, ignored);
+    }
+
+    static constexpr double kNow = 46000;
+    std::unique_ptr<Database> db;
+    MeasurementRecord record;
+    CurrentSubject subject;
+    SubjectSortState sort;  // by number
+    test::ScriptedMessages messages;
+    RecordsContext context;
+    RecordingRecordsView view;
+};
+
+TEST_F(RecordsSessionTest, OpensOnTheCurrentSubjectWithEveryFocusButtonOff) {
+    Add("A1");
+    const std::int64_t b = Add("B2");
+    Measure(b, 45000);
+    const std::int64_t latest = Measure(b, 45100);
+    subject.CustNo = " b";  // trimmed, case ignored, a prefix
+    RecordsSession session(context, view, true);
+    session.Open();
+    EXPECT_EQ(session.Subjects().CurrentRow(), 1);
+    EXPECT_EQ(view.rows, 2u);
+    EXPECT_EQ(view.current, 0);
+    EXPECT_EQ(view.shownKey, latest);  // latest first
+    EXPECT_EQ(view.count, "     2  -  [ 2 ]");
+    EXPECT_EQ(view.buttons, RecordsButtons{});
+}
+
+TEST_F(RecordsSessionTest, ButtonsFollowTheFocusedList) {
+    struct Case {
+        bool subjects;
+        bool measurements;
+        bool manualEntry;
+        bool measurementFocus;
+        RecordsButtons expected;
+    };
+    const Case cases[] = {
+        {false, false, false, false, {false, true, false, false, false, false, false}},
+        {true, false, false, false, {false, true, true, true, false, false, false}},
+        {true, true, true, true, {true, false, false, false, true, true, true}},
+        {true, true, false, true, {true, false, false, false, false, false, true}},
+        {true, false, true, true, {false, false, false, false, true, false, false}},
+        {false, false, true, true, {false, false, false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        db = Database::InMemory();
+        CreateSchema(*db, FileLayout::kMain);
+        RecordsContext here{*db, record, subject, sort, messages, TableOrder(), {}, {}, {}};
+        if (c.manualEntry) here.manualEntry = [](int, const SubjectRecord&, std::int64_t) {};
+        if (c.subjects) {
+            const std::int64_t key = Add("S");
+            if (c.measurements) Measure(key, 45000);
+        }
+        RecordsSession session(here, view, false);
+        session.Open();
+        if (c.measurementFocus) {
+            session.MeasurementListFocused();
+        } else {
+            session.SubjectListFocused();
+        }
+        EXPECT_EQ(view.buttons, c.expected) << c.subjects << c.measurements << c.manualEntry
+                                            << c.measurementFocus;
+        EXPECT_EQ(view.measurementsOrange, c.measurementFocus);
+    }
+}
+
+TEST_F(RecordsSessionTest, AfterDeletingASubjectTheNextRowStandsElseTheOneBefore) {
+    struct Case {
+        int row;
+        std::vector<std::string> numbers;
+        std::string after;  // empty: the list is empty
+    };
+    const Case cases[] = {
+        {0, {"A", "B", "C"}, "B"},
+        {1, {"A", "B", "C"}, "C"},
+        {2, {"A", "B", "C"}, "B"},
+        {0, {"A"}, ""},
+    };
+    for (const Case& c : cases) {
+        db = Database::InMemory();
+        CreateSchema(*db, FileLayout::kMain);
+        RecordsContext here{*db, record, subject, sort, messages, TableOrder(), {}, {}, {}};
+        for (const std::string& n : c.numbers) Measure(Add(n), 45000);
+        RecordsSession session(here, view, false);
+        session.Open();
+        session.Subjects().SetCurrentRow(c.row);
+        session.SubjectMoved();
+        session.SubjectListFocused();
+        session.DeleteSubject();
+        const SubjectRecord* now = session.Subjects().Current();
+        if (c.after.empty()) {
+            EXPECT_EQ(now, nullptr);
+            EXPECT_EQ(view.buttons.editSubject, false);
+        } else {
+            ASSERT_NE(now, nullptr);
+            EXPECT_EQ(now->CustNo, c.after) << c.row;
+            EXPECT_EQ(view.rows, 1u) << "its measurements are listed";
+        }
+        EXPECT_EQ(session.Subjects().Count(), static_cast<int>(c.numbers.size()) - 1);
+    }
+}
+
+TEST_F(RecordsSessionTest, DeletingTheLatestMeasurementMovesTheLatestDateBack) {
+    const std::int64_t key = Add("A");
+    Measure(key, 45000);
+    Measure(key, 45100);
+    RecordsSession session(context, view, false);
+    session.Open();
+    session.MeasurementListFocused();
+    session.DeleteMeasurement();  // the latest, first in the list
+    EXPECT_EQ(ReadSubject(*db, key).PREMEA, 45000);
+    EXPECT_EQ(view.rows, 1u);
+    EXPECT_EQ(view.current, 0);
+    EXPECT_EQ(view.count, "     1  -  [ 1 ]");
+    EXPECT_EQ(view.changes.back(), SubjectListChange::kRowsChanged);
+    EXPECT_TRUE(view.measurementsOrange);
+}
+
+TEST_F(RecordsSessionTest, DeleteWithTheSubjectListFocusedOnlyRefreshesTheLatestDate) {
+    const std::int64_t key = Add("A");
+    Measure(key, 45000);
+    db->Execute("UPDATE OvCust SET PREMEA = 0");
+    RecordsSession session(context, view, false);
+    session.Open();
+    session.SubjectListFocused();
+    messages.answers = {true};
+    session.DeleteMeasurement();
+    EXPECT_TRUE(messages.shown.empty()) << "nothing is asked";
+    EXPECT_EQ(view.rows, 1u);
+    EXPECT_EQ(ReadSubject(*db, key).PREMEA, 45000);
+}
+
+TEST_F(RecordsSessionTest, DoubleClickLoadAsksOnceWhenOpenedFromTheMainWindow) {
+    const std::int64_t key = Add("A");
+    const std::int64_t mkey = Measure(key, 45000);
+    RecordsSession session(context, view, true);
+    session.Open();
+    messages.answers = {false};
+    session.LoadOnDoubleClick();
+    EXPECT_FALSE(session.Loaded());
+    EXPECT_EQ(messages.shown.size(), 1u);
+    session.LoadOnDoubleClick();  // asked again, yes this time
+    EXPECT_TRUE(session.Loaded());
+    EXPECT_TRUE(view.closed);
+    EXPECT_EQ(record.MKEY, mkey);
+    EXPECT_EQ(subject.CustNo, "A");
+
+    RecordsSession again(context, view, true);
+    again.Open();
+    again.LoadOnDoubleClick();
+    EXPECT_EQ(messages.shown.size(), 3u) << "a new window asks again";
+}
+
+TEST_F(RecordsSessionTest, ManualEntryKeepsTheSubjectAndItsLatestDate) {
+    const std::int64_t a = Add("A");
+    const std::int64_t b = Add("B");
+    Measure(b, 45000);
+    std::int64_t added = 0;
+    context.manualEntry = [&](int mode, const SubjectRecord& s, std::int64_t) {
+        EXPECT_EQ(mode, 2);
+        MeasurementRecord m;
+        m.MeDate = 45500;
+        CurrentSubject ignored;
+        added = StoreMeasurement(*db, s, m, ignored);
+        db->Execute("UPDATE OvCust SET PREMEA = 0");
+    };
+    RecordsSession session(context, view, false);
+    session.Open();
+    session.Subjects().SetCurrentRow(1);
+    session.SubjectMoved();
+    const auto target = session.ManualEntryFor(2);
+    ASSERT_TRUE(target);
+    context.manualEntry(target->mode, target->subject, target->mkey);
+    session.ManualEntryClosed(target->subject.rowKey);
+    EXPECT_EQ(session.Subjects().Current()->rowKey, b);
+    EXPECT_EQ(view.rows, 2u);
+    EXPECT_EQ(view.shownKey, added);
+    EXPECT_EQ(ReadSubject(*db, b).PREMEA, 45500);
+    EXPECT_EQ(ReadSubject(*db, a).PREMEA, 0);
+    EXPECT_TRUE(view.focusedMeasurements);
+}
+
+TEST_F(RecordsSessionTest, ModifyNeedsAMeasurementAndAWindowToOpen) {
+    const std::int64_t key = Add("A");
+    RecordsSession session(context, view, false);
+    session.Open();
+    EXPECT_FALSE(session.ManualEntryFor(2)) << "no manual entry window";
+    context.manualEntry = [](int, const SubjectRecord&, std::int64_t) {};
+    EXPECT_FALSE(session.ManualEntryFor(1)) << "no measurement to modify";
+    ASSERT_TRUE(session.ManualEntryFor(2));
+    const std::int64_t mkey = Measure(key, 45000);
+    session.SubjectMoved();
+    const auto modify = session.ManualEntryFor(1);
+    ASSERT_TRUE(modify);
+    EXPECT_EQ(modify->mkey, mkey);
+}
+
+TEST_F(RecordsSessionTest, ALockedDatabaseEndsTheDeleteWithAMessage) {
+    const std::int64_t key = Add("A");
+    Measure(key, 45000);
+    RecordsSession session(context, view, false);
+    session.Open();
+    session.MeasurementListFocused();
+    db->Execute("CREATE TRIGGER refuse BEFORE DELETE ON OvData BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    session.DeleteMeasurement();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].first, kInformImportant);
+    EXPECT_EQ(view.rows, 1u) << "the measurement is still listed";
+    EXPECT_EQ(ReadSubject(*db, key).PREMEA, 45000);
+}
+
+struct RecordingSaveView : SaveMeasurementView {
+    void ShowSubjectList(SubjectListChange) override {}
+    void ClearListMark() override { ++cleared; }
+    void ShowCount(const std::string& text) override { count = text; }
+    void ShowChosen(const SubjectRecord* s, bool sexWithout) override {
+        chosen = s ? s->CustNo : "";
+        male = s ? s->Sex : sexWithout;
+    }
+    void SetStoreEnabled(bool enabled) override { store = enabled; }
+    void FocusSearch(bool s) override { search = s; }
+    void Close() override { closed = true; }
+
+    int cleared = 0;
+    std::string count;
+    std::string chosen = "?";
+    bool male = true;
+    bool store = true;
+    bool search = false;
+    bool closed = false;
+};
+
+TEST_F(RecordsSessionTest, SaveChoosesTheCurrentSubjectOrNothing) {
+    Add("A");
+    Add("B");
+    RecordingSaveView save;
+    subject.CustNo = "B";
+    SaveMeasurementSession found(context, save);
+    found.Open();
+    EXPECT_EQ(save.chosen, "B");
+    EXPECT_TRUE(save.store);
+    EXPECT_FALSE(found.SearchFirst());
+    EXPECT_EQ(save.count, "     2");
+
+    subject.CustNo = "Z";
+    subject.Sex = false;
+    SaveMeasurementSession missing(context, save);
+    missing.Open();
+    EXPECT_EQ(save.chosen, "");
+    EXPECT_FALSE(save.male);
+    EXPECT_FALSE(save.store);
+    EXPECT_EQ(save.cleared, 1);
+    EXPECT_TRUE(missing.SearchFirst());
+    missing.StoreChosen();
+    EXPECT_FALSE(missing.Stored());
+}
+
+TEST_F(RecordsSessionTest, SaveStoresUnderTheChosenSubjectAfterAskingOnDoubleClick) {
+    const std::int64_t key = Add("A");
+    RecordingSaveView save;
+    record.MeDate = 45200;
+    SaveMeasurementSession session(context, save);
+    session.Open();
+    messages.answers = {false};
+    session.RowDoubleClicked();
+    EXPECT_FALSE(session.Stored());
+    EXPECT_EQ(save.chosen, "A");
+    session.RowDoubleClicked();
+    EXPECT_TRUE(session.Stored());
+    EXPECT_TRUE(save.closed);
+    EXPECT_NE(record.MKEY, 0);
+    EXPECT_EQ(subject.CustNo, "A");
+    EXPECT_EQ(ReadSubject(*db, key).PREMEA, 45200);
+}
+
+TEST_F(RecordsSessionTest, SaveAfterAnAbandonedEditorGoesBackToTheRowItStoodOn) {
+    Add("A");
+    Add("B");
+    RecordingSaveView save;
+    SaveMeasurementSession session(context, save);
+    session.Open();  // nothing chosen
+    session.Subjects().SetCurrentRow(0);
+    session.SubjectEditorClosed(false, "", 1);
+    EXPECT_EQ(session.Subjects().CurrentRow(), 1);
+    EXPECT_FALSE(save.store);
+    EXPECT_TRUE(save.search);
+
+    session.SubjectMoved();
+    session.SubjectEditorClosed(false, "", 0);
+    EXPECT_TRUE(save.store);
+    EXPECT_FALSE(save.search);
+}
+
+}  // namespace
+}  // namespace olva::records
