@@ -111,6 +111,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         olva::records::Database db(a.folder / olva::records::kMainFile,
                                    olva::records::OpenMode::kReadOnly);
         content = olva::StoredMeasurementReport(db, a.mkey, olva::MeridianModelFrom(settings), now);
+        if (content) content->programmes = olva::MatchingProgrammes(db, *content);
     } catch (const std::exception& e) {
         err << "olva-cli report: " << e.what() << "\n";
         return 1;
