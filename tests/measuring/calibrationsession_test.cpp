@@ -359,6 +359,26 @@ TEST(Calibration, StopEndsTheRunWithoutStoring) {
     }
 }
 
+// The instrument pulled out during a phase: its readings are 0, so the phase meets a
+// calibration error (the trims cannot be written back), and the pass waits for contact until
+// stopped; nothing is stored.
+TEST(Calibration, InstrumentPulledOutDuringAPhase) {
+    CalibrationRig rig;
+    rig.instrument->TouchReference();
+    rig.AtPhase(kStandard, [&] {
+        rig.platform.UnplugAt(rig.slot, rig.clock.NowMs() + 200);
+        rig.pump.PostAt(rig.clock.NowMs() + 3000, [&] { rig.Session().RequestStop(); });
+    });
+    rig.Session().Open();
+    rig.Session().Run();
+    EXPECT_EQ(rig.Session().Errors(), 1);
+    EXPECT_EQ(rig.messages.Count(kCalibrationErrorMessage), 1);
+    EXPECT_FALSE(rig.Session().Outcome());
+    EXPECT_EQ(rig.view.StatusCount(kCalibrationWaitingProbe), 2);
+    EXPECT_EQ(rig.saves, 0);
+    EXPECT_FALSE(rig.Session().Running());
+}
+
 // Completion waits for the probe to come off, at most 5 s, showing the countdown.
 TEST(Calibration, CompletionWaitsForTheProbeToComeOff) {
     struct Case {

@@ -286,6 +286,25 @@ TEST(Locator, ReadingsBelowTheThresholdWait) {
     EXPECT_EQ(rig.view.status, kLocatorIdle);
 }
 
+// The instrument pulled out: readings are 0, the run waits below the threshold until it is
+// stopped, and the run ends as always.
+TEST(Locator, InstrumentPulledOutWaitsUntilStopped) {
+    LocatorRig rig;
+    rig.settings.locatorKeepMaximum = true;
+    rig.settings.locatorMaximumMicroAmps = 40.0;
+    LocatorSession& s = rig.Open();
+    rig.instrument->ScriptReadings({800}, true);
+    rig.platform.UnplugAt(rig.slot, rig.clock.NowMs() + 1000);
+    rig.StopAfter(3000);
+    s.Run();
+    const int evaluations = s.Evaluations();
+    EXPECT_GT(evaluations, 0);
+    EXPECT_LE(evaluations, 1000 / 350 + 1);
+    EXPECT_EQ(Trim(rig.view.reading), "0.0");
+    EXPECT_TRUE(rig.view.controls.start);
+    EXPECT_FALSE(s.Running());
+}
+
 TEST(Locator, AfterARunTheChoicesNeedAMaximumAboveTheSensitivity) {
     struct Case {
         double maximum;
