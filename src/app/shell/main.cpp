@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "analysis/ui/analysisentry.h"
+#include "analysis/ui/explanationwindow.h"
 #include "app/shell/artwork.h"
 #include "app/shell/branding.h"
 #include "app/shell/corebackend.h"
@@ -32,7 +33,6 @@
 #include "measuring/ui/locatorwindow.h"
 #include "measuring/ui/measuringwindow.h"
 #include "model/datetime.h"
-#include "records/ui/qtformat.h"
 #include "programmes/ui/programmeeditorwindow.h"
 #include "records/datafolder.h"
 #include "records/datafolderlock.h"
@@ -41,6 +41,7 @@
 #include "compare/ui/comparetwowindow.h"
 #include "compare/ui/multicomparewindow.h"
 #include "records/ui/recordswindow.h"
+#include "widgets/qtformat.h"
 #include "records/ui/backupwindow.h"
 #include "records/ui/transferwindow.h"
 #include "records/backups.h"
@@ -216,6 +217,7 @@ int main(int argc, char** argv) {
                                               {},
                                               [&backend] { backend.SaveCurrentSettings(); },
                                               options.dataFolder};
+                context.knowledge = backend.KnowledgeBase();
                 context.maker = backend.MakerProgrammes();
                 context.launch = [](const std::string& program, const std::string& parameter) {
                     olva::LaunchExternal(program, parameter);
@@ -241,6 +243,14 @@ int main(int argc, char** argv) {
                                                       analysis,
                                                       compare});
     });
+    // "经络解说": the meridian explanation browser over the knowledge base.
+    window.SetFeatureOpener(olva::Feature::kExplanation, [&](QWidget* parent) {
+        olva::records::Database* knowledge = backend.KnowledgeBase();
+        if (!knowledge) return;
+        olva::ExplanationContext context{*knowledge, messages,
+                                         [&backend](int kind) { backend.PlayTone(kind); }};
+        olva::OpenExplanationWindow(parent, context);
+    });
     // The user's own expert programmes in the main database.
     window.SetFeatureOpener(olva::Feature::kProgrammes, [&](QWidget* parent) {
         olva::records::Database* db = backend.MainDatabase();
@@ -255,7 +265,7 @@ int main(int argc, char** argv) {
         olva::measuring::OpenCalibrationWindow(
             parent, {backend.Link(), backend.Connection(), clock, pump, messages,
                      backend.CurrentSettings(), [&backend] { backend.SaveCurrentSettings(); },
-                     [] { return olva::records::S(olva::records::ShortDateText(olva::NowDateTime())); }});
+                     [] { return olva::S(olva::ShortDateText(olva::NowDateTime())); }});
     });
     window.SetFeatureOpener(olva::Feature::kLocator, [&](QWidget* parent) {
         olva::measuring::OpenLocatorWindow(

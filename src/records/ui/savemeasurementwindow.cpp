@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "records/errortext.h"
-#include "records/ui/qtformat.h"
+#include "widgets/qtformat.h"
 #include "records/ui/subjecteditwindow.h"
 #include "records/ui/subjectlistwidget.h"
 

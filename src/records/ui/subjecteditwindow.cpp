@@ -17,8 +17,8 @@
 
 #include "records/errortext.h"
 #include "records/subjectedit.h"
-#include "records/ui/qtformat.h"
 #include "records/ui/typeddateedit.h"
+#include "widgets/qtformat.h"
 
 namespace olva::records {
 namespace {

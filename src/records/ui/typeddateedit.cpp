@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "model/datetime.h"
-#include "records/ui/qtformat.h"
+#include "widgets/qtformat.h"
 
 namespace olva::records {
 
