@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "analysis/ui/analysisentry.h"
+#include "analysis/ui/explanationwindow.h"
 #include "app/shell/artwork.h"
 #include "app/shell/branding.h"
 #include "app/shell/corebackend.h"
@@ -206,6 +207,7 @@ int main(int argc, char** argv) {
                                               {},
                                               [&backend] { backend.SaveCurrentSettings(); },
                                               options.dataFolder};
+                context.knowledge = backend.KnowledgeBase();
                 context.maker = backend.MakerProgrammes();
                 context.launch = [](const std::string& program, const std::string& parameter) {
                     olva::LaunchExternal(program, parameter);
@@ -230,6 +232,14 @@ int main(int argc, char** argv) {
                                                       records ? &*records : nullptr,
                                                       analysis,
                                                       compare});
+    });
+    // "经络解说": the meridian explanation browser over the knowledge base.
+    window.SetFeatureOpener(olva::Feature::kExplanation, [&](QWidget* parent) {
+        olva::records::Database* knowledge = backend.KnowledgeBase();
+        if (!knowledge) return;
+        olva::ExplanationContext context{*knowledge, messages,
+                                         [&backend](int kind) { backend.PlayTone(kind); }};
+        olva::OpenExplanationWindow(parent, context);
     });
     // The user's own expert programmes in the main database.
     window.SetFeatureOpener(olva::Feature::kProgrammes, [&](QWidget* parent) {
