@@ -12,7 +12,8 @@ namespace olva {
 
 struct Bitmap;
 
-enum class PenStyle { kSolid, kDotted, kNone };
+// Dashed and dash-dot-dot lines tell the curves of the multiple comparison apart.
+enum class PenStyle { kSolid, kDotted, kDashed, kDashDotDot, kNone };
 enum class BrushStyle { kSolid, kNone };
 
 struct Pen {

@@ -31,7 +31,12 @@ void QPainterCanvas::SetPen(const Pen& pen) {
         shapePen_ = QPen(Qt::NoPen);
     } else {
         shapePen_ = QPen(ToQColor(pen.colour), pen.width);
-        shapePen_.setStyle(pen.style == PenStyle::kDotted ? Qt::DotLine : Qt::SolidLine);
+        switch (pen.style) {
+            case PenStyle::kDotted: shapePen_.setStyle(Qt::DotLine); break;
+            case PenStyle::kDashed: shapePen_.setStyle(Qt::DashLine); break;
+            case PenStyle::kDashDotDot: shapePen_.setStyle(Qt::DashDotDotLine); break;
+            default: shapePen_.setStyle(Qt::SolidLine); break;
+        }
         shapePen_.setCapStyle(Qt::FlatCap);
         shapePen_.setJoinStyle(Qt::MiterJoin);
     }

@@ -1,5 +1,7 @@
 #include "records/backups.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -34,6 +36,21 @@ bool Newer(const BackupEntry& a, const BackupEntry& b) {
     };
     if (key(a) != key(b)) return key(a) > key(b);
     return a.path.filename() > b.path.filename();
+}
+
+// The engine's online backup, a few hundred pages at a time with events between the steps.
+void CopyInSteps(Database& from, Database& to, const std::function<void()>& pump) {
+    sqlite3_backup* backup = sqlite3_backup_init(to.Handle(), "main", from.Handle(), "main");
+    if (!backup) to.Fail("backup");
+    int rc = SQLITE_OK;
+    do {
+        rc = sqlite3_backup_step(backup, pump ? 512 : -1);
+        if (pump && (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)) pump();
+    } while (rc == SQLITE_OK);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        throw DatabaseError(std::string("backup: ") + sqlite3_errstr(rc));
+    }
 }
 
 }  // namespace
@@ -120,7 +137,7 @@ std::vector<BackupEntry> ListBackups(const fs::path& dataFolder) {
 }
 
 fs::path WriteBackup(Database& main, const fs::path& dataFolder, BackupKind kind, double now,
-                     bool prune) {
+                     bool prune, const std::function<void()>& pump) {
     const fs::path folder = BackupFolder(dataFolder);
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -133,7 +150,7 @@ fs::path WriteBackup(Database& main, const fs::path& dataFolder, BackupKind kind
     DeleteFileForce(part);
     try {
         std::unique_ptr<Database> copy = Database::Create(part);
-        CopyDatabaseInto(main, *copy);
+        CopyInSteps(main, *copy, pump);
     } catch (const DatabaseError& e) {
         DeleteFileForce(part);
         throw DatabaseError("无法写入备份 " + target.string() + ": " + e.what());

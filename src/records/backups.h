@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,8 +47,10 @@ std::vector<BackupEntry> ListBackups(const std::filesystem::path& dataFolder);
 // Writes a backup of the open main database now (now: the local date-time) and keeps the
 // newest 14 when prune is set. The file takes its name only once complete. Returns its
 // path; throws DatabaseError when it cannot be written.
+// pump, when given, lets pending window events run between steps of the copy.
 std::filesystem::path WriteBackup(Database& main, const std::filesystem::path& dataFolder,
-                                  BackupKind kind, double now, bool prune = true);
+                                  BackupKind kind, double now, bool prune = true,
+                                  const std::function<void()>& pump = {});
 
 // The backup of the first start of the day: written when today's does not exist yet.
 // Returns its path, or nothing when today's was already there.

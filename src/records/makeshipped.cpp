@@ -1,40 +1,61 @@
 // Build step: writes the shipped database files into the given folder.
 //
-//   olva-make-databases FOLDER [--programmes DIR]
+//   olva-make-databases FOLDER [--programmes DIR] [--knowledge DIR [--meridian-pictures DIR]]
 //
 // --programmes compiles the maker's programmes of DIR (one YAML file each) into
-// "olvaMCn.mdb", with a picture drawn for each.
+// "olvaMCn.mdb", with a picture drawn for each. --knowledge compiles the knowledge base
+// rows of DIR (one YAML file each) into "olvaCn.mdb", with the meridian pictures found in
+// the pictures folder.
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "programmes/programmecontent.h"
+#include "records/knowledgecontent.h"
 #include "records/schema.h"
 #include "records/shippeddatabases.h"
 
+namespace {
+
+int Usage() {
+    std::cerr << "usage: olva-make-databases FOLDER [--programmes DIR] "
+                 "[--knowledge DIR [--meridian-pictures DIR]]\n";
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << "usage: olva-make-databases FOLDER [--programmes DIR]\n";
-        return 2;
-    }
+    if (argc < 2) return Usage();
     std::optional<std::string> programmes;
+    std::optional<std::filesystem::path> knowledge;
+    std::optional<std::filesystem::path> meridianPictures;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--programmes" && i + 1 < argc) {
             programmes = argv[++i];
+        } else if (arg == "--knowledge" && i + 1 < argc) {
+            knowledge = argv[++i];
+        } else if (arg == "--meridian-pictures" && i + 1 < argc) {
+            meridianPictures = argv[++i];
         } else {
-            std::cerr << "usage: olva-make-databases FOLDER [--programmes DIR]\n";
-            return 2;
+            return Usage();
         }
     }
     try {
-        olva::records::WriteShippedDatabases(argv[1]);
+        const std::filesystem::path folder(argv[1]);
+        olva::records::WriteShippedDatabases(folder);
         if (programmes) {
-            olva::programmes::WriteMakerDatabase(
-                std::filesystem::path(argv[1]) / olva::records::kMakerFile,
-                olva::programmes::ReadProgrammeFolder(*programmes));
+            olva::programmes::WriteMakerDatabase(folder / olva::records::kMakerFile,
+                                                 olva::programmes::ReadProgrammeFolder(*programmes));
+        }
+        if (knowledge) {
+            std::vector<olva::KnowledgeRow> rows = olva::records::ReadKnowledgeFolder(*knowledge);
+            if (meridianPictures) olva::records::AttachMeridianPictures(rows, *meridianPictures);
+            olva::records::WriteKnowledgeDatabase(folder / olva::records::kKnowledgeFile, rows);
         }
     } catch (const std::exception& e) {
         std::cerr << "olva-make-databases: " << e.what() << "\n";

@@ -101,6 +101,8 @@ TableDef Ovmtdb() {
     AddNumbered(fields, "DtMA", 3, Of("", FT::kLongText));
     AddNumbered(fields, "DtMH", 5, Of("", FT::kLongText));
     AddNumbered(fields, "DtML", 5, Of("", FT::kLongText));
+    // The meridian's picture; a knowledge base written before it existed shows none.
+    fields.push_back({"DtGpM", FT::kBlob, 0, true});
     return {"OVMTDB", fields, {{"OvmtdbKey", {"MKEY"}}}};
 }
 
@@ -213,7 +215,9 @@ std::vector<std::string> CheckSchema(Database& db, FileLayout layout) {
         for (const auto& field : table.fields) {
             bool found = false;
             for (const auto& c : columns) found = found || EqualsIgnoringCase(c, field.name);
-            if (!found) problems.push_back("数据表 " + table.name + " 缺少字段 " + field.name);
+            if (!found && !field.optional) {
+                problems.push_back("数据表 " + table.name + " 缺少字段 " + field.name);
+            }
         }
     }
     return problems;

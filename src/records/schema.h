@@ -39,6 +39,8 @@ struct FieldDef {
     std::string name;
     FieldType type = FieldType::kText;
     int size = 0;  // characters, for kText only
+    // A field that newer files have and older ones may lack: reading copes without it.
+    bool optional = false;
 };
 
 struct IndexDef {

@@ -230,7 +230,8 @@ TransferOutcome TransferSession::Import(const TransferChoice& choice, ImportMode
             const double now = parts_.now ? parts_.now() : NowDateTime();
             try {
                 outcome.backup =
-                    WriteBackup(parts_.main, parts_.dataFolder, BackupKind::kImport, now);
+                    WriteBackup(parts_.main, parts_.dataFolder, BackupKind::kImport, now, true,
+                                [this] { Pump(); });
             } catch (const DatabaseError& e) {
                 throw DatabaseError(std::string("无法先备份主数据库: ") + e.what());
             }

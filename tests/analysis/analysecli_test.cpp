@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -20,102 +21,23 @@ std::string Repeat(const std::string& value, int n, const char* sep = " ") {
     return s;
 }
 
-// Strict enough JSON reader: accepts exactly one value and records the keys of the
-// outermost object.
-class JsonChecker {
-public:
-    explicit JsonChecker(const std::string& text) : s_(text) {}
-    bool Check() {
-        Space();
-        if (!Value(0)) return false;
-        Space();
-        return i_ == s_.size();
+using Json = nlohmann::ordered_json;
+
+// The output as one JSON value; a parse error fails the test.
+Json Parse(const std::string& text) {
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        ADD_FAILURE() << e.what() << "\n" << text;
+        return {};
     }
+}
+
+std::vector<std::string> Keys(const Json& object) {
     std::vector<std::string> keys;
-
-private:
-    void Space() {
-        while (i_ < s_.size() &&
-               (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\t' || s_[i_] == '\r')) {
-            ++i_;
-        }
-    }
-    bool Lit(const char* word) {
-        const std::string w(word);
-        if (s_.compare(i_, w.size(), w) != 0) return false;
-        i_ += w.size();
-        return true;
-    }
-    bool String(std::string* out) {
-        if (i_ >= s_.size() || s_[i_] != '"') return false;
-        ++i_;
-        std::string v;
-        while (i_ < s_.size() && s_[i_] != '"') {
-            if (static_cast<unsigned char>(s_[i_]) < 0x20) return false;
-            if (s_[i_] == '\\') ++i_;
-            v += s_[i_++];
-        }
-        if (i_ >= s_.size()) return false;
-        ++i_;
-        if (out) *out = v;
-        return true;
-    }
-    bool Number() {
-        const std::size_t start = i_;
-        if (i_ < s_.size() && s_[i_] == '-') ++i_;
-        while (i_ < s_.size() && std::string("0123456789.eE+-").find(s_[i_]) != std::string::npos) {
-            ++i_;
-        }
-        return i_ > start;
-    }
-    bool Value(int depth) {
-        Space();
-        if (i_ >= s_.size()) return false;
-        const char c = s_[i_];
-        if (c == '{') {
-            ++i_;
-            Space();
-            if (i_ < s_.size() && s_[i_] == '}') return ++i_, true;
-            while (true) {
-                Space();
-                std::string key;
-                if (!String(&key)) return false;
-                if (depth == 0) keys.push_back(key);
-                Space();
-                if (i_ >= s_.size() || s_[i_++] != ':') return false;
-                if (!Value(depth + 1)) return false;
-                Space();
-                if (i_ < s_.size() && s_[i_] == ',') {
-                    ++i_;
-                    continue;
-                }
-                return i_ < s_.size() && s_[i_++] == '}';
-            }
-        }
-        if (c == '[') {
-            ++i_;
-            Space();
-            if (i_ < s_.size() && s_[i_] == ']') return ++i_, true;
-            while (true) {
-                if (!Value(depth + 1)) return false;
-                Space();
-                if (i_ < s_.size() && s_[i_] == ',') {
-                    ++i_;
-                    continue;
-                }
-                return i_ < s_.size() && s_[i_++] == ']';
-            }
-        }
-        if (c == '"') return String(nullptr);
-        if (c == 't') return Lit("true");
-        if (c == 'f') return Lit("false");
-        if (c == 'n') return Lit("null");
-        return Number();
-    }
-
-    const std::string& s_;
-    std::size_t i_ = 0;
-};
+    for (const auto& item : object.items()) keys.push_back(item.key());
+    return keys;
+}
 
 TEST(AnalyseCli, PrintsOneObjectWithEveryMember) {
     const CliResult r = RunAnalyse(
@@ -124,8 +46,7 @@ TEST(AnalyseCli, PrintsOneObjectWithEveryMember) {
         Repeat("80", 24, ",") + " --coefficient-mode 1 " + Repeat("50.0", 24));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    JsonChecker json(r.out);
-    ASSERT_TRUE(json.Check()) << r.out;
+    const Json json = Parse(r.out);
     const std::vector<std::string> expected{
         "Average",        "QualityAverage",  "LowEnergy",       "Compensated",
         "Deviation",      "BandScale",       "HighWarning",     "HighAttention",
@@ -140,25 +61,29 @@ TEST(AnalyseCli, PrintsOneObjectWithEveryMember) {
         "PointBalance",   "MeridianBalance", "EnergyText",      "UpperLowerText",
         "LeftRightText",  "YinYangText",     "AutonomicText",   "AnalysisList",
         "FoodList",       "PrescriptionList"};
-    EXPECT_EQ(json.keys, expected);
+    EXPECT_EQ(Keys(json), expected);
     // 2026-06-01 minus 1983-12-01 is 15523 days, 42.53 years: reference 53, E.C.I. 88.3.
-    EXPECT_NE(r.out.find("\"AgeReference\": 53,"), std::string::npos);
-    EXPECT_NE(r.out.find("\"Eci\": 88.30188679245283"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"QualityAverage\": 80,"), std::string::npos);
-    EXPECT_NE(r.out.find("\"LowEnergy\": false"), std::string::npos);
-    EXPECT_NE(r.out.find("\"ElementState\": [[0,0,0],[0,0,0]"), std::string::npos);
-    EXPECT_NE(r.out.find("\"EnergyText\": \"体能及元气状态正常\""), std::string::npos);
-    EXPECT_NE(r.out.find("{\"text\":\"   身体能量状况\",\"key\":13}"), std::string::npos);
-    EXPECT_NE(r.out.find("\"FoodList\": []"), std::string::npos);
+    EXPECT_EQ(json["AgeReference"], 53);
+    EXPECT_DOUBLE_EQ(json["Eci"].get<double>(), 88.30188679245283);
+    EXPECT_EQ(json["QualityAverage"], 80);
+    EXPECT_EQ(json["LowEnergy"], false);
+    EXPECT_EQ(json["ElementState"][0], Json::parse("[0,0,0]"));
+    EXPECT_EQ(json["EnergyText"], "体能及元气状态正常");
+    EXPECT_EQ(json["AnalysisList"][0], Json::parse(R"({"text":"   身体能量状况","key":13})"));
+    EXPECT_EQ(json["FoodList"], Json::array());
 }
 
 TEST(AnalyseCli, DefaultsCompensateAndListMeridians) {
     const CliResult r = RunAnalyse(Repeat("50", 24));
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    ASSERT_TRUE(JsonChecker(r.out).Check());
-    EXPECT_NE(r.out.find("62.12"), std::string::npos);  // LR left, built-in coefficient
-    EXPECT_NE(r.out.find("{\"text\":\"【肝经异常】\",\"key\":8}"), std::string::npos);
-    EXPECT_NE(r.out.find("\"AgeReference\": 58,"), std::string::npos);  // no birth: age 40
+    const Json json = Parse(r.out);
+    EXPECT_NEAR(json["Compensated"][13].get<double>(), 62.12, 0.005);  // point 14, LR left
+    bool liver = false;
+    for (const Json& entry : json["PrescriptionList"]) {
+        liver = liver || entry == Json::parse(R"({"text":"【肝经异常】","key":8})");
+    }
+    EXPECT_TRUE(liver);
+    EXPECT_EQ(json["AgeReference"], 58);  // no birth: age 40
 }
 
 TEST(AnalyseCli, BadInputGivesOneLineOnStderrAndExitTwo) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -59,6 +60,20 @@ TEST_F(ReportCli, PrintsTheReportAndItsPageCount) {
     const std::string bytes = ReadWholeFile(pdf.string());
     EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
     EXPECT_NE(bytes.find("MediaBox [0 0 595"), std::string::npos);  // A4
+}
+
+TEST_F(ReportCli, TextPagesPrintTheKnowledgeBasesTexts) {
+    const fs::path pdf = File("texts.pdf");
+    const CliResult r =
+        RunCli("report" + Dir() + " --mkey 1 --options " + std::string(30, '1') + "100000201111" +
+               " --pdf " + pdf.string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const fs::path text = File("texts.txt");
+    ASSERT_EQ(std::system(("pdftotext " + pdf.string() + " " + text.string()).c_str()), 0);
+    std::string printed = ReadWholeFile(text.string());
+    std::erase(printed, '\n');
+    // The body-energy explanation of the shipped knowledge base (row 13, DtMA1).
+    EXPECT_NE(printed.find("反映全身经络气血与元气的总体水平"), std::string::npos);
 }
 
 TEST_F(ReportCli, LetterPaperAndTheSettingsFilesOptions) {

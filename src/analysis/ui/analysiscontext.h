@@ -43,6 +43,9 @@ struct AnalysisContext {
     // Starts the program of a programme's custom key with its parameters; nothing runs
     // when empty.
     std::function<void(const std::string&, const std::string&)> launch = {};
+    // The knowledge base "olvaCn.mdb" whose texts pages 3 to 5 show; none leaves the
+    // panels empty.
+    records::Database* knowledge = nullptr;
 
     double Now() const;
     void Tone(int kind) const {

@@ -24,8 +24,8 @@ std::vector<ReportProgramme> AnalysisWindow::ReportProgrammes() const {
     return programmes;
 }
 
-// Until the knowledge base is read, the text pages print their headings with empty texts.
-KnowledgeTexts* AnalysisWindow::ReportKnowledge() const { return nullptr; }
+// Without a knowledge base the text pages print their headings with empty texts.
+KnowledgeTexts* AnalysisWindow::ReportKnowledge() const { return reportKnowledge_.get(); }
 
 ReportContent AnalysisWindow::MakeReportContent() const {
     ReportContent c;

@@ -157,6 +157,15 @@ void AnalysisWindow::Open() {
         body_->Records()->setEnabled(false);
         charts_->SetRecordListEnabled(false);
     }
+    // Step 3: the knowledge base; without it the explanation panels stay empty.
+    if (context_.knowledge) {
+        try {
+            knowledge_ = std::make_unique<records::KnowledgeBase>(*context_.knowledge);
+            reportKnowledge_ = std::make_unique<TableKnowledgeTexts>(*knowledge_);
+        } catch (const records::DatabaseError& e) {
+            ReportDatabaseError(e);
+        }
+    }
 
     // Step 5: the page kept from last time with its guidance.
     const int page = std::clamp(context_.choices.page, 0, kAnalysisPageCount - 1);
@@ -201,6 +210,7 @@ void AnalysisWindow::ShowRecord() {
         page->ClearPanels();
         page->SetAdviceEnabled(false);
     }
+    ShowKnowledgeTexts();
 
     const QSignalBlocker block(treatment_);
     treatment_->setPlainText(QString::fromStdString(session_.TreatmentRecord()));
@@ -246,8 +256,8 @@ void AnalysisWindow::MeridianEntryChosen(MeridianList list, int index) {
     const ListSelections current{meridianAnalysis_->Selected(), advice_->Selected(),
                                  prescriptions_->Selected()};
     ApplySelections(SelectionsAfterChoosing(session_, current, list, index));
-    // The explanations come from the knowledge base; the maker's programme list loses its
-    // choice and the advice buttons wait for one.
+    ShowKnowledgeTexts();
+    // The maker's programme list loses its choice and the advice buttons wait for one.
     {
         const QSignalBlocker block(makerList_);
         makerList_->setCurrentRow(-1);
@@ -338,6 +348,37 @@ void AnalysisWindow::ApplySelections(const ListSelections& s) {
     meridianAnalysis_->Select(s.analysis);
     advice_->Select(s.food);
     prescriptions_->Select(s.prescription);
+}
+
+void AnalysisWindow::ShowKnowledgeTexts() {
+    if (!knowledge_) return;
+    const EnergyIndices& indices = session_.Indices();
+    auto entryAt = [](const std::vector<ListEntry>& entries, int i) -> const ListEntry* {
+        return i >= 0 && i < static_cast<int>(entries.size())
+                   ? &entries[static_cast<std::size_t>(i)]
+                   : nullptr;
+    };
+    try {
+        AnalysisPanels analysis;
+        if (const ListEntry* e = entryAt(session_.AnalysisEntries(), meridianAnalysis_->Selected())) {
+            analysis = AnalysisTexts(*knowledge_, *e, indices);
+        }
+        PanelLines food;
+        if (const ListEntry* e = entryAt(session_.FoodEntries(), advice_->Selected())) {
+            food = FoodTexts(*knowledge_, e->key, indices);
+        }
+        PanelLines prescription;
+        if (const ListEntry* e =
+                entryAt(session_.PrescriptionEntries(), prescriptions_->Selected())) {
+            prescription = PrescriptionTexts(*knowledge_, e->key, indices);
+        }
+        meridianAnalysis_->ShowLines(0, analysis.main);
+        meridianAnalysis_->ShowLines(1, analysis.second);
+        advice_->ShowLines(0, food);
+        prescriptions_->ShowLines(0, prescription);
+    } catch (const records::DatabaseError& e) {
+        ReportDatabaseError(e);
+    }
 }
 
 void AnalysisWindow::PasteIntoTreatmentRecord(const QString& text) {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <functional>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "analysis/session/analysissession.h"
 #include "analysis/ui/analysiscontext.h"
 #include "records/displayfields.h"
+#include "records/knowledgebase.h"
 #include "report/reportcontent.h"
+#include "report/tableknowledgetexts.h"
 
 class QGroupBox;
 class QLabel;
@@ -75,6 +78,7 @@ private:
     void PageChanged(int page);
     void MeridianEntryChosen(MeridianList list, int index);
     void ApplySelections(const ListSelections& selections);
+    void ShowKnowledgeTexts();
     void PasteIntoTreatmentRecord(const QString& text);
     void PlaceMakerProgrammes();
     void FillProgrammeLists();
@@ -91,6 +95,8 @@ private:
 
     AnalysisContext& context_;
     AnalysisSession session_;
+    std::unique_ptr<records::KnowledgeBase> knowledge_;
+    std::unique_ptr<TableKnowledgeTexts> reportKnowledge_;
     records::DateTimeFormat format_;
     QTabWidget* tabs_;
     BodyConditionPage* body_;

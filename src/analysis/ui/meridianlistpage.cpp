@@ -94,6 +94,11 @@ void MeridianListPage::ClearPanels() {
     paste_->Refresh();
 }
 
+void MeridianListPage::ShowLines(int i, const std::vector<std::string>& lines) {
+    panels_.at(static_cast<std::size_t>(i))->SetLines(lines);
+    paste_->Refresh();
+}
+
 void MeridianListPage::SetAdviceEnabled(bool enabled) {
     for (QPushButton* b : advice_) b->setEnabled(enabled);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Pages 3 to 5: a list of meridian entries (analysis, prescription or food) beside its
 // explanation panels, the advice buttons and "全选" / "贴上". The explanations come from
-// the knowledge base; until it is read the panels stay empty.
+// the knowledge base.
 
 #include <QStringList>
 #include <QWidget>
@@ -36,6 +36,8 @@ public:
     void Select(int index);
     int Selected() const;
     void ClearPanels();
+    // Fills panel i with the lines, or clears it when there are none.
+    void ShowLines(int i, const std::vector<std::string>& lines);
     void SetAdviceEnabled(bool enabled);
     // Shows advice button i as pressed (down), without signalling.
     void PressAdvice(int i);

@@ -43,6 +43,16 @@ void TextPanel::ClearSelection() {
 
 void TextPanel::Clear() { text_->clear(); }
 
+void TextPanel::SetLines(const std::vector<std::string>& lines) {
+    QStringList text;
+    for (const std::string& line : lines) text << QString::fromStdString(line);
+    text_->setUpdatesEnabled(false);
+    text_->clear();
+    text_->setPlainText(text.join('\n'));
+    text_->moveCursor(QTextCursor::Start);
+    text_->setUpdatesEnabled(true);
+}
+
 PasteButtons::PasteButtons(QList<TextPanel*> panels, QWidget* parent)
     : QWidget(parent), panels_(std::move(panels)), lastFocused_(panels_.front()) {
     auto* selectAll = new QPushButton("全选", this);

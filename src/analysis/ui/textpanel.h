@@ -2,6 +2,8 @@
 // A read-only text panel of pages 3 to 6 with its caption.
 
 #include <QWidget>
+#include <string>
+#include <vector>
 
 class QLabel;
 class QTextEdit;
@@ -20,6 +22,9 @@ public:
     void SelectAll();
     void ClearSelection();
     void Clear();
+    // Clears the panel and fills it with the lines (an empty string is an empty line; a
+    // line may hold line breaks of its own), not painted until it is full, the start shown.
+    void SetLines(const std::vector<std::string>& lines);
 
 signals:
     void selectionChanged();

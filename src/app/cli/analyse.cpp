@@ -10,14 +10,17 @@
 #include <stdexcept>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "analysis/assessmenttexts.h"
+#include "analysis/knowledge.h"
 #include "analysis/programmematching.h"
 #include "command.h"
+#include "knowledgesource.h"
 #include "model/datetime.h"
 #include "model/meridianmodel.h"
 #include "programmes/programmestore.h"
@@ -30,7 +33,8 @@ using olva::EnergyIndices;
 
 constexpr const char* kUsage =
     "analyse [--sex male|female] [--date YYYY-MM-DDTHH:MM:SS] [--birth YYYY-MM-DD] "
-    "[--quality Q1,...,Q24] [--coefficient-mode 0|1] [--programmes [--data-dir DIR]] V1 ... V24";
+    "[--quality Q1,...,Q24] [--coefficient-mode 0|1] [--programmes] [--knowledge] [--data-dir DIR] "
+    "V1 ... V24";
 
 // A whole text that is a finite decimal number (no "inf", "nan" or hex).
 std::optional<double> ParseNumber(std::string_view text) {
@@ -51,6 +55,8 @@ struct Input {
     olva::SubjectData subject;
     int coefficientMode = 0;
     bool programmes = false;
+    // With the knowledge base of the data folder, the entries carry their panels' lines.
+    bool knowledge = false;
     std::optional<std::filesystem::path> dataDir;
 };
 
@@ -74,6 +80,11 @@ std::string ParseArguments(const std::vector<std::string>& args, Input& input) {
         if (option == "--programmes") {
             if (optionValue) return "--programmes takes no value";
             input.programmes = true;
+            continue;
+        }
+        if (option == "--knowledge") {
+            if (optionValue) return "--knowledge takes no value";
+            input.knowledge = true;
             continue;
         }
         if (option != "--data-dir" && option != "--sex" && option != "--date" && option != "--birth" &&
@@ -142,187 +153,116 @@ std::string ParseArguments(const std::vector<std::string>& args, Input& input) {
         input.record.ME[p] = *value;
     }
     if (!haveDate) input.record.MeDate = olva::NowDateTime();
-    if (input.dataDir && !input.programmes) return "--data-dir goes with --programmes";
+    if (input.dataDir && !input.programmes && !input.knowledge) {
+        return "--data-dir goes with --programmes or --knowledge";
+    }
     return {};
 }
-
-// Minimal JSON writer for the one object this command prints.
-class JsonObject {
-public:
-    explicit JsonObject(std::ostream& out) : out_(out) { out_ << '{'; }
-    void Close() { out_ << "\n}\n"; }
-
-    void Number(std::string_view key, double v) {
-        Key(key);
-        WriteNumber(v);
-    }
-    void Integer(std::string_view key, int v) {
-        Key(key);
-        out_ << v;
-    }
-    void Flag(std::string_view key, bool v) {
-        Key(key);
-        out_ << (v ? "true" : "false");
-    }
-    void Text(std::string_view key, std::string_view v) {
-        Key(key);
-        WriteString(v);
-    }
-    template <typename Array>
-    void Array1(std::string_view key, const Array& values) {
-        Key(key);
-        WriteArray(values);
-    }
-    template <typename Table>
-    void Array2(std::string_view key, const Table& rows) {
-        Key(key);
-        out_ << '[';
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            if (r) out_ << ',';
-            WriteArray(rows[r]);
-        }
-        out_ << ']';
-    }
-    void List(std::string_view key, const std::vector<olva::ListEntry>& entries) {
-        Key(key);
-        out_ << '[';
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (i) out_ << ',';
-            out_ << "{\"text\":";
-            WriteString(entries[i].text);
-            out_ << ",\"key\":" << entries[i].key << '}';
-        }
-        out_ << ']';
-    }
-
-    void UserProgrammes(std::string_view key, const std::vector<olva::TherapyProgramme>& list) {
-        Key(key);
-        out_ << '[';
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (i) out_ << ',';
-            out_ << "{\"MKEY\":" << list[i].MKEY << ",\"ProName\":";
-            WriteString(list[i].ProName);
-            out_ << '}';
-        }
-        out_ << ']';
-    }
-    void Names(std::string_view key, const std::vector<olva::TherapyProgramme>& list) {
-        Key(key);
-        out_ << '[';
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (i) out_ << ',';
-            WriteString(list[i].ProName);
-        }
-        out_ << ']';
-    }
-
-private:
-    void Key(std::string_view key) {
-        if (!first_) out_ << ',';
-        first_ = false;
-        out_ << "\n  ";
-        WriteString(key);
-        out_ << ": ";
-    }
-    void WriteNumber(double v) {
-        // Shortest text that reads back to the same double; never inf or NaN here.
-        char buf[64];
-        const auto res = std::to_chars(buf, buf + sizeof buf, std::isfinite(v) ? v : 0.0);
-        out_.write(buf, res.ptr - buf);
-    }
-    void WriteNumber(int v) { out_ << v; }
-    template <typename Array>
-    void WriteArray(const Array& values) {
-        out_ << '[';
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (i) out_ << ',';
-            WriteNumber(values[i]);
-        }
-        out_ << ']';
-    }
-    void WriteString(std::string_view s) {
-        out_ << '"';
-        for (char c : s) {
-            const auto u = static_cast<unsigned char>(c);
-            if (c == '"' || c == '\\') {
-                out_ << '\\' << c;
-            } else if (u < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", u);
-                out_ << buf;
-            } else {
-                out_ << c;  // UTF-8 passes through
-            }
-        }
-        out_ << '"';
-    }
-
-    std::ostream& out_;
-    bool first_ = true;
-};
 
 struct ProgrammeLists {
     std::vector<olva::TherapyProgramme> user;
     std::vector<olva::TherapyProgramme> maker;
 };
 
-void WriteJson(std::ostream& out, const EnergyIndices& e, const ProgrammeLists* programmes) {
-    JsonObject j(out);
-    j.Number("Average", e.Average);
-    j.Number("QualityAverage", e.QualityAverage);
-    j.Flag("LowEnergy", e.LowEnergy);
-    j.Array1("Compensated", e.Compensated);
-    j.Array1("Deviation", e.Deviation);
-    j.Number("BandScale", e.BandScale);
-    j.Number("HighWarning", e.HighWarning);
-    j.Number("HighAttention", e.HighAttention);
-    j.Number("LowAttention", e.LowAttention);
-    j.Number("LowWarning", e.LowWarning);
-    j.Number("DiffAttention", e.DiffAttention);
-    j.Number("DiffWarning", e.DiffWarning);
-    j.Array1("GroupMean", e.GroupMean);
-    j.Number("YinMean", e.YinMean);
-    j.Number("YangMean", e.YangMean);
-    j.Number("UpperMean", e.UpperMean);
-    j.Number("LowerMean", e.LowerMean);
-    j.Number("LeftMean", e.LeftMean);
-    j.Number("RightMean", e.RightMean);
-    j.Number("GroupMin", e.GroupMin);
-    j.Number("GroupMax", e.GroupMax);
-    j.Number("UpperLowerRatio", e.UpperLowerRatio);
-    j.Number("LeftRightRatio", e.LeftRightRatio);
-    j.Number("YinYangRatio", e.YinYangRatio);
-    j.Number("AutonomicRatio", e.AutonomicRatio);
-    j.Integer("EnergyLevel", e.EnergyLevel);
-    j.Integer("UpperLowerLevel", e.UpperLowerLevel);
-    j.Integer("LeftRightLevel", e.LeftRightLevel);
-    j.Integer("YinYangLevel", e.YinYangLevel);
-    j.Integer("AutonomicLevel", e.AutonomicLevel);
-    j.Array1("PointState", e.PointState);
-    j.Array1("MeridianMeanState", e.MeridianMeanState);
-    j.Array1("SideState", e.SideState);
-    j.Array1("PairMean", e.PairMean);
-    j.Array1("PairState", e.PairState);
-    j.Array1("PairBalanceState", e.PairBalanceState);
-    j.Array2("ElementMean", e.ElementMean);
-    j.Array2("ElementState", e.ElementState);
-    j.Number("AgeReference", e.AgeReference);
-    j.Number("Eci", e.Eci);
-    j.Array1("PointBalance", e.PointBalance);
-    j.Number("MeridianBalance", e.MeridianBalance);
-    j.Text("EnergyText", e.EnergyText);
-    j.Text("UpperLowerText", e.UpperLowerText);
-    j.Text("LeftRightText", e.LeftRightText);
-    j.Text("YinYangText", e.YinYangText);
-    j.Text("AutonomicText", e.AutonomicText);
-    j.List("AnalysisList", olva::AnalysisList(e));
-    j.List("FoodList", olva::FoodList(e));
-    j.List("PrescriptionList", olva::PrescriptionList(e));
-    if (programmes) {
-        j.UserProgrammes("UserProgrammes", programmes->user);
-        j.Names("MakerProgrammes", programmes->maker);
+using Json = nlohmann::ordered_json;
+
+// Each entry as {"text", "key"}; with the knowledge base, the lines its panels receive.
+Json AnalysisEntries(const EnergyIndices& e, olva::KnowledgeTable* knowledge) {
+    Json list = Json::array();
+    for (const olva::ListEntry& entry : olva::AnalysisList(e)) {
+        Json item{{"text", entry.text}, {"key", entry.key}};
+        if (knowledge) {
+            const olva::AnalysisPanels panels = olva::AnalysisTexts(*knowledge, entry, e);
+            item["main"] = panels.main;
+            item["second"] = panels.second;
+        }
+        list.push_back(std::move(item));
     }
-    j.Close();
+    return list;
+}
+
+template <typename Lines>
+Json MeridianEntries(const std::vector<olva::ListEntry>& entries, olva::KnowledgeTable* knowledge,
+                     Lines lines) {
+    Json list = Json::array();
+    for (const olva::ListEntry& entry : entries) {
+        Json item{{"text", entry.text}, {"key", entry.key}};
+        if (knowledge) item["lines"] = lines(*knowledge, entry.key);
+        list.push_back(std::move(item));
+    }
+    return list;
+}
+
+Json ToJson(const EnergyIndices& e, olva::KnowledgeTable* knowledge,
+            const ProgrammeLists* programmes) {
+    Json j;
+    j["Average"] = e.Average;
+    j["QualityAverage"] = e.QualityAverage;
+    j["LowEnergy"] = e.LowEnergy;
+    j["Compensated"] = e.Compensated;
+    j["Deviation"] = e.Deviation;
+    j["BandScale"] = e.BandScale;
+    j["HighWarning"] = e.HighWarning;
+    j["HighAttention"] = e.HighAttention;
+    j["LowAttention"] = e.LowAttention;
+    j["LowWarning"] = e.LowWarning;
+    j["DiffAttention"] = e.DiffAttention;
+    j["DiffWarning"] = e.DiffWarning;
+    j["GroupMean"] = e.GroupMean;
+    j["YinMean"] = e.YinMean;
+    j["YangMean"] = e.YangMean;
+    j["UpperMean"] = e.UpperMean;
+    j["LowerMean"] = e.LowerMean;
+    j["LeftMean"] = e.LeftMean;
+    j["RightMean"] = e.RightMean;
+    j["GroupMin"] = e.GroupMin;
+    j["GroupMax"] = e.GroupMax;
+    j["UpperLowerRatio"] = e.UpperLowerRatio;
+    j["LeftRightRatio"] = e.LeftRightRatio;
+    j["YinYangRatio"] = e.YinYangRatio;
+    j["AutonomicRatio"] = e.AutonomicRatio;
+    j["EnergyLevel"] = e.EnergyLevel;
+    j["UpperLowerLevel"] = e.UpperLowerLevel;
+    j["LeftRightLevel"] = e.LeftRightLevel;
+    j["YinYangLevel"] = e.YinYangLevel;
+    j["AutonomicLevel"] = e.AutonomicLevel;
+    j["PointState"] = e.PointState;
+    j["MeridianMeanState"] = e.MeridianMeanState;
+    j["SideState"] = e.SideState;
+    j["PairMean"] = e.PairMean;
+    j["PairState"] = e.PairState;
+    j["PairBalanceState"] = e.PairBalanceState;
+    j["ElementMean"] = e.ElementMean;
+    j["ElementState"] = e.ElementState;
+    j["AgeReference"] = e.AgeReference;
+    j["Eci"] = e.Eci;
+    j["PointBalance"] = e.PointBalance;
+    j["MeridianBalance"] = e.MeridianBalance;
+    j["EnergyText"] = e.EnergyText;
+    j["UpperLowerText"] = e.UpperLowerText;
+    j["LeftRightText"] = e.LeftRightText;
+    j["YinYangText"] = e.YinYangText;
+    j["AutonomicText"] = e.AutonomicText;
+    j["AnalysisList"] = AnalysisEntries(e, knowledge);
+    j["FoodList"] = MeridianEntries(olva::FoodList(e), knowledge,
+                                    [&e](olva::KnowledgeTable& k, int m) {
+                                        return olva::FoodTexts(k, m, e);
+                                    });
+    j["PrescriptionList"] = MeridianEntries(olva::PrescriptionList(e), knowledge,
+                                            [&e](olva::KnowledgeTable& k, int m) {
+                                                return olva::PrescriptionTexts(k, m, e);
+                                            });
+    if (programmes) {
+        Json user = Json::array();
+        for (const olva::TherapyProgramme& p : programmes->user) {
+            user.push_back({{"MKEY", p.MKEY}, {"ProName", p.ProName}});
+        }
+        j["UserProgrammes"] = std::move(user);
+        Json maker = Json::array();
+        for (const olva::TherapyProgramme& p : programmes->maker) maker.push_back(p.ProName);
+        j["MakerProgrammes"] = std::move(maker);
+    }
+    return j;
 }
 
 // The user's programmes of the main database and the maker's programmes that match, as
@@ -369,10 +309,19 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ost
             return 1;
         }
     }
-    // Written whole at the end so a failure can never leave half an object on stdout.
-    std::ostringstream json;
-    WriteJson(json, indices, input.programmes ? &programmes : nullptr);
-    out << json.str();
+    try {
+        std::optional<olva::cli::KnowledgeSource> knowledge;
+        if (input.knowledge) {
+            knowledge = olva::cli::OpenKnowledge(
+                input.dataDir.value_or(olva::records::DefaultDataFolder()));
+        }
+        // Written whole at the end so a failure can never leave half an object on stdout.
+        out << olva::cli::JsonText(ToJson(indices, knowledge ? knowledge->table.get() : nullptr,
+                                          input.programmes ? &programmes : nullptr));
+    } catch (const olva::records::DatabaseError& e) {
+        err << "olva-cli analyse: " << e.what() << "\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -142,22 +143,6 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
     return {};
 }
 
-std::string JsonNumber(double value) {
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : "0";
-}
-
-template <typename T>
-std::string JsonArray(const std::array<T, olva::kPointCount>& values) {
-    std::string s = "[";
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i) s += ",";
-        s += JsonNumber(static_cast<double>(values[i]));
-    }
-    return s + "]";
-}
-
 int RunMeasure(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Options o;
     if (const std::string error = Parse(args, o); !error.empty()) {
@@ -191,9 +176,13 @@ int RunMeasure(const std::vector<std::string>& args, std::ostream& out, std::ost
         session.StartRun();
         samples = session.SamplesPerPoint();
     }
-    out << "{\"values\":" << JsonArray(record.ME) << ",\"quality\":" << JsonArray(record.Quality)
-        << ",\"samples\":" << JsonArray(samples) << ",\"MeDate\":" << JsonNumber(record.MeDate)
-        << ",\"PotentialMode\":\"" << (record.MeVota ? "high" : "standard") << "\"}\n";
+    nlohmann::ordered_json json;
+    json["values"] = record.ME;
+    json["quality"] = record.Quality;
+    json["samples"] = samples;
+    json["MeDate"] = record.MeDate;
+    json["PotentialMode"] = record.MeVota ? "high" : "standard";
+    out << json.dump() << "\n";
     return 0;
 }
 

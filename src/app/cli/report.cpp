@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -18,7 +19,9 @@
 #include "records/database.h"
 #include "records/datafolder.h"
 #include "records/schema.h"
+#include "records/knowledgebase.h"
 #include "report/reportdata.h"
+#include "report/tableknowledgetexts.h"
 #include "report/ui/reportprinting.h"
 
 namespace {
@@ -107,10 +110,22 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         olva::ParsePrintOptions(a.options.value_or(settings.printOptions));
 
     std::optional<olva::ReportContent> content;
+    // The text pages print the data folder's knowledge base when it has one.
+    std::unique_ptr<olva::records::Database> knowledgeDb;
+    std::unique_ptr<olva::records::KnowledgeBase> knowledge;
+    std::unique_ptr<olva::TableKnowledgeTexts> knowledgeTexts;
     try {
         olva::records::Database db(a.folder / olva::records::kMainFile,
                                    olva::records::OpenMode::kReadOnly);
         content = olva::StoredMeasurementReport(db, a.mkey, olva::MeridianModelFrom(settings), now);
+        const std::filesystem::path knowledgeFile = a.folder / olva::records::kKnowledgeFile;
+        if (content && std::filesystem::exists(knowledgeFile)) {
+            knowledgeDb = std::make_unique<olva::records::Database>(
+                knowledgeFile, olva::records::OpenMode::kReadOnly);
+            knowledge = std::make_unique<olva::records::KnowledgeBase>(*knowledgeDb);
+            knowledgeTexts = std::make_unique<olva::TableKnowledgeTexts>(*knowledge);
+            content->knowledge = knowledgeTexts.get();
+        }
     } catch (const std::exception& e) {
         err << "olva-cli report: " << e.what() << "\n";
         return 1;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "analysis/ui/analysisentry.h"
+#include "analysis/ui/explanationwindow.h"
 #include "app/shell/artwork.h"
 #include "app/shell/branding.h"
 #include "app/shell/corebackend.h"
@@ -37,6 +38,8 @@
 #include "records/datafolder.h"
 #include "records/ui/manualentrywindow.h"
 #include "records/ui/recordsentry.h"
+#include "compare/ui/comparetwowindow.h"
+#include "compare/ui/multicomparewindow.h"
 #include "records/ui/recordswindow.h"
 #include "records/ui/backupwindow.h"
 #include "records/ui/transferwindow.h"
@@ -166,13 +169,32 @@ int main(int argc, char** argv) {
         olva::records::OpenRecordsWindow(parent, context,
                                          olva::records::RecordsOpener::kMainWindow);
     });
+    // The comparisons over the main database, with the coefficients and organisation lines
+    // in force.
+    auto compareContext = [&](olva::records::RecordsContext& records) {
+        const olva::Settings& settings = backend.CurrentSettings();
+        return olva::compare::CompareContext{records, backend.Meridians().Coefficients(),
+                                             settings.userLine1, settings.userLine2};
+    };
+    window.SetFeatureOpener(olva::Feature::kMultiCompare, [&](QWidget* parent) {
+        olva::records::Database* db = backend.MainDatabase();
+        if (!db) return;
+        olva::records::RecordsContext records = recordsContext(*db);
+        olva::compare::CompareContext context = compareContext(records);
+        olva::compare::OpenMultiCompareWindow(parent, context, backend.State().compareSelection);
+    });
     window.SetFeatureOpener(olva::Feature::kMeasure, [&](QWidget* parent) {
         olva::ProgramState& state = backend.State();
         auto resetView = [&state] { state.analysis.ResetForNewMeasurement(); };
         std::optional<olva::records::RecordsContext> records;
         std::function<void()> analysis;
+        std::function<void()> compare;
         if (olva::records::Database* db = backend.MainDatabase()) {
             records.emplace(recordsContext(*db));
+            compare = [&compareContext, &records, parent] {
+                olva::compare::CompareContext context = compareContext(*records);
+                olva::compare::OpenCompareTwoWindow(parent, context);
+            };
             analysis = [&backend, &messages, &state, &options, db, parent] {
                 olva::AnalysisContext context{*db,
                                               state.record,
@@ -185,6 +207,7 @@ int main(int argc, char** argv) {
                                               {},
                                               [&backend] { backend.SaveCurrentSettings(); },
                                               options.dataFolder};
+                context.knowledge = backend.KnowledgeBase();
                 context.maker = backend.MakerProgrammes();
                 context.launch = [](const std::string& program, const std::string& parameter) {
                     olva::LaunchExternal(program, parameter);
@@ -208,7 +231,15 @@ int main(int argc, char** argv) {
                                                       options.dataFolder,
                                                       records ? &*records : nullptr,
                                                       analysis,
-                                                      {}});
+                                                      compare});
+    });
+    // "经络解说": the meridian explanation browser over the knowledge base.
+    window.SetFeatureOpener(olva::Feature::kExplanation, [&](QWidget* parent) {
+        olva::records::Database* knowledge = backend.KnowledgeBase();
+        if (!knowledge) return;
+        olva::ExplanationContext context{*knowledge, messages,
+                                         [&backend](int kind) { backend.PlayTone(kind); }};
+        olva::OpenExplanationWindow(parent, context);
     });
     // The user's own expert programmes in the main database.
     window.SetFeatureOpener(olva::Feature::kProgrammes, [&](QWidget* parent) {

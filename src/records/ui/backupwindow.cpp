@@ -1,6 +1,7 @@
 #include "records/ui/backupwindow.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -89,6 +90,10 @@ void BackupWindow::Refresh() {
         }
     }
     list_->resizeColumnsToContents();
+    // An empty time column (daily backups only) keeps room for its caption and a time.
+    for (int column = 0; column < 3; ++column) {
+        list_->setColumnWidth(column, std::max(list_->columnWidth(column), 96));
+    }
     if (!entries_.empty()) list_->selectRow(0);
     restore_->setEnabled(!list_->selectedItems().isEmpty());
 }

@@ -11,9 +11,7 @@
 
 namespace olva {
 
-namespace {
-
-bool PaintPages(QPrinter& printer, const RecordedPages& pages) {
+bool PaintRecordedPages(QPrinter& printer, const RecordedPages& pages) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -31,8 +29,6 @@ bool PaintPages(QPrinter& printer, const RecordedPages& pages) {
     return painter.end();
 }
 
-}  // namespace
-
 ReportPrintResult PrintReport(QPrinter& printer, const ReportContent& content,
                               const PrintOptions& options, PrintJobView& view) {
     ReportPrintResult result;
@@ -45,16 +41,16 @@ ReportPrintResult PrintReport(QPrinter& printer, const ReportContent& content,
     }
     printer.setDocName(QString::fromStdString(job.Title()));
     printer.setCreator("Olva");
-    result.printed = PaintPages(printer, job.Pages());
+    result.printed = PaintRecordedPages(printer, job.Pages());
     printer.setDocName(QString());
     result.pages = result.printed ? static_cast<int>(job.Pages().Pages().size()) : 0;
     if (!result.printed) result.error = "the printer did not accept the report";
     return result;
 }
 
-ReportPrintResult WriteReportPdf(const std::filesystem::path& file, const ReportContent& content,
-                                 const PrintOptions& options, const QPageSize& paper,
-                                 QPageLayout::Orientation orientation, PrintJobView& view) {
+ReportPrintResult WritePdfInPlace(const std::filesystem::path& file, const QPageSize& paper,
+                                  QPageLayout::Orientation orientation,
+                                  const std::function<ReportPrintResult(QPrinter&)>& print) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setResolution(600);
@@ -64,7 +60,7 @@ ReportPrintResult WriteReportPdf(const std::filesystem::path& file, const Report
     partial += ".part" + std::to_string(::getpid());
     printer.setOutputFileName(QString::fromStdString(partial.string()));
 
-    ReportPrintResult result = PrintReport(printer, content, options, view);
+    ReportPrintResult result = print(printer);
     std::error_code ignored;
     if (!result.printed) {
         std::filesystem::remove(partial, ignored);
@@ -80,6 +76,14 @@ ReportPrintResult WriteReportPdf(const std::filesystem::path& file, const Report
         result.error = "cannot write " + file.string() + ": " + error.message();
     }
     return result;
+}
+
+ReportPrintResult WriteReportPdf(const std::filesystem::path& file, const ReportContent& content,
+                                 const PrintOptions& options, const QPageSize& paper,
+                                 QPageLayout::Orientation orientation, PrintJobView& view) {
+    return WritePdfInPlace(file, paper, orientation, [&](QPrinter& printer) {
+        return PrintReport(printer, content, options, view);
+    });
 }
 
 std::string DefaultReportPdfName(const std::string& subjectNumber) {

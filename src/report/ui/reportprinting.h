@@ -6,9 +6,11 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "analysis/session/printoptions.h"
+#include "report/recordedpages.h"
 #include "report/reportcontent.h"
 #include "report/reportjob.h"
 
@@ -27,6 +29,16 @@ struct ReportPrintResult {
 // whose output format is PDF).
 ReportPrintResult PrintReport(QPrinter& printer, const ReportContent& content,
                               const PrintOptions& options, PrintJobView& view);
+
+// Paints laid-out pages onto the printer as it stands; false when it refused them.
+bool PaintRecordedPages(QPrinter& printer, const RecordedPages& pages);
+
+// Runs `print` on a PDF printer at 600 dpi on the given paper, writing beside the final
+// name; the file is renamed into place only when printed, else no file is left and an
+// existing one is kept.
+ReportPrintResult WritePdfInPlace(const std::filesystem::path& file, const QPageSize& paper,
+                                  QPageLayout::Orientation orientation,
+                                  const std::function<ReportPrintResult(QPrinter&)>& print);
 
 // Writes the report into a PDF file at 600 dpi on the given paper, portrait unless the
 // layout says otherwise. The file is written beside its final name and renamed into place

@@ -87,6 +87,9 @@ private slots:
     void printerSetupOpensThePrintDialog();
     void aDatabaseErrorAtOpeningIsReportedAndTheAnalysisShown();
     void anUnreadableChartPictureIsReportedOnce();
+    void knowledgeTextsShowForTheChosenEntries();
+    void aKnowledgeBaseWithoutARowKeepsThePreviousTexts();
+    void anUnreadableKnowledgeBaseIsReportedAndThePanelsStayEmpty();
     void printAndPdfButtonsPrintTheReport();
 };
 
@@ -511,6 +514,75 @@ void AnalysisUiTest::anUnreadableChartPictureIsReportedOnce() {
     QTest::qWait(20);
     QCOMPARE(f.messages.shown.size(), std::size_t{1});
     QVERIFY(!w.Charts()->Panel()->LastPictureError().isEmpty());
+}
+
+namespace {
+QString Text(MeridianListPage* page, int panel) {
+    return page->Panel(panel)->Text()->toPlainText();
+}
+}  // namespace
+
+void AnalysisUiTest::knowledgeTextsShowForTheChosenEntries() {
+    ThreeRecords f;  // LU both high, HT high and low, KI both low
+    f.UseKnowledge();
+    AnalysisWindow w(f.Context());
+    MeridianListPage* analysis = w.MeridianAnalysisPage();
+    MeridianListPage* food = w.HealthAdvicePage();
+    MeridianListPage* prescriptions = w.PrescriptionPage();
+    // Opening shows the first entry of each list: body energy at level 0, then LU.
+    QCOMPARE(w.Session().Indices().EnergyLevel, 0);
+    QCOMPARE(Text(analysis, 0), QString("13:DtMA1\n\n13:DtMA2"));
+    QCOMPARE(Text(analysis, 1), QString());
+    QCOMPARE(Text(food, 0), QString("1:DtMA3\n\n1:DtMH4"));
+    QCOMPARE(Text(prescriptions, 0), QString("1:DtMH3\n\n1:DtMH2"));
+
+    analysis->List()->setCurrentRow(5);  // LU, high on both sides
+    QCOMPARE(Text(analysis, 0),
+             QString("【肺经异常辨证】\n\n1:DtMA2\n\n1:DtMA1\n\n1:DtMH1"));
+    QCOMPARE(Text(analysis, 1), QString("1:DtMH5"));
+
+    food->List()->setCurrentRow(1);  // HT, opposite signs: general texts only
+    QCOMPARE(Text(analysis, 0), QString("【心经异常辨证】\n\n3:DtMA2\n\n3:DtMA1\n"));
+    QCOMPARE(Text(analysis, 1), QString());
+    QCOMPARE(Text(food, 0), QString("3:DtMA3\n"));
+    QCOMPARE(prescriptions->Selected(), -1);
+    QCOMPARE(Text(prescriptions, 0), QString());
+
+    prescriptions->List()->setCurrentRow(1);  // KI, low on both sides
+    QCOMPARE(Text(prescriptions, 0), QString("9:DtML3\n\n9:DtML2"));
+    QCOMPARE(Text(food, 0), QString("9:DtMA3\n\n9:DtML4"));
+    QCOMPARE(Text(analysis, 1), QString("9:DtML5"));
+
+    analysis->List()->setCurrentRow(4);  // an assessment: the other lists stay on KI
+    QVERIFY(w.Session().Indices().AutonomicLevel > 0);
+    QCOMPARE(Text(analysis, 0), QString("17:DtMA1\n\n17:DtMH1"));
+    QCOMPARE(Text(prescriptions, 0), QString("9:DtML3\n\n9:DtML2"));
+    QVERIFY(f.messages.shown.empty());
+}
+
+void AnalysisUiTest::aKnowledgeBaseWithoutARowKeepsThePreviousTexts() {
+    ThreeRecords f;
+    f.UseKnowledge({1, 3, 13, 14, 15, 16, 17});  // no row for KI
+    AnalysisWindow w(f.Context());
+    MeridianListPage* prescriptions = w.PrescriptionPage();
+    prescriptions->List()->setCurrentRow(1);  // KI
+    // LU (row 1) was looked up last on opening: its texts stand in for KI's.
+    QCOMPARE(Text(prescriptions, 0), QString("1:DtML3\n\n1:DtML2"));
+    QVERIFY(f.messages.shown.empty());
+}
+
+void AnalysisUiTest::anUnreadableKnowledgeBaseIsReportedAndThePanelsStayEmpty() {
+    ThreeRecords f;
+    f.UseKnowledge();
+    f.knowledge->Execute("DROP TABLE OVMTDB");
+    AnalysisWindow w(f.Context());
+    QCOMPARE(f.messages.shown.size(), std::size_t{1});
+    QCOMPARE(f.messages.shown[0].first, int(kInformImportant));
+    QCOMPARE(f.tones, std::vector<int>{1});
+    QCOMPARE(Text(w.MeridianAnalysisPage(), 0), QString());
+    w.MeridianAnalysisPage()->List()->setCurrentRow(5);
+    QCOMPARE(Text(w.MeridianAnalysisPage(), 0), QString());
+    QCOMPARE(f.messages.shown.size(), std::size_t{1});
 }
 
 void AnalysisUiTest::printAndPdfButtonsPrintTheReport() {

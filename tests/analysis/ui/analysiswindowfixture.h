@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/knowledge.h"
 #include "analysis/ui/analysiscontext.h"
+#include "records/schema.h"
 #include "samplemeasurements.h"
 #include "support/scriptedmessages.h"
 
@@ -32,7 +34,27 @@ struct AnalysisWindowFixture {
             AnalysisContext{*data.db, record, subject, settings, meridians, choices, messages,
                             [this](int kind) { tones.push_back(kind); }, [] { return kWindowNow; },
                             [this] { ++settingsSaved; }, OLVA_CHART_PICTURE_FOLDER});
+        context->knowledge = knowledge.get();
         return *context;
+    }
+
+    // A knowledge base whose texts name their row and field ("1:DtMA2"), for the rows given
+    // (all 17 when none are), used by the next Context().
+    void UseKnowledge(std::vector<int> keys = {}) {
+        if (keys.empty()) {
+            for (int k = 1; k <= kKnowledgeRowCount; ++k) keys.push_back(k);
+        }
+        knowledge = records::Database::InMemory();
+        records::CreateSchema(*knowledge, records::FileLayout::kKnowledge);
+        for (int key : keys) {
+            records::Statement insert(*knowledge, "INSERT INTO OVMTDB (MKEY) VALUES (?1)");
+            insert.Bind(1, key).Run();
+            for (std::string_view field : kKnowledgeTextFields) {
+                records::Statement set(*knowledge, "UPDATE OVMTDB SET " + std::string(field) +
+                                                       " = ?1 WHERE MKEY = ?2");
+                set.Bind(1, std::to_string(key) + ":" + std::string(field)).Bind(2, key).Run();
+            }
+        }
     }
 
     SampleDatabase data;
@@ -44,6 +66,7 @@ struct AnalysisWindowFixture {
     RecordingMessages messages;
     std::vector<int> tones;
     int settingsSaved = 0;
+    std::unique_ptr<records::Database> knowledge;
     std::unique_ptr<AnalysisContext> context;
 };
 

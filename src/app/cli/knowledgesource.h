@@ -1,0 +1,28 @@
+#pragma once
+// The data folder's knowledge base for the commands that print its texts.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "records/database.h"
+#include "records/knowledgebase.h"
+
+namespace olva::cli {
+
+struct KnowledgeSource {
+    std::unique_ptr<records::Database> db;
+    std::unique_ptr<records::KnowledgeBase> table;
+};
+
+// Opens the data folder's knowledge base read only, or the shipped one when the folder has
+// none (nothing is written into the folder). Throws records::DatabaseError.
+KnowledgeSource OpenKnowledge(const std::filesystem::path& dataFolder);
+
+// JSON text of a value, UTF-8 kept as it is; bytes that are no UTF-8 become U+FFFD.
+template <typename Json>
+std::string JsonText(const Json& json) {
+    return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace olva::cli

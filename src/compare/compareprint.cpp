@@ -1,0 +1,198 @@
+#include "compare/compareprint.h"
+
+#include <algorithm>
+
+#include "charts/chartformat.h"
+#include "charts/colour.h"
+
+namespace olva::compare {
+
+namespace {
+
+// The page state of a comparison job and its few drawing helpers.
+class Job {
+public:
+    Job(RecordedPages& pages, const ReportPage& page, const ComparePrintHeader& header,
+        PrintJobView& view)
+        : pages_(pages), page_(page), header_(header), view_(view) {
+        w = std::min(page.width, 8 * page.dpi);
+        UseFont(10, colours::kBlack);
+        lh = Mm(1) + pages_.TextHeight("X");
+        y = Mm(10);
+    }
+
+    int Mm(double millimetres) const { return olva::Mm(millimetres, page_.dpi); }
+
+    void UseFont(double size, Rgb colour) {
+        Font font;
+        font.name = header_.fontName;
+        font.pointSize = size;
+        font.colour = colour;
+        pages_.SetFont(font);
+    }
+    void Text(int x, const std::string& text) { pages_.TextOut(x, y, text); }
+    int TextEnd(int x, const std::string& text) { return x + pages_.TextWidth(text); }
+    void Centred(const std::string& text) { Text(w / 2 - pages_.TextWidth(text) / 2, text); }
+
+    // Lets the window's events run; true when the user aborted the job.
+    bool Aborted() {
+        view_.ProcessEvents();
+        return view_.AbortRequested();
+    }
+
+    std::string ShortDate(double value) const {
+        return header_.format.shortDate ? header_.format.shortDate(value) : std::string();
+    }
+    std::string LongTime(double value) const {
+        return header_.format.longTime ? header_.format.longTime(value) : std::string();
+    }
+
+    // Title, the two organisation lines, the print time and the rule.
+    void Header(const char* title, int ruleWidth) {
+        UseFont(14, colours::kBlack);
+        Centred(title);
+        y += Mm(4) + lh;
+        UseFont(12, colours::kBlue);
+        Centred(header_.organisationLine1);
+        y += lh;
+        Centred(header_.organisationLine2);
+        y += Mm(3) + lh;
+        UseFont(10, colours::kBlack);
+        Text(Mm(10), "打印时间: " + ShortDate(header_.printedAt) + ", " +
+                         LongTime(header_.printedAt));
+        y += lh;
+        pages_.SetPen(Pen{colours::kBlack, ruleWidth, PenStyle::kSolid});
+        pages_.MoveTo(Mm(3), y);
+        pages_.LineTo(w - Mm(2), y);
+        y += lh;
+    }
+
+    // The two black lines of one record.
+    void RecordLines(const std::string& number, const std::string& name,
+                     const std::string& average, PotentialMode potential, double MeDate) {
+        UseFont(10, colours::kBlack);
+        Text(Mm(10), "编号:  " + number);
+        Text(Mm(60), "姓名:  " + name);
+        Text(Mm(115), "体能:  " + average);
+        const std::string label = "测量电位:  ";
+        Text(Mm(160), label);
+        const int wordX = TextEnd(Mm(160), label);
+        UseFont(10, PotentialColour(potential));
+        Text(wordX, PotentialWord(potential));
+        y += lh;
+        UseFont(10, colours::kBlack);
+        Text(Mm(10), "测量日期:  " + ShortDate(MeDate));
+        Text(Mm(115), "测量时间:  " + LongTime(MeDate));
+    }
+
+    // A chart of the given height below top must end 5 mm above the page bottom; else it
+    // goes to a new page, whose first line is 15 mm from the top.
+    void KeepOnPage(int& top, int height, int topOffset) {
+        if (top + height <= page_.height - Mm(5)) return;
+        pages_.NewPage();
+        y = Mm(15);
+        top = y + topOffset;
+    }
+
+    RecordedPages& pages_;
+    ReportPage page_;
+    const ComparePrintHeader& header_;
+    PrintJobView& view_;
+    int w = 0;
+    int lh = 0;
+    int y = 0;
+};
+
+ChartParams PaperParams(const Job& job, const ChartFrame& frame, const std::string& fontName) {
+    ChartParams params = PaperChartParams(frame, job.page_.dpi, false, 10, job.lh);
+    params.fontName = fontName;
+    return params;
+}
+
+}  // namespace
+
+const char* PotentialWord(PotentialMode mode) {
+    return mode == PotentialMode::kHigh ? "高电位" : "标准电位";
+}
+
+Rgb PotentialColour(PotentialMode mode) {
+    return mode == PotentialMode::kHigh ? colours::kRed : colours::kGreen;
+}
+
+bool LayOutCompareTwo(RecordedPages& pages, const ReportPage& page,
+                      const CompareTwoChartInput& input, const ComparePrintHeader& header,
+                      PrintJobView& view) {
+    view.ShowAbortWindow();
+    Job job(pages, page, header, view);
+    const bool done = [&] {
+        if (job.Aborted()) return false;
+        job.Header(kCompareTwoReportTitle, job.Mm(0.4));
+
+        auto record = [&](const char* caption, const CompareRecord& r) {
+            job.UseFont(10, colours::kBlue);
+            job.Text(job.Mm(10), caption);
+            job.y += job.Mm(3) + job.lh;
+            job.RecordLines(r.number, r.name, FormatFixed(r.indices.Average, 3, 1), r.potential,
+                            r.MeDate);
+        };
+        if (input.record1) record("1. 原始资料", *input.record1);
+        if (input.record2) {
+            job.y += job.Mm(6) + job.lh;
+            record("2. 比对数据", *input.record2);
+        }
+        if (job.Aborted()) return false;
+
+        job.y += job.Mm(10) + job.lh;
+        ChartFrame frame;
+        frame.left = job.Mm(30);
+        frame.top = job.y + job.lh;
+        frame.width = job.Mm(150);
+        frame.height = job.Mm(160);
+        job.KeepOnPage(frame.top, PrintedCompareTwoHeight(page.dpi, job.lh), job.lh);
+        DrawCompareTwoChart(pages, input, PaperParams(job, frame, header.fontName));
+        return !job.Aborted();
+    }();
+    view.HideAbortWindow();
+    return done;
+}
+
+bool LayOutMultiCompare(RecordedPages& pages, const ReportPage& page,
+                        const MultiCompareChartInput& input, const ComparePrintHeader& header,
+                        PrintJobView& view) {
+    view.ShowAbortWindow();
+    Job job(pages, page, header, view);
+    const bool done = [&] {
+        if (job.Aborted()) return false;
+        job.Header(kMultiCompareReportTitle, job.Mm(1) / 5);
+
+        const int count = input.selection ? input.selection->Count() : 0;
+        for (int n = 1; n <= count; ++n) {
+            const CompareEntry& e = input.selection->At(n);
+            job.UseFont(10, colours::kBlue);
+            job.Text(job.Mm(5), std::to_string(n) + ": ");
+            job.RecordLines(e.number, e.name, FormatFixed(e.average, 5, 2), e.potential,
+                            e.MeDate);
+            job.y += job.lh;
+        }
+        if (job.Aborted()) return false;
+
+        job.y += job.Mm(10);
+        ChartFrame frame;
+        frame.left = job.Mm(30);
+        frame.top = job.y + 3 * job.lh;
+        frame.width = job.Mm(150);
+        frame.height = job.Mm(100);
+        // Down to the red hand/foot line under the plot.
+        job.KeepOnPage(frame.top, frame.height + job.Mm(2) + job.lh, 3 * job.lh);
+        job.y = frame.top - 3 * job.lh;
+        job.UseFont(10, colours::kBlue);
+        job.Centred("多重能量比对图");
+        job.y += job.lh;
+        DrawMultiCompareChart(pages, input, PaperParams(job, frame, header.fontName));
+        return !job.Aborted();
+    }();
+    view.HideAbortWindow();
+    return done;
+}
+
+}  // namespace olva::compare

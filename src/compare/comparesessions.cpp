@@ -1,0 +1,81 @@
+#include "compare/comparesessions.h"
+
+#include <algorithm>
+
+namespace olva::compare {
+
+CompareTwoChartInput CompareTwoSession::ChartInput() const {
+    CompareTwoChartInput in;
+    in.record1 = &record1_;
+    in.record2 = record2_ ? &*record2_ : nullptr;
+    in.order = order_;
+    in.curve = curve_;
+    return in;
+}
+
+std::vector<std::string> MultiCompareListItems(const CompareSelection& selection) {
+    std::vector<std::string> items;
+    for (int n = 1; n <= selection.Count(); ++n) {
+        items.push_back(std::to_string(n) + ".  " + selection.At(n).name);
+    }
+    items.emplace_back(kHideBoundsItem);
+    return items;
+}
+
+const char* MultiCompareStatusText(const CompareSelection& selection) {
+    return selection.Empty() ? kMultiCompareEmptyStatus : kMultiCompareStatus;
+}
+
+CompareSelectSession::CompareSelectSession(CompareSelection& selection,
+                                           MessagePresenter& messages,
+                                           std::function<void(int)> playTone)
+    : selection_(selection), messages_(messages), playTone_(std::move(playTone)) {}
+
+void CompareSelectSession::SubjectListFocused() {
+    addEnabled_ = false;
+    removeEnabled_ = false;
+}
+
+void CompareSelectSession::MeasurementListFocused(bool listHasRows) {
+    addEnabled_ = listHasRows;
+    removeEnabled_ = false;
+}
+
+void CompareSelectSession::ChosenGridFocused() { addEnabled_ = false; }
+
+void CompareSelectSession::ChosenRowClicked(int row) {
+    if (row > selection_.Count()) {
+        removeEnabled_ = false;
+        selectedRow_ = std::max(selection_.Count(), 1);
+    } else {
+        removeEnabled_ = row >= 1;
+        selectedRow_ = std::max(row, 1);
+    }
+}
+
+AddOutcome CompareSelectSession::Add(CompareEntry entry) {
+    const AddOutcome outcome = selection_.Add(std::move(entry));
+    if (outcome == AddOutcome::kAdded) {
+        selectedRow_ = selection_.Count();
+        return outcome;
+    }
+    if (playTone_) playTone_(1);
+    messages_.ShowMessage(kInformAttention, outcome == AddOutcome::kFull
+                                                ? kSelectionFullMessage
+                                                : kAlreadyChosenMessage);
+    return outcome;
+}
+
+bool CompareSelectSession::Remove() {
+    const int count = selection_.Count();
+    if (count == 0 || selectedRow_ < 1 || selectedRow_ > count) return false;
+    const bool last = selectedRow_ == count;
+    selection_.Remove(selectedRow_);
+    if (last) {
+        selectedRow_ = std::max(selection_.Count(), 1);
+        if (selection_.Empty()) removeEnabled_ = false;
+    }
+    return true;
+}
+
+}  // namespace olva::compare

@@ -1,0 +1,84 @@
+#pragma once
+// The rules of the comparison windows, apart from the drawing: which record is compared
+// with which, and how the choice of the multiple comparison is added to and taken from.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "compare/comparerecord.h"
+#include "compare/comparetwochart.h"
+#include "compare/compareselection.h"
+#include "compare/multicomparechart.h"
+#include "model/messages.h"
+
+namespace olva::compare {
+
+inline constexpr char kCompareTwoStatus[] = "请双击 [数据数据] 栏更改或加载欲比对数据";
+
+// The two-record comparison: record 1 the current measurement, record 2 chosen by the
+// user, bar or curve mode.
+class CompareTwoSession {
+public:
+    CompareTwoSession(CompareRecord record1, DisplayOrder order)
+        : record1_(std::move(record1)), order_(order) {}
+
+    const CompareRecord& Record1() const { return record1_; }
+    const std::optional<CompareRecord>& Record2() const { return record2_; }
+    void ChooseRecord2(CompareRecord record) { record2_ = std::move(record); }
+
+    bool Curve() const { return curve_; }
+    void SetCurve(bool curve) { curve_ = curve; }
+
+    CompareTwoChartInput ChartInput() const;
+
+private:
+    CompareRecord record1_;
+    std::optional<CompareRecord> record2_;
+    DisplayOrder order_;
+    bool curve_ = false;
+};
+
+inline constexpr char kMultiCompareEmptyStatus[] = "请点选 [加载数据] 选择欲比对数据.";
+inline constexpr char kMultiCompareStatus[] =
+    "请至 [受测者资料] 中点选以绘出生理界线及查阅相关资料.";
+inline constexpr char kHideBoundsItem[] = "[隐藏生理界线]";
+
+// The list of the multiple comparison: "n.  name" per entry, then "[隐藏生理界线]".
+std::vector<std::string> MultiCompareListItems(const CompareSelection& selection);
+const char* MultiCompareStatusText(const CompareSelection& selection);
+
+// The choosing window's buttons and the selected row of its chosen-records grid.
+class CompareSelectSession {
+public:
+    CompareSelectSession(CompareSelection& selection, MessagePresenter& messages,
+                         std::function<void(int)> playTone);
+
+    const CompareSelection& Selection() const { return selection_; }
+    bool AddEnabled() const { return addEnabled_; }
+    bool RemoveEnabled() const { return removeEnabled_; }
+    // Row 1 ... 6 of the chosen grid.
+    int SelectedRow() const { return selectedRow_; }
+
+    void SubjectListFocused();
+    void MeasurementListFocused(bool listHasRows);
+    void ChosenGridFocused();
+    void ChosenRowClicked(int row);
+
+    // Adds the measurement of the current row; a seventh one or one already chosen is
+    // refused after tone 1 with its message. The new entry's row becomes selected.
+    AddOutcome Add(CompareEntry entry);
+    // Removes the entry of the selected row; false when there is none.
+    bool Remove();
+
+private:
+    CompareSelection& selection_;
+    MessagePresenter& messages_;
+    std::function<void(int)> playTone_;
+    bool addEnabled_ = false;
+    bool removeEnabled_ = false;
+    int selectedRow_ = 1;
+};
+
+}  // namespace olva::compare

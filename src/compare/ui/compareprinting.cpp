@@ -1,0 +1,93 @@
+#include "compare/ui/compareprinting.h"
+
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "model/messages.h"
+#include "report/ui/printabortwindow.h"
+#include "report/ui/qttextmeasure.h"
+#include "report/ui/reportprinting.h"
+
+namespace olva::compare {
+
+namespace {
+
+ReportPrintResult PrintOn(QPrinter& printer, const std::string& title,
+                          const CompareLayOut& layOut, PrintJobView& view) {
+    ReportPrintResult result;
+    UseReportFonts();
+    QtTextMeasure measure(printer);
+    RecordedPages pages(measure);
+    const ReportPage page{printer.width(), printer.height(), printer.logicalDpiX()};
+    if (!layOut(pages, page, view)) {
+        result.aborted = true;
+        return result;
+    }
+    printer.setDocName(QString::fromStdString(title));
+    printer.setCreator("Olva");
+    result.printed = PaintRecordedPages(printer, pages);
+    printer.setDocName(QString());
+    result.pages = result.printed ? static_cast<int>(pages.Pages().size()) : 0;
+    return result;
+}
+
+}  // namespace
+
+ComparePrinting::ComparePrinting(QWidget* parent, MessagePresenter& messages,
+                                 std::function<void(int)> tone)
+    : parent_(parent), messages_(messages), tone_(std::move(tone)) {}
+
+ComparePrinting::~ComparePrinting() = default;
+
+QPrinter* ComparePrinting::Printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return printer_.get();
+}
+
+void ComparePrinting::PrinterSetup() {
+    QPrintDialog dialog(Printer(), parent_);
+    dialog.setWindowTitle("列印设定");
+    dialog.exec();
+}
+
+bool ComparePrinting::Print(const std::string& title, const CompareLayOut& layOut) {
+    QtPrintJobView view(parent_);
+    const ReportPrintResult result = PrintOn(*Printer(), title, layOut, view);
+    if (!result.printed && !result.aborted) {
+        // Without a printer the job is refused; say so rather than nothing.
+        if (tone_) tone_(1);
+        messages_.ShowMessage(kInformAttention, "打印机无法打印，请检查列印设定。");
+    }
+    return result.printed;
+}
+
+bool ComparePrinting::WritePdf(const QString& file, const std::string& title,
+                               const CompareLayOut& layOut) {
+    QPageSize paper(QPageSize::A4);
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    if (printer_) {
+        paper = printer_->pageLayout().pageSize();
+        orientation = printer_->pageLayout().orientation();
+    }
+    QtPrintJobView view(parent_);
+    const ReportPrintResult result =
+        WritePdfInPlace(file.toStdString(), paper, orientation,
+                        [&](QPrinter& printer) { return PrintOn(printer, title, layOut, view); });
+    if (!result.printed && !result.aborted) {
+        if (tone_) tone_(1);
+        messages_.ShowMessage(kInformImportant, "PDF文件无法写入：" + file.toStdString());
+    }
+    return result.printed;
+}
+
+bool ComparePrinting::ExportPdf(const std::string& title, const QString& suggestedName,
+                                const CompareLayOut& layOut) {
+    const QString file = chooser_ ? chooser_(suggestedName)
+                                  : QFileDialog::getSaveFileName(parent_, "输出PDF", suggestedName,
+                                                                 "PDF (*.pdf)");
+    if (file.isEmpty()) return false;
+    return WritePdf(file, title, layOut);
+}
+
+}  // namespace olva::compare

@@ -1,0 +1,159 @@
+#include "compare/ui/compareselectwindow.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "compare/ui/comparelists.h"
+#include "records/ui/measurementlistwidget.h"
+#include "records/ui/qtformat.h"
+#include "records/ui/subjectlistwidget.h"
+
+namespace olva::compare {
+
+CompareSelectWindow::CompareSelectWindow(CompareContext& context, CompareSelection& selection,
+                                         QWidget* parent)
+    : QDialog(parent),
+      context_(context),
+      session_(selection, context.records.messages,
+               [&context](int t) { context.records.Tone(t); }) {
+    setWindowTitle("比对分析资料异动");
+    setModal(true);
+    lists_ = new CompareLists(context_.records, this);
+
+    grid_ = new QTableWidget(kMaxCompareEntries, 4, this);
+    grid_->setHorizontalHeaderLabels({"No.", "编 号", "姓 名", "   测量时间"});
+    const int widths[4] = {34, 100, 127, 92};
+    for (int c = 0; c < 4; ++c) grid_->setColumnWidth(c, widths[c]);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(20);
+    grid_->horizontalHeader()->setFixedHeight(30);
+    grid_->horizontalHeader()->setHighlightSections(false);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setFixedWidth(34 + 100 + 127 + 92 + 4);
+    grid_->setFixedHeight(30 + 6 * 20 + 4);
+    grid_->installEventFilter(this);
+    ShowGridFocus(false);
+
+    add_ = new QPushButton("载入资料", this);
+    remove_ = new QPushButton("移  除", this);
+    auto* leave = new QPushButton("离  开", this);
+    for (QPushButton* b : {add_, remove_, leave}) {
+        b->setAutoDefault(false);
+        b->setMinimumSize(100, 32);
+    }
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(new QLabel("比对资料载入", this));
+    side->addWidget(grid_);
+    side->addWidget(add_);
+    side->addWidget(remove_);
+    side->addStretch(1);
+    side->addWidget(leave);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(lists_, 1);
+    layout->addLayout(side);
+    resize(1200, 640);
+
+    connect(lists_, &CompareLists::SubjectsFocused, this, [this] {
+        session_.SubjectListFocused();
+        ShowGridFocus(false);
+        ApplyButtons();
+    });
+    connect(lists_, &CompareLists::MeasurementsFocused, this, [this] {
+        session_.MeasurementListFocused(lists_->MeasurementCount() > 0);
+        ShowGridFocus(false);
+        ApplyButtons();
+    });
+    connect(lists_, &CompareLists::SubjectChanged, this, [this] {
+        if (lists_->Measurements()->hasFocus()) {
+            session_.MeasurementListFocused(lists_->MeasurementCount() > 0);
+            ApplyButtons();
+        }
+    });
+    connect(lists_, &CompareLists::MeasurementActivated, this, &CompareSelectWindow::Add);
+    connect(grid_, &QTableWidget::cellClicked, this,
+            [this](int row, int) { ChosenRowClicked(row + 1); });
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Remove(); });
+    connect(add_, &QPushButton::clicked, this, &CompareSelectWindow::Add);
+    connect(remove_, &QPushButton::clicked, this, &CompareSelectWindow::Remove);
+    connect(leave, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Opening: add and remove disabled, the lists at the current subject.
+    session_.SubjectListFocused();
+    ApplyButtons();
+    lists_->Open();
+    FillGrid();
+    lists_->Subjects()->View()->setFocus();
+}
+
+void CompareSelectWindow::FillGrid() {
+    const CompareSelection& s = session_.Selection();
+    for (int r = 0; r < kMaxCompareEntries; ++r) {
+        const bool entry = r < s.Count();
+        const QString texts[4] = {
+            entry ? QString::number(r + 1) : QString(),
+            entry ? records::Q(s.At(r + 1).number) : QString(),
+            entry ? records::Q(s.At(r + 1).name) : QString(),
+            entry ? records::LongTimeText(s.At(r + 1).MeDate) : QString()};
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(texts[c]);
+            if (c == 0) item->setTextAlignment(Qt::AlignCenter);
+            grid_->setItem(r, c, item);
+        }
+    }
+    grid_->selectRow(session_.SelectedRow() - 1);
+}
+
+void CompareSelectWindow::ApplyButtons() {
+    add_->setEnabled(session_.AddEnabled());
+    remove_->setEnabled(session_.RemoveEnabled());
+}
+
+void CompareSelectWindow::ShowGridFocus(bool focused) {
+    grid_->horizontalHeader()->setStyleSheet(records::ListHeaderStyle(focused));
+}
+
+void CompareSelectWindow::Add() {
+    const std::optional<records::MeasurementRow> row = lists_->CurrentMeasurement();
+    const records::SubjectRecord* subject = lists_->CurrentSubject();
+    if (!row || !subject) return;
+    if (session_.Add(MakeCompareEntry(subject->CustNo, subject->Name,
+                                      records::RecordOfRow(*row), context_.coefficients)) ==
+        AddOutcome::kAdded) {
+        FillGrid();
+    }
+    ApplyButtons();
+}
+
+void CompareSelectWindow::Remove() {
+    if (session_.Remove()) FillGrid();
+    ApplyButtons();
+}
+
+void CompareSelectWindow::ChosenRowClicked(int row) {
+    session_.ChosenRowClicked(row);
+    grid_->selectRow(session_.SelectedRow() - 1);
+    ApplyButtons();
+}
+
+bool CompareSelectWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_ && event->type() == QEvent::FocusIn) {
+        session_.ChosenGridFocused();
+        lists_->ShowFocus(false, false);
+        ShowGridFocus(true);
+        grid_->selectRow(session_.SelectedRow() - 1);
+        ApplyButtons();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace olva::compare

@@ -1,0 +1,138 @@
+// The printed comparisons laid out on recorded pages of a fake printer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "comparefixture.h"
+#include "charts/chartformat.h"
+#include "compare/compareprint.h"
+#include "report/reportfixture.h"
+
+namespace olva::compare {
+namespace {
+
+constexpr int kDpi = 600;
+const ReportPage kA4{Mm(210, kDpi), Mm(297, kDpi), kDpi};
+
+ComparePrintHeader Header() {
+    ComparePrintHeader h;
+    h.organisationLine1 = "第一行";
+    h.organisationLine2 = "第二行";
+    h.printedAt = 46010.75;
+    return h;
+}
+
+std::vector<const CanvasCall*> Texts(const RecordedPage& page, const std::string& prefix) {
+    std::vector<const CanvasCall*> out;
+    for (const CanvasCall& c : page)
+        if (c.op == CanvasOp::kText && c.text.rfind(prefix, 0) == 0) out.push_back(&c);
+    return out;
+}
+
+TEST(ComparePrint, TwoRecordHeaderAndRecordLines) {
+    test::FakeMeasure measure;
+    const CompareRecord r1 = test::CompareRecordOf(test::CompareSample());
+    MeasurementRecord high = test::CompareSample(10);
+    high.MeVota = true;
+    const CompareRecord r2 = MakeCompareRecord("B7", "李四", high, BuiltInCoefficients());
+    for (bool withSecond : {false, true}) {
+        RecordedPages pages(measure);
+        NoPrintJobView view;
+        CompareTwoChartInput in;
+        in.record1 = &r1;
+        in.record2 = withSecond ? &r2 : nullptr;
+        ASSERT_TRUE(LayOutCompareTwo(pages, kA4, in, Header(), view));
+        ASSERT_EQ(pages.Pages().size(), 1u);
+        const RecordedPage& page = pages.Pages()[0];
+        ASSERT_EQ(Texts(page, "O.L.V.A. 能量比对分析报表").size(), 1u);
+        EXPECT_EQ(Texts(page, "打印时间: 2025-12-19, 18:00:00").size(), 1u);
+        EXPECT_EQ(Texts(page, "编号:  ").size(), withSecond ? 2u : 1u);
+        EXPECT_EQ(Texts(page, "2. 比对数据").size(), withSecond ? 2u : 1u);  // line and panel title
+        const auto high = Texts(page, "高电位");
+        EXPECT_EQ(high.size(), withSecond ? 1u : 0u);
+        if (withSecond) {
+            EXPECT_EQ(high[0]->font.colour, colours::kRed);
+        }
+        const auto standard = Texts(page, "标准电位");
+        ASSERT_EQ(standard.size(), 1u);
+        EXPECT_EQ(standard[0]->font.colour, colours::kGreen);
+        // The potential word follows its label directly.
+        const auto label = Texts(page, "测量电位:  ");
+        EXPECT_EQ(standard[0]->args[0], label[0]->args[0] + measure.TextWidth(label[0]->font, "测量电位:  "));
+        // Nothing is drawn below the page.
+        for (const CanvasCall& c : page)
+            for (std::size_t i = 1; i < c.args.size() && i < 4; i += 2) EXPECT_LT(c.args[i], kA4.height);
+    }
+}
+
+TEST(ComparePrint, MultipleComparisonPrintsEveryEntry) {
+    test::FakeMeasure measure;
+    CompareSelection s;
+    for (int n = 1; n <= 6; ++n) s.Add(test::EntryOf("M" + std::to_string(n), 46000 + n, 25.0 * n));
+    RecordedPages pages(measure);
+    NoPrintJobView view;
+    MultiCompareChartInput in;
+    in.selection = &s;
+    in.selected = 3;
+    ASSERT_TRUE(LayOutMultiCompare(pages, kA4, in, Header(), view));
+    ASSERT_EQ(pages.Pages().size(), 1u);
+    const RecordedPage& page = pages.Pages()[0];
+    EXPECT_EQ(Texts(page, "O.L.V.A. 多重能量比对分析报表").size(), 1u);
+    EXPECT_EQ(Texts(page, "编号:  M").size(), 6u);
+    EXPECT_EQ(Texts(page, "6: ").size(), 1u);
+    EXPECT_EQ(Texts(page, "多重能量比对图").size(), 1u);
+    EXPECT_EQ(Texts(page, "[ 3]:").size(), 1u);
+    EXPECT_EQ(Texts(page, "体能:  " + FormatFixed(s.At(1).average, 5, 2)).size(), 1u);
+}
+
+TEST(ComparePrint, EmptySelectionPrintsHeaderFrameAndLabels) {
+    test::FakeMeasure measure;
+    CompareSelection s;
+    RecordedPages pages(measure);
+    NoPrintJobView view;
+    MultiCompareChartInput in;
+    in.selection = &s;
+    ASSERT_TRUE(LayOutMultiCompare(pages, kA4, in, Header(), view));
+    const RecordedPage& page = pages.Pages()[0];
+    EXPECT_TRUE(Texts(page, "编号:").empty());
+    EXPECT_EQ(Texts(page, "  0").size(), 1u);
+    EXPECT_EQ(Texts(page, "大肠").size(), 1u);
+}
+
+// A page too short for header and chart puts the chart on a second page.
+TEST(ComparePrint, ShortPageBreaksBeforeTheChart) {
+    test::FakeMeasure measure;
+    const CompareRecord r = test::CompareRecordOf(test::CompareSample());
+    RecordedPages pages(measure);
+    NoPrintJobView view;
+    CompareTwoChartInput in;
+    in.record1 = &r;
+    in.record2 = &r;
+    const ReportPage a5{Mm(148, kDpi), Mm(210, kDpi), kDpi};
+    ASSERT_TRUE(LayOutCompareTwo(pages, a5, in, Header(), view));
+    ASSERT_EQ(pages.Pages().size(), 2u);
+    EXPECT_EQ(Texts(pages.Pages()[1], "1. 原始资料").size(), 1u);
+}
+
+// Aborted at once: nothing more is laid out and the job reports it.
+TEST(ComparePrint, AbortedJobIsNotFinished) {
+    struct Aborting : PrintJobView {
+        void ShowAbortWindow() override { shown = true; }
+        void HideAbortWindow() override { hidden = true; }
+        void ProcessEvents() override {}
+        bool AbortRequested() const override { return true; }
+        bool shown = false, hidden = false;
+    } view;
+    test::FakeMeasure measure;
+    RecordedPages pages(measure);
+    const CompareRecord r = test::CompareRecordOf(test::CompareSample());
+    CompareTwoChartInput in;
+    in.record1 = &r;
+    EXPECT_FALSE(LayOutCompareTwo(pages, kA4, in, Header(), view));
+    EXPECT_TRUE(view.shown);
+    EXPECT_TRUE(view.hidden);
+    EXPECT_TRUE(Texts(pages.Pages()[0], "O.L.V.A.").empty());
+}
+
+}  // namespace
+}  // namespace olva::compare

@@ -1,0 +1,141 @@
+// Adding to and removing from the records of the multiple comparison.
+#include <gtest/gtest.h>
+
+#include "comparefixture.h"
+#include "compare/comparesessions.h"
+#include "support/scriptedmessages.h"
+
+namespace olva::compare {
+namespace {
+
+struct Fixture {
+    CompareSelection selection;
+    test::ScriptedMessages messages;
+    std::vector<int> tones;
+    CompareSelectSession session{selection, messages, [this](int t) { tones.push_back(t); }};
+};
+
+// A measurement already chosen is refused even after others were added in between; two
+// measurements of one subject at different times are both taken; a seventh is refused.
+TEST(CompareSelection, RefusalsAfterToneOne) {
+    Fixture f;
+    struct Step {
+        const char* number;
+        double MeDate;
+        AddOutcome expected;
+    };
+    const Step steps[] = {
+        {"P1", 46000.25, AddOutcome::kAdded},
+        {"P1", 46000.50, AddOutcome::kAdded},         // same subject, another time
+        {"P2", 46000.25, AddOutcome::kAdded},         // another subject, same time
+        {"P1", 46000.25, AddOutcome::kAlreadyChosen},  // others were added in between
+        {"P3", 46001.00, AddOutcome::kAdded},
+        {"P4", 46002.00, AddOutcome::kAdded},
+        {"P5", 46003.00, AddOutcome::kAdded},
+        {"P6", 46004.00, AddOutcome::kFull},          // a seventh
+        {"P1", 46000.50, AddOutcome::kFull},          // full is told first
+    };
+    for (const Step& s : steps) {
+        const int before = f.selection.Count();
+        const std::size_t shown = f.messages.shown.size();
+        EXPECT_EQ(f.session.Add(test::EntryOf(s.number, s.MeDate, 40)), s.expected)
+            << s.number << " " << s.MeDate;
+        if (s.expected == AddOutcome::kAdded) {
+            EXPECT_EQ(f.selection.Count(), before + 1);
+            EXPECT_EQ(f.session.SelectedRow(), f.selection.Count());
+            EXPECT_EQ(f.messages.shown.size(), shown);
+        } else {
+            EXPECT_EQ(f.selection.Count(), before);
+            ASSERT_EQ(f.messages.shown.size(), shown + 1);
+            EXPECT_EQ(f.messages.shown.back().first, kInformAttention);
+            EXPECT_EQ(f.messages.shown.back().second, s.expected == AddOutcome::kFull
+                                                          ? kSelectionFullMessage
+                                                          : kAlreadyChosenMessage);
+        }
+    }
+    EXPECT_EQ(f.tones, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(f.selection.Count(), 6);
+}
+
+// The same second is the same measurement, however the fraction of the day was stored.
+TEST(CompareSelection, SameSecondIsTheSameMeasurement) {
+    CompareSelection s;
+    ASSERT_EQ(s.Add(test::EntryOf("Q1", 46000.5, 40)), AddOutcome::kAdded);
+    EXPECT_EQ(s.Add(test::EntryOf("Q1", 46000.5 + 0.2 / 86400, 40)), AddOutcome::kAlreadyChosen);
+    EXPECT_EQ(s.Add(test::EntryOf("Q1", 46000.5 + 1.0 / 86400, 40)), AddOutcome::kAdded);
+}
+
+// Removing a middle row keeps the selection there; removing the last row moves it up;
+// at no entries remove is off.
+TEST(CompareSelection, RemoveMovesLaterEntriesUp) {
+    Fixture f;
+    for (int n = 1; n <= 4; ++n) f.session.Add(test::EntryOf("R" + std::to_string(n), 46000 + n, 10.0 * n));
+    f.session.ChosenGridFocused();
+    f.session.ChosenRowClicked(2);
+    EXPECT_TRUE(f.session.RemoveEnabled());
+    ASSERT_TRUE(f.session.Remove());
+    EXPECT_EQ(f.selection.Count(), 3);
+    EXPECT_EQ(f.selection.At(2).number, "R3");
+    EXPECT_EQ(f.session.SelectedRow(), 2);
+    EXPECT_DOUBLE_EQ(f.selection.At(2).average, MeanOf(f.selection.At(2).compensated));
+
+    f.session.ChosenRowClicked(3);
+    ASSERT_TRUE(f.session.Remove());
+    EXPECT_EQ(f.session.SelectedRow(), 2);
+    EXPECT_TRUE(f.session.RemoveEnabled());
+
+    // A click below the entries: remove off, selection on the last entry.
+    f.session.ChosenRowClicked(5);
+    EXPECT_FALSE(f.session.RemoveEnabled());
+    EXPECT_EQ(f.session.SelectedRow(), 2);
+
+    f.session.ChosenRowClicked(2);
+    ASSERT_TRUE(f.session.Remove());
+    f.session.ChosenRowClicked(1);
+    ASSERT_TRUE(f.session.Remove());
+    EXPECT_TRUE(f.selection.Empty());
+    EXPECT_FALSE(f.session.RemoveEnabled());
+    EXPECT_EQ(f.session.SelectedRow(), 1);
+    EXPECT_FALSE(f.session.Remove());
+}
+
+TEST(CompareSelection, FocusDecidesTheButtons) {
+    Fixture f;
+    f.session.MeasurementListFocused(true);
+    EXPECT_TRUE(f.session.AddEnabled());
+    EXPECT_FALSE(f.session.RemoveEnabled());
+    f.session.MeasurementListFocused(false);
+    EXPECT_FALSE(f.session.AddEnabled());
+    f.session.MeasurementListFocused(true);
+    f.session.ChosenGridFocused();
+    EXPECT_FALSE(f.session.AddEnabled());
+    f.session.SubjectListFocused();
+    EXPECT_FALSE(f.session.AddEnabled());
+    EXPECT_FALSE(f.session.RemoveEnabled());
+}
+
+// The average of an entry is the mean of its compensated values, unlike the average
+// energy of the analysis and the two-record comparison (mean of the stored values).
+TEST(CompareSelection, AverageOfCompensatedValues) {
+    MeasurementRecord r = test::CompareSample();
+    const CompareEntry e = MakeCompareEntry("S1", "甲", r, BuiltInCoefficients());
+    const CompareRecord two = test::CompareRecordOf(r);
+    EXPECT_DOUBLE_EQ(e.average, MeanOf(Compensate(r.ME, BuiltInCoefficients())));
+    EXPECT_GT(std::abs(e.average - two.indices.Average), 0.1);
+    CoefficientTable ones;
+    ones.fill(1.0);
+    EXPECT_DOUBLE_EQ(MakeCompareEntry("S1", "甲", r, ones).average, two.indices.Average);
+}
+
+TEST(MultiCompareList, ItemsAndStatus) {
+    CompareSelection s;
+    EXPECT_EQ(MultiCompareListItems(s), std::vector<std::string>{"[隐藏生理界线]"});
+    EXPECT_STREQ(MultiCompareStatusText(s), "请点选 [加载数据] 选择欲比对数据.");
+    s.Add(test::EntryOf("T1", 46000, 40));
+    EXPECT_EQ(MultiCompareListItems(s),
+              (std::vector<std::string>{"1.  受测者T1", "[隐藏生理界线]"}));
+    EXPECT_STREQ(MultiCompareStatusText(s), "请至 [受测者资料] 中点选以绘出生理界线及查阅相关资料.");
+}
+
+}  // namespace
+}  // namespace olva::compare
