@@ -343,7 +343,7 @@ bool ProgrammeEditor::DeleteCondition() {
     return true;
 }
 
-void ProgrammeEditor::Reload(std::string_view proNo, std::int64_t conditionKey) {
+void ProgrammeEditor::Reload(std::string proNo, std::int64_t conditionKey) {
     programmes_ = LoadProgrammes(db_);
     current_ = programmes_.empty() ? -1 : 0;
     for (std::size_t i = 0; i < programmes_.size(); ++i) {

@@ -141,7 +141,8 @@ public:
     bool DeleteCondition();
 
 private:
-    void Reload(std::string_view proNo, std::int64_t conditionKey);
+    // Takes the number by value: it often names a row of the list being replaced.
+    void Reload(std::string proNo, std::int64_t conditionKey);
     void CheckSize(std::string_view table, std::string_view field, std::string_view text) const;
 
     records::Database& db_;

@@ -2,6 +2,8 @@
 
 #include "analysis/analyse.h"
 #include "analysis/assessmenttexts.h"
+#include "analysis/programmematching.h"
+#include "programmes/programmestore.h"
 #include "records/measurementstore.h"
 #include "records/subjectrecord.h"
 
@@ -47,6 +49,19 @@ std::optional<ReportContent> StoredMeasurementReport(records::Database& db, std:
     content.today = now;
     FillReportLists(content);
     return content;
+}
+
+std::vector<ReportProgramme> MatchingProgrammes(records::Database& db,
+                                                const ReportContent& content) {
+    const SubjectData subject{content.subject.number, content.subject.name, content.subject.male,
+                              content.subject.birth, content.subject.telephone};
+    std::vector<ReportProgramme> programmes;
+    for (const TherapyProgramme& p :
+         MatchProgrammes(programmes::LoadProgrammes(db), content.indices, subject, content.today,
+                         kUserProgrammeLimit)) {
+        programmes.push_back({p.ProName, p.ProData});
+    }
+    return programmes;
 }
 
 }  // namespace olva

@@ -25,4 +25,10 @@ void SetOrganisation(ReportContent& content, const Settings& settings);
 std::optional<ReportContent> StoredMeasurementReport(records::Database& db, std::int64_t mkey,
                                                      const MeridianModel& meridians, double now);
 
+// The user's programmes of the main database whose conditions hold for the content's
+// analysis and subject (at most 1001, in the order of their index), as the programme page
+// lists them. Database errors are thrown.
+std::vector<ReportProgramme> MatchingProgrammes(records::Database& db,
+                                                const ReportContent& content);
+
 }  // namespace olva

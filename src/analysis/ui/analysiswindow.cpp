@@ -25,7 +25,7 @@
 #include "analysis/ui/textpanel.h"
 #include "charts/chartpanel.h"
 #include "programmes/programmestore.h"
-#include "records/ui/qtformat.h"
+#include "widgets/qtformat.h"
 
 namespace olva {
 
@@ -34,7 +34,7 @@ AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
       context_(context),
       session_({context.db, context.record, context.subject, context.meridians, context.maker,
                 [&context] { return context.Now(); }}),
-      format_(records::SystemDateTimeFormat()) {
+      format_(SystemDateTimeFormat()) {
     setWindowTitle("资料分析");
     setModal(true);
 

@@ -9,7 +9,8 @@
 #include <QVBoxLayout>
 
 #include "analysis/ui/balancetablepanel.h"
-#include "analysis/ui/indicators.h"
+#include "widgets/bar.h"
+#include "widgets/lamp.h"
 #include "analysis/ui/qtcolour.h"
 #include "analysis/ui/recordlistview.h"
 #include "analysis/ui/valuetablepanel.h"
@@ -96,7 +97,7 @@ QWidget* BodyConditionPage::BuildAssessments() {
         row.ratio = new QLabel(box);
         row.range = new QLabel(box);
         row.text = new QLabel(box);
-        row.bar = new LevelBar(box);
+        row.bar = new Bar(Bar::Look::kLevel, QColor(), box);
         row.bar->setFixedWidth(110);
         row.values->setStyleSheet("color: rgb(0,0,128);");
         row.ratio->setStyleSheet("color: rgb(0,0,255); font-weight: bold;");
@@ -119,7 +120,7 @@ QWidget* BodyConditionPage::BuildBalanceFigure() {
     auto* layout = new QVBoxLayout(frame);
     layout->setSpacing(4);
 
-    lamp_ = new Lamp(frame);
+    lamp_ = new Lamp(16, {}, frame);
     auto* lampRow = new QHBoxLayout;
     lampRow->addWidget(lamp_);
     lampRow->addWidget(new QLabel("平均能量过低", frame));
@@ -179,9 +180,10 @@ void BodyConditionPage::Show(const Shown& s) {
         row.ratio->setText(QStr(line.ratio));
         row.range->setText(QStr(line.range));
         row.text->setText(QStr(line.text));
-        row.bar->SetValue(line.bar, line.barMaximum, ToQColor(line.barColour));
+        row.bar->SetColour(ToQColor(line.barColour));
+        row.bar->SetValue(line.bar, line.barMaximum);
     }
-    lamp_->SetLit(s.indices.LowEnergy);
+    lamp_->SetColour(s.indices.LowEnergy ? QColor(255, 0, 0) : QColor());
     ShowBalanceFigure();
     values_->Show(s.record, s.indices, s.meridians.Positions(),
                   MakeMeasuringTimeTexts(s.record, s.subject, s.format));

@@ -16,8 +16,8 @@ class QLabel;
 namespace olva {
 
 class BalanceTablePanel;
+class Bar;
 class Lamp;
-class LevelBar;
 class RecordListView;
 class ValueTablePanel;
 
@@ -56,7 +56,7 @@ public:
         QLabel* ratio;
         QLabel* range;
         QLabel* text;
-        LevelBar* bar;
+        Bar* bar;
     };
     const AssessmentRow& Assessment(int i) const { return assessments_[i]; }
 

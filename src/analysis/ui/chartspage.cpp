@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "analysis/ui/indicators.h"
+#include "widgets/lamp.h"
 #include "analysis/ui/qtcolour.h"
 #include "analysis/ui/recordlistview.h"
 #include "charts/chartpanel.h"
@@ -64,7 +64,7 @@ ChartsPage::ChartsPage(AnalysisChoices& choices, QWidget* parent)
         buttons->addWidget(b);
     }
     buttons->addStretch(1);
-    lamp_ = new Lamp(buttonColumn);
+    lamp_ = new Lamp(16, {}, buttonColumn);
     lowEnergyText_ = new QLabel("平均能量过低", buttonColumn);
     lowEnergyText_->setStyleSheet("color: rgb(255,0,0); font-weight: bold;");
     auto* lampRow = new QHBoxLayout;
@@ -101,7 +101,7 @@ ChartsPage::ChartsPage(AnalysisChoices& choices, QWidget* parent)
 
 void ChartsPage::Show(const ChartInput& input, bool lowEnergy) {
     panel_->SetInput(input);
-    lamp_->SetLit(lowEnergy);
+    lamp_->SetColour(lowEnergy ? QColor(255, 0, 0) : QColor());
     lamp_->setVisible(lowEnergy);
     lowEnergyText_->setVisible(lowEnergy);
     drawn_ = true;

@@ -118,6 +118,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         olva::records::Database db(a.folder / olva::records::kMainFile,
                                    olva::records::OpenMode::kReadOnly);
         content = olva::StoredMeasurementReport(db, a.mkey, olva::MeridianModelFrom(settings), now);
+        if (content) content->programmes = olva::MatchingProgrammes(db, *content);
         const std::filesystem::path knowledgeFile = a.folder / olva::records::kKnowledgeFile;
         if (content && std::filesystem::exists(knowledgeFile)) {
             knowledgeDb = std::make_unique<olva::records::Database>(

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/shell/artwork.h"
-#include "app/shell/indicators.h"
+#include "widgets/lamp.h"
 
 namespace olva {
 namespace {
@@ -61,7 +61,7 @@ InstrumentCheckWindow::InstrumentCheckWindow(QWidget* parent)
     banner->addWidget(title, 1);
 
     auto* grid = new QGridLayout;
-    ledWidget_ = new StatusLed;
+    ledWidget_ = new olva::Lamp(16);
     model_ = ValueField();
     serial_ = ValueField();
     hardware_ = ValueField();
@@ -78,7 +78,7 @@ InstrumentCheckWindow::InstrumentCheckWindow(QWidget* parent)
     lampRow->addStretch();
     for (int i = 0; i < kLampCount; ++i) {
         auto* column = new QVBoxLayout;
-        lampWidgets_[i] = new RoundLamp(14);
+        lampWidgets_[i] = new olva::Lamp(14);
         auto* number = new QLabel(QString::number(i + 1));
         number->setAlignment(Qt::AlignCenter);
         column->addWidget(lampWidgets_[i], 0, Qt::AlignHCenter);

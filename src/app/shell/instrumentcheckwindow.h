@@ -16,8 +16,7 @@ class QProgressBar;
 
 namespace olva {
 
-class RoundLamp;
-class StatusLed;
+class Lamp;
 
 enum class LampLight { kOff, kYellow, kGreen };
 
@@ -68,11 +67,11 @@ protected:
 private:
     void RunWork();
 
-    StatusLed* ledWidget_;
+    olva::Lamp* ledWidget_;
     QLineEdit* model_;
     QLineEdit* serial_;
     QLineEdit* hardware_;
-    std::array<RoundLamp*, kLampCount> lampWidgets_{};
+    std::array<olva::Lamp*, kLampCount> lampWidgets_{};
     std::array<LampLight, kLampCount> lamps_{};
     QLabel* caption_;
     QProgressBar* progress_;

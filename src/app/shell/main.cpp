@@ -33,7 +33,6 @@
 #include "measuring/ui/locatorwindow.h"
 #include "measuring/ui/measuringwindow.h"
 #include "model/datetime.h"
-#include "records/ui/qtformat.h"
 #include "programmes/ui/programmeeditorwindow.h"
 #include "records/datafolder.h"
 #include "records/ui/manualentrywindow.h"
@@ -41,6 +40,7 @@
 #include "compare/ui/comparetwowindow.h"
 #include "compare/ui/multicomparewindow.h"
 #include "records/ui/recordswindow.h"
+#include "widgets/qtformat.h"
 #include "records/ui/backupwindow.h"
 #include "records/ui/transferwindow.h"
 #include "records/backups.h"
@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
         olva::measuring::OpenCalibrationWindow(
             parent, {backend.Link(), backend.Connection(), clock, pump, messages,
                      backend.CurrentSettings(), [&backend] { backend.SaveCurrentSettings(); },
-                     [] { return olva::records::S(olva::records::ShortDateText(olva::NowDateTime())); }});
+                     [] { return olva::S(olva::ShortDateText(olva::NowDateTime())); }});
     });
     window.SetFeatureOpener(olva::Feature::kLocator, [&](QWidget* parent) {
         olva::measuring::OpenLocatorWindow(

@@ -8,7 +8,7 @@
 #include "records/subjectrecord.h"
 #include "records/ui/measurementlistwidget.h"
 #include "records/ui/measurementtablemodel.h"
-#include "records/ui/qtformat.h"
+#include "widgets/qtformat.h"
 #include "records/ui/subjectlistwidget.h"
 
 namespace olva::compare {
@@ -93,7 +93,7 @@ void CompareLists::ListMeasurements() {
 
 void CompareLists::RefreshCount() {
     subjects_->CountLabel()->setText(
-        records::Q(records::FormatCountLabel(list_.Count(), MeasurementCount())));
+        Q(records::FormatCountLabel(list_.Count(), MeasurementCount())));
 }
 
 void CompareLists::ShowFocus(bool subjects, bool measurements) {

@@ -12,7 +12,7 @@
 
 #include "compare/ui/comparelists.h"
 #include "records/ui/measurementlistwidget.h"
-#include "records/ui/qtformat.h"
+#include "widgets/qtformat.h"
 #include "records/ui/subjectlistwidget.h"
 
 namespace olva::compare {
@@ -101,9 +101,9 @@ void CompareSelectWindow::FillGrid() {
         const bool entry = r < s.Count();
         const QString texts[4] = {
             entry ? QString::number(r + 1) : QString(),
-            entry ? records::Q(s.At(r + 1).number) : QString(),
-            entry ? records::Q(s.At(r + 1).name) : QString(),
-            entry ? records::LongTimeText(s.At(r + 1).MeDate) : QString()};
+            entry ? Q(s.At(r + 1).number) : QString(),
+            entry ? Q(s.At(r + 1).name) : QString(),
+            entry ? LongTimeText(s.At(r + 1).MeDate) : QString()};
         for (int c = 0; c < 4; ++c) {
             auto* item = new QTableWidgetItem(texts[c]);
             if (c == 0) item->setTextAlignment(Qt::AlignCenter);

@@ -15,7 +15,7 @@
 #include "model/datetime.h"
 #include "records/recordlisttext.h"
 #include "records/subjectedit.h"
-#include "records/ui/qtformat.h"
+#include "widgets/qtformat.h"
 #include "records/ui/subjectlistwidget.h"
 
 namespace olva::compare {
@@ -101,7 +101,7 @@ CompareTwoWindow::CompareTwoWindow(CompareContext& context, QWidget* parent)
     connect(buttons_[kPdf], &QPushButton::clicked, this, [this] {
         const std::string number = records::TrimBlanks(session_.Record1().number);
         printing_->ExportPdf(kCompareTwoJobTitle,
-                             records::Q("Olva 能量比对_" + number + ".pdf"), LayOut());
+                             Q("Olva 能量比对_" + number + ".pdf"), LayOut());
     });
     connect(buttons_[kPrinterSetup], &QPushButton::clicked, this,
             [this] { printing_->PrinterSetup(); });
@@ -119,14 +119,14 @@ void CompareTwoWindow::ShowRecord(int index, const CompareRecord* r) {
     std::array<QLabel*, 6>& labels = data_[static_cast<std::size_t>(index - 1)];
     for (QLabel* l : labels) l->clear();
     if (!r) return;
-    labels[0]->setText(records::Q(r->number));
-    labels[1]->setText(records::Q(r->name));
-    labels[2]->setText(records::Q(FormatFixed(r->indices.Average, 3, 1)));
+    labels[0]->setText(Q(r->number));
+    labels[1]->setText(Q(r->name));
+    labels[2]->setText(Q(FormatFixed(r->indices.Average, 3, 1)));
     labels[3]->setText(PotentialWord(r->potential));
     labels[3]->setStyleSheet(r->potential == PotentialMode::kHigh ? "color: rgb(255,0,0);"
                                                                   : "color: rgb(0,128,0);");
-    labels[4]->setText(r->MeDate > 0 ? records::ShortDateText(r->MeDate) : QString());
-    labels[5]->setText(r->MeDate > 0 ? records::LongTimeText(r->MeDate) : QString());
+    labels[4]->setText(r->MeDate > 0 ? ShortDateText(r->MeDate) : QString());
+    labels[5]->setText(r->MeDate > 0 ? LongTimeText(r->MeDate) : QString());
 }
 
 void CompareTwoWindow::ChooseRecord2() {
@@ -149,7 +149,7 @@ CompareLayOut CompareTwoWindow::LayOut() const {
     header.organisationLine1 = context_.organisationLine1;
     header.organisationLine2 = context_.organisationLine2;
     header.printedAt = context_.records.Now();
-    header.format = records::SystemDateTimeFormat();
+    header.format = SystemDateTimeFormat();
     const CompareTwoChartInput input = session_.ChartInput();
     return [header, input](RecordedPages& pages, const ReportPage& page, PrintJobView& view) {
         return LayOutCompareTwo(pages, page, input, header, view);

@@ -12,8 +12,8 @@
 #include "compare/ui/comparechartpanel.h"
 #include "compare/ui/compareprinting.h"
 #include "compare/ui/compareselectwindow.h"
-#include "records/ui/hiddenwhile.h"
-#include "records/ui/qtformat.h"
+#include "widgets/hiddenwhile.h"
+#include "widgets/qtformat.h"
 
 namespace olva::compare {
 
@@ -95,7 +95,7 @@ MultiCompareWindow::~MultiCompareWindow() = default;
 void MultiCompareWindow::FillList() {
     list_->clear();
     for (const std::string& item : MultiCompareListItems(selection_)) {
-        list_->addItem(records::Q(item));
+        list_->addItem(Q(item));
     }
     selected_ = 0;
     ShowEntry(nullptr);
@@ -106,14 +106,14 @@ void MultiCompareWindow::FillList() {
 void MultiCompareWindow::ShowEntry(const CompareEntry* e) {
     for (QLabel* l : record_) l->clear();
     if (!e) return;
-    record_[0]->setText(records::Q(e->number));
-    record_[1]->setText(records::Q(e->name));
-    record_[2]->setText(records::Q(FormatFixed(e->average, 7, 1)));
+    record_[0]->setText(Q(e->number));
+    record_[1]->setText(Q(e->name));
+    record_[2]->setText(Q(FormatFixed(e->average, 7, 1)));
     const bool high = e->potential == PotentialMode::kHigh;
     record_[3]->setText(high ? "高电位" : "标准");
     record_[3]->setStyleSheet(high ? "color: rgb(255,0,0);" : "color: rgb(0,128,0);");
-    record_[4]->setText(records::ShortDateText(e->MeDate));
-    record_[5]->setText(records::LongTimeText(e->MeDate));
+    record_[4]->setText(ShortDateText(e->MeDate));
+    record_[5]->setText(LongTimeText(e->MeDate));
 }
 
 void MultiCompareWindow::ItemClicked(int row) {
@@ -125,7 +125,7 @@ void MultiCompareWindow::ItemClicked(int row) {
 }
 
 void MultiCompareWindow::ChooseRecords() {
-    records::HideWhile(*this, [this] {
+    HideWhile(*this, [this] {
         if (chooser_) {
             chooser_();
             return;
@@ -149,7 +149,7 @@ CompareLayOut MultiCompareWindow::LayOut() const {
     header.organisationLine1 = context_.organisationLine1;
     header.organisationLine2 = context_.organisationLine2;
     header.printedAt = context_.records.Now();
-    header.format = records::SystemDateTimeFormat();
+    header.format = SystemDateTimeFormat();
     const MultiCompareChartInput input = ChartInput();
     return [header, input](RecordedPages& pages, const ReportPage& page, PrintJobView& view) {
         return LayOutMultiCompare(pages, page, input, header, view);

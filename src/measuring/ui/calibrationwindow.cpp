@@ -164,7 +164,7 @@ QWidget* CalibrationWindow::BuildPhase(CalibrationPhase phase) {
                               this);
     PhaseWidgets& w = phases_[Index(phase)];
     w.gauge = new CalibrationGauge(box);
-    w.bar = new MeterBar(standard ? QColor(0, 160, 60) : QColor(200, 40, 40), box);
+    w.bar = new olva::Bar(olva::Bar::Look::kMeter, standard ? QColor(0, 160, 60) : QColor(200, 40, 40), box);
     w.value = Display(box, 120);
     w.lamp = new SignalLamp(standard ? QStringLiteral("NRM") : QStringLiteral("HI"), 18, box);
     auto* row = new QHBoxLayout;

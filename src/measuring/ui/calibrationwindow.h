@@ -9,6 +9,7 @@
 
 #include "measuring/calibrationsession.h"
 #include "measuring/calibrationview.h"
+#include "widgets/bar.h"
 
 class QAction;
 class QActionGroup;
@@ -20,7 +21,6 @@ namespace olva::measuring {
 
 class CalibrationGauge;
 class CalibrationMeter;
-class MeterBar;
 class SignalLamp;
 
 class CalibrationWindow : public QDialog, public CalibrationView {
@@ -62,7 +62,7 @@ public:
     QLabel* ValueDisplay(CalibrationPhase phase) const { return phases_[Index(phase)].value; }
     QLabel* DeviationLabel(CalibrationPhase phase) const { return phases_[Index(phase)].sdv; }
     CalibrationGauge* Gauge(CalibrationPhase phase) const { return phases_[Index(phase)].gauge; }
-    MeterBar* Bar(CalibrationPhase phase) const { return phases_[Index(phase)].bar; }
+    olva::Bar* Bar(CalibrationPhase phase) const { return phases_[Index(phase)].bar; }
     SignalLamp* PhaseLamp(CalibrationPhase phase) const { return phases_[Index(phase)].lamp; }
     SignalLamp* HoldLamp(int i) const { return hold_.at(static_cast<size_t>(i)); }
     QLabel* StatusLine() const { return status_; }
@@ -80,7 +80,7 @@ public slots:
 private:
     struct PhaseWidgets {
         CalibrationGauge* gauge = nullptr;
-        MeterBar* bar = nullptr;
+        olva::Bar* bar = nullptr;
         QLabel* value = nullptr;
         SignalLamp* lamp = nullptr;
         QLabel* sdv = nullptr;

@@ -120,8 +120,8 @@ LocatorWindow::LocatorWindow(LocatorContext context, QWidget* parent) : QDialog(
     auto* readings = new QGroupBox(QStringLiteral("定位数据"), this);
     reading_ = Display(readings);
     maximum_ = Display(readings);
-    readingBar_ = new MeterBar(QColor(0, 180, 60), readings);
-    maximumBar_ = new MeterBar(QColor(220, 60, 20), readings);
+    readingBar_ = new olva::Bar(olva::Bar::Look::kMeter, QColor(0, 180, 60), readings);
+    maximumBar_ = new olva::Bar(olva::Bar::Look::kMeter, QColor(220, 60, 20), readings);
     status_ = new QLabel(readings);
     status_->setMinimumHeight(34);
     QFont statusFont = status_->font();

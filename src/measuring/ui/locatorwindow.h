@@ -8,6 +8,7 @@
 
 #include "measuring/locatorsession.h"
 #include "measuring/locatorview.h"
+#include "widgets/bar.h"
 
 class QAction;
 class QCheckBox;
@@ -17,7 +18,6 @@ class QSpinBox;
 
 namespace olva::measuring {
 
-class MeterBar;
 class SignalLamp;
 class LevelMeter;
 class BalanceMeter;
@@ -59,8 +59,8 @@ public:
     QLabel* ReadingDisplay() const { return reading_; }
     QLabel* MaximumDisplay() const { return maximum_; }
     QLabel* PotentialLabel() const { return potential_; }
-    MeterBar* ReadingBar() const { return readingBar_; }
-    MeterBar* MaximumBar() const { return maximumBar_; }
+    olva::Bar* ReadingBar() const { return readingBar_; }
+    olva::Bar* MaximumBar() const { return maximumBar_; }
     LevelMeter* Level() const { return level_; }
     BalanceMeter* Balance() const { return balance_; }
     SignalLamp* Lamp(LocatorLamp lamp) const { return lamps_.at(lamp); }
@@ -90,8 +90,8 @@ private:
     QLabel* reading_ = nullptr;
     QLabel* maximum_ = nullptr;
     QLabel* potential_ = nullptr;
-    MeterBar* readingBar_ = nullptr;
-    MeterBar* maximumBar_ = nullptr;
+    olva::Bar* readingBar_ = nullptr;
+    olva::Bar* maximumBar_ = nullptr;
     LevelMeter* level_ = nullptr;
     BalanceMeter* balance_ = nullptr;
     std::map<LocatorLamp, SignalLamp*> lamps_;

@@ -10,12 +10,12 @@
 #include "measuring/ui/readingspanel.h"
 #include "model/meridiantable.h"
 #include "model/gridcell.h"
-#include "records/ui/meridiangrid.h"
+#include "widgets/meridiangrid.h"
 
 namespace olva::measuring {
 namespace {
 
-constexpr records::MeridianGridSize kGridSize{64, 66, 30};
+constexpr MeridianGridSize kGridSize{64, 66, 30};
 
 }  // namespace
 
@@ -35,13 +35,13 @@ MeasuringGrid::MeasuringGrid(const MeridianModel& meridians, QWidget* parent)
     QFont cellFont = table_->font();
     cellFont.setPointSize(cellFont.pointSize() + 2);
     cellFont.setBold(true);
-    records::SetUpMeridianGrid(*table_, meridians_.Order(), kGridSize, cellFont);
+    SetUpMeridianGrid(*table_, meridians_.Order(), kGridSize, cellFont);
     connect(table_, &QTableWidget::cellClicked, this,
             [this](int row, int column) {
                 if (clickable_) emit Clicked(row + 1, column + 1);
             });
 
-    QHBoxLayout* limbs = records::LimbBand(*table_, kGridSize, this);
+    QHBoxLayout* limbs = LimbBand(*table_, kGridSize, this);
     auto* titles = new QHBoxLayout;
     titles->addWidget(caption_);
     titles->addSpacing(12);

@@ -20,7 +20,7 @@
 #include "measuring/ui/pointpanel.h"
 #include "measuring/ui/readingspanel.h"
 #include "model/datetime.h"
-#include "records/ui/hiddenwhile.h"
+#include "widgets/hiddenwhile.h"
 #include "records/ui/manualentrywindow.h"
 #include "records/ui/recordsentry.h"
 #include "records/ui/recordswindow.h"
@@ -314,7 +314,7 @@ void MeasuringWindow::RunMeasurement() {
 
 void MeasuringWindow::OpenAnalysis() {
     if (!c_.analysis || session_->Running()) return;
-    records::HideWhile(*this, c_.analysis);
+    HideWhile(*this, c_.analysis);
     session_->AnalysisClosed();
     session_->Show();
 }
@@ -322,14 +322,14 @@ void MeasuringWindow::OpenAnalysis() {
 void MeasuringWindow::OpenSave() {
     if (!c_.records || session_->Running()) return;
     RefreshGrid(GridMode::kValues);
-    records::HideWhile(*this, [this] { records::OpenSaveMeasurementWindow(this, *c_.records); });
+    HideWhile(*this, [this] { records::OpenSaveMeasurementWindow(this, *c_.records); });
     session_->Show();
 }
 
 void MeasuringWindow::OpenRecords() {
     if (!c_.records || session_->Running()) return;
     bool loaded = false;
-    records::HideWhile(*this, [this, &loaded] {
+    HideWhile(*this, [this, &loaded] {
         loaded =
             records::OpenRecordsWindow(this, *c_.records, records::RecordsOpener::kMeasuringWindow);
     });
@@ -340,7 +340,7 @@ void MeasuringWindow::OpenManualEntry() {
     if (session_->Running()) return;
     records::ManualEntryContext context{c_.session.messages, c_.session.meridians.Order(),
                                         c_.session.now, c_.session.resetViewState};
-    records::HideWhile(*this, [this, &context] {
+    HideWhile(*this, [this, &context] {
         records::OpenManualEntryWindow(this, context, c_.session.record);
     });
     session_->ManualEntryClosed();
@@ -348,7 +348,7 @@ void MeasuringWindow::OpenManualEntry() {
 
 void MeasuringWindow::OpenCompare() {
     if (!c_.compare || session_->Running()) return;
-    records::HideWhile(*this, c_.compare);
+    HideWhile(*this, c_.compare);
     session_->Show();
 }
 

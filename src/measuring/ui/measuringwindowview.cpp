@@ -15,7 +15,7 @@
 #include "measuring/ui/pointpanel.h"
 #include "measuring/ui/readingspanel.h"
 #include "model/datetime.h"
-#include "records/ui/qtformat.h"
+#include "widgets/qtformat.h"
 
 namespace olva::measuring {
 namespace {
@@ -77,8 +77,8 @@ void MeasuringWindow::SetMeasuredAt(double meDate) {
         measuredAge_->clear();
         return;
     }
-    date_->setText(records::ShortDateText(meDate));
-    time_->setText(records::LongTimeText(meDate));
+    date_->setText(ShortDateText(meDate));
+    time_->setText(LongTimeText(meDate));
     MeasurementRecord when;
     when.MeDate = meDate;
     measuredAge_->setText(Text(FormatAge(AgeAtMeasurement(when, c_.session.subject.Data()))));
@@ -115,7 +115,7 @@ void MeasuringWindow::ShowSubject() {
     name_->setText(Text(s.Name));
     tel_->setText(Text(s.Tel));
     if (s.DBirth > 0) {
-        birth_->setText(records::ShortDateText(s.DBirth));
+        birth_->setText(ShortDateText(s.DBirth));
     } else {
         birth_->clear();
     }

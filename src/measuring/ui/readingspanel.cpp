@@ -36,85 +36,15 @@ constexpr qint64 kFrameMs = 40;
 
 QColor ToQColor(Colour colour) { return QColor(colour.r, colour.g, colour.b); }
 
-MeterBar::MeterBar(QColor colour, QWidget* parent) : QWidget(parent), colour_(colour) {
-    setMinimumHeight(12);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void MeterBar::SetPercent(int percent) {
-    percent = std::clamp(percent, 0, 100);
-    if (percent == percent_) return;
-    percent_ = percent;
-    update();
-}
-
-void MeterBar::SetColour(QColor colour) {
-    if (colour == colour_) return;
-    colour_ = colour;
-    update();
-}
-
-void MeterBar::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const QRect frame = rect().adjusted(0, 0, -1, -1);
-    p.fillRect(frame, QColor(28, 32, 38));
-    const int w = (frame.width() - 2) * percent_ / 100;
-    if (w > 0) {
-        QLinearGradient fill(0, 0, 0, height());
-        fill.setColorAt(0, colour_.lighter(135));
-        fill.setColorAt(1, colour_);
-        p.fillRect(QRect(frame.left() + 1, frame.top() + 1, w, frame.height() - 1), fill);
+void ReadingsPanel::SetLed(LedState state) {
+    led_ = state;
+    switch (state) {
+        case LedState::kOff: lamp_->SetColour(QColor()); break;
+        case LedState::kWaiting: lamp_->SetColour(QColor(0, 230, 0)); break;
+        case LedState::kMeasuring: lamp_->SetColour(QColor(240, 0, 0)); break;
+        case LedState::kDone: lamp_->SetColour(QColor(0, 110, 0)); break;
     }
-    p.setPen(QColor(110, 118, 128));
-    p.drawRect(frame);
-}
-
-StatusLamp::StatusLamp(QWidget* parent) : QWidget(parent) {
-    setFixedSize(22, 22);
-    blink_.setInterval(200);
-    connect(&blink_, &QTimer::timeout, this, [this] {
-        lit_ = !lit_;
-        update();
-    });
-}
-
-void StatusLamp::SetState(LedState state) {
-    state_ = state;
-    lit_ = state != LedState::kOff;
-    if (state == LedState::kWaiting) {
-        blink_.start();
-    } else {
-        blink_.stop();
-    }
-    update();
-}
-
-void StatusLamp::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor colour(90, 90, 90);
-    if (lit_) {
-        switch (state_) {
-            case LedState::kWaiting:
-                colour = QColor(0, 230, 0);
-                break;
-            case LedState::kMeasuring:
-                colour = QColor(240, 0, 0);
-                break;
-            case LedState::kDone:
-                colour = QColor(0, 110, 0);
-                break;
-            case LedState::kOff:
-                break;
-        }
-    }
-    const QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
-    QRadialGradient glass(r.center() - QPointF(r.width() * 0.2, r.height() * 0.2), r.width() * 0.7);
-    glass.setColorAt(0, colour.lighter(170));
-    glass.setColorAt(1, colour);
-    p.setBrush(glass);
-    p.setPen(QPen(QColor(40, 40, 40), 1.2));
-    p.drawEllipse(r);
+    lamp_->SetBlinking(state == LedState::kWaiting, 200);
 }
 
 ReadingsPanel::ReadingsPanel(QWidget* parent) : QWidget(parent) {
@@ -122,11 +52,12 @@ ReadingsPanel::ReadingsPanel(QWidget* parent) : QWidget(parent) {
     compensated_ = Display(this);
     progress_ = Display(this);
     quality_ = Display(this);
-    timeBar_ = new MeterBar(QColor(60, 140, 255), this);
-    readingBar_ = new MeterBar(QColor(0, 200, 220), this);
-    compensatedBar_ = new MeterBar(QColor(230, 150, 0), this);
-    qualityBar_ = new MeterBar(QColor(0, 128, 0), this);
-    lamp_ = new StatusLamp(this);
+    timeBar_ = new Bar(Bar::Look::kMeter, QColor(60, 140, 255), this);
+    readingBar_ = new Bar(Bar::Look::kMeter, QColor(0, 200, 220), this);
+    compensatedBar_ = new Bar(Bar::Look::kMeter, QColor(230, 150, 0), this);
+    qualityBar_ = new Bar(Bar::Look::kMeter, QColor(0, 128, 0), this);
+    lamp_ = new Lamp(18, {}, this);
+    lamp_->SetBlinkDarkUnlit(true);
     sampling_ = new QLabel(QStringLiteral("0"), this);
     sampling_->setMinimumWidth(44);
     countdown_ = new QLabel(this);

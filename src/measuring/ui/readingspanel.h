@@ -14,48 +14,12 @@
 
 #include "measuring/measuringrules.h"
 #include "measuring/measuringview.h"
+#include "widgets/bar.h"
+#include "widgets/lamp.h"
 
 class QLabel;
 
 namespace olva::measuring {
-
-// A horizontal bar filled to a percentage in its own colour.
-class MeterBar : public QWidget {
-    Q_OBJECT
-public:
-    explicit MeterBar(QColor colour, QWidget* parent = nullptr);
-    void SetPercent(int percent);
-    void SetColour(QColor colour);
-    int Percent() const { return percent_; }
-    QColor BarColour() const { return colour_; }
-    QSize sizeHint() const override { return {200, 14}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QColor colour_;
-    int percent_ = 0;
-};
-
-// The round status LED: off, green blinking every 200 ms, red, dark green.
-class StatusLamp : public QWidget {
-    Q_OBJECT
-public:
-    explicit StatusLamp(QWidget* parent = nullptr);
-    void SetState(LedState state);
-    LedState State() const { return state_; }
-    bool Lit() const { return lit_; }
-    QSize sizeHint() const override { return {22, 22}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    LedState state_ = LedState::kOff;
-    bool lit_ = false;
-    QTimer blink_;
-};
 
 class ReadingsPanel : public QWidget {
     Q_OBJECT
@@ -68,7 +32,9 @@ public:
     void SetQuality(const QualityDisplay& quality);
     void SetSamplingRate(int readings);
     void SetCountdown(const QString& text, bool shown);
-    void SetLed(LedState state) { lamp_->SetState(state); }
+    // The round status LED: off, green blinking every 200 ms, red, dark green.
+    void SetLed(LedState state);
+    LedState Led() const { return led_; }
     // Live: changes are shown at most every 40 ms. Leaving live shows the latest at once.
     void SetLive(bool live);
     // Shows the latest values now.
@@ -81,11 +47,11 @@ public:
     QColor QualityColour() const { return qualityColour_; }
     QLabel* SamplingRate() const { return sampling_; }
     QLabel* Countdown() const { return countdown_; }
-    MeterBar* TimeBar() const { return timeBar_; }
-    MeterBar* ReadingBar() const { return readingBar_; }
-    MeterBar* CompensatedBar() const { return compensatedBar_; }
-    MeterBar* QualityBar() const { return qualityBar_; }
-    StatusLamp* Lamp() const { return lamp_; }
+    Bar* TimeBar() const { return timeBar_; }
+    Bar* ReadingBar() const { return readingBar_; }
+    Bar* CompensatedBar() const { return compensatedBar_; }
+    Bar* QualityBar() const { return qualityBar_; }
+    Lamp* StatusLed() const { return lamp_; }
 
 private:
     struct State {
@@ -111,11 +77,12 @@ private:
     QLabel* quality_;
     QLabel* sampling_;
     QLabel* countdown_;
-    MeterBar* timeBar_;
-    MeterBar* readingBar_;
-    MeterBar* compensatedBar_;
-    MeterBar* qualityBar_;
-    StatusLamp* lamp_;
+    Bar* timeBar_;
+    Bar* readingBar_;
+    Bar* compensatedBar_;
+    Bar* qualityBar_;
+    Lamp* lamp_;
+    LedState led_ = LedState::kOff;
     QColor qualityColour_;
 };
 

@@ -1,7 +1,5 @@
 #include "measuring/ui/signallamp.h"
 
-#include <QPainter>
-#include <QRadialGradient>
 
 namespace olva::measuring {
 
@@ -26,50 +24,17 @@ QColor LampQColour(LampColour colour) {
 }
 
 SignalLamp::SignalLamp(const QString& caption, int diameter, QWidget* parent)
-    : QWidget(parent), caption_(caption), diameter_(diameter) {
-    blink_.setInterval(250);
-    connect(&blink_, &QTimer::timeout, this, [this] {
-        phase_ = !phase_;
-        update();
-    });
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSize SignalLamp::sizeHint() const {
-    const int captionHeight = caption_.isEmpty() ? 0 : fontMetrics().height() + 2;
-    const int width = std::max(diameter_ + 4, fontMetrics().horizontalAdvance(caption_) + 4);
-    return {width, diameter_ + 4 + captionHeight};
+    : Lamp(diameter, caption, parent) {
+    SetBlinkDarkUnlit(true);
 }
 
 void SignalLamp::SetLook(LampLook look) {
     if (look == look_) return;
     look_ = look;
-    phase_ = true;
-    if (look_.blinking && look_.colour != LampColour::kOff) {
-        blink_.start();
-    } else {
-        blink_.stop();
-    }
-    update();
-}
-
-void SignalLamp::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = LampQColour(Lit() ? look_.colour : LampColour::kOff);
-    const QRectF r((width() - diameter_) / 2.0, 2, diameter_, diameter_);
-    QRadialGradient glass(r.center() - QPointF(r.width() * 0.2, r.height() * 0.2),
-                          r.width() * 0.7);
-    glass.setColorAt(0, colour.lighter(Lit() ? 170 : 120));
-    glass.setColorAt(1, colour);
-    p.setBrush(glass);
-    p.setPen(QPen(QColor(40, 40, 40), 1.2));
-    p.drawEllipse(r);
-    if (!caption_.isEmpty()) {
-        p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QRect(0, diameter_ + 4, width(), height() - diameter_ - 4),
-                   Qt::AlignHCenter | Qt::AlignTop, caption_);
-    }
+    SetColour(look_.colour == LampColour::kOff ? QColor() : LampQColour(look_.colour));
+    // A new look starts lit.
+    SetBlinking(false);
+    if (look_.blinking && look_.colour != LampColour::kOff) SetBlinking(true, 250);
 }
 
 }  // namespace olva::measuring

@@ -3,34 +3,25 @@
 // blink, with a short caption beneath.
 
 #include <QColor>
-#include <QTimer>
-#include <QWidget>
+#include <QString>
 
 #include "measuring/lamplook.h"
+#include "widgets/lamp.h"
 
 namespace olva::measuring {
 
 QColor LampQColour(LampColour colour);
 
-class SignalLamp : public QWidget {
+// A lamp that shows a look of the rules: its colour, blinking with an unlit dark phase.
+class SignalLamp : public Lamp {
     Q_OBJECT
 public:
     explicit SignalLamp(const QString& caption = {}, int diameter = 18, QWidget* parent = nullptr);
     void SetLook(LampLook look);
     LampLook Look() const { return look_; }
-    // Whether the lamp shows its colour at this moment (a blinking lamp is dark half the time).
-    bool Lit() const { return look_.colour != LampColour::kOff && (!look_.blinking || phase_); }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString caption_;
-    int diameter_;
     LampLook look_;
-    bool phase_ = true;
-    QTimer blink_;
 };
 
 }  // namespace olva::measuring

@@ -21,7 +21,7 @@
 #include "programmes/ui/conditionpanel.h"
 #include "programmes/ui/programmegroupdialog.h"
 #include "records/subjectrecord.h"
-#include "records/ui/hiddenwhile.h"
+#include "widgets/hiddenwhile.h"
 
 namespace olva::programmes {
 namespace {
@@ -339,7 +339,7 @@ void ProgrammeEditorWindow::OpenProgrammeDialog(bool isNew) {
         });
         if (!read) return;
     }
-    records::HideWhile(*this, [&] {
+    HideWhile(*this, [&] {
         ProgrammeDialog dialog(editor_, context_.messages, context_.launch, fields, isNew, this);
         if (onProgrammeDialog) {
             dialog.open();
@@ -353,7 +353,7 @@ void ProgrammeEditorWindow::OpenProgrammeDialog(bool isNew) {
 }
 
 void ProgrammeEditorWindow::OpenGroupDialog() {
-    records::HideWhile(*this, [&] {
+    HideWhile(*this, [&] {
         ProgrammeGroupDialog dialog(editor_, this);
         if (onGroupDialog) {
             dialog.open();

@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "records/ui/meridiangrid.h"
+#include "widgets/meridiangrid.h"
 
 namespace olva::records {
 ManualEntryGrid::ManualEntryGrid(const DisplayOrder& order, QWidget* parent)

@@ -12,7 +12,7 @@
 
 #include "model/meridianmodel.h"
 #include "records/manualentry.h"
-#include "records/ui/meridiangrid.h"
+#include "widgets/meridiangrid.h"
 
 namespace olva::records {
 

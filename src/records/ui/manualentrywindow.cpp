@@ -18,7 +18,7 @@
 
 #include "model/datetime.h"
 #include "records/ui/manualentrygrid.h"
-#include "records/ui/qtformat.h"
+#include "widgets/qtformat.h"
 
 namespace olva::records {
 namespace {

@@ -5,7 +5,7 @@
 #include <QFont>
 
 #include "records/recordlisttext.h"
-#include "records/ui/qtformat.h"
+#include "widgets/qtformat.h"
 
 namespace olva::records {
 

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "records/subjectedit.h"
-#include "records/ui/qtformat.h"
+#include "widgets/qtformat.h"
 
 namespace olva::records {
 namespace {

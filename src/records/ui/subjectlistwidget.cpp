@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "model/datetime.h"
-#include "records/ui/qtformat.h"
+#include "widgets/qtformat.h"
 #include "records/ui/subjecttablemodel.h"
 
 namespace olva::records {

@@ -6,7 +6,7 @@
 #include <QPalette>
 
 #include "records/recordlisttext.h"
-#include "records/ui/qtformat.h"
+#include "widgets/qtformat.h"
 
 namespace olva::records {
 

@@ -4,7 +4,7 @@
 
 #include "model/meridiantable.h"
 #include "records/recordlisttext.h"
-#include "records/ui/qtformat.h"
+#include "widgets/qtformat.h"
 
 namespace olva::records {
 

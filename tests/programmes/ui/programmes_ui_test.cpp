@@ -33,6 +33,7 @@
 #include "programmes/ui/programmeeditorwindow.h"
 #include "programmes/ui/programmegroupdialog.h"
 #include "records/schema.h"
+#include "records/shippeddatabases.h"
 
 using namespace olva;
 using namespace olva::programmes;
@@ -161,6 +162,7 @@ private slots:
     void conditionControlsFollowTheirOptions();
     void makerProgrammeFillsThePanelsAndTheAdviceButtons();
     void customKeysStartOnlyWhenPressed();
+    void aLockedDatabaseEndsTheActionWithAMessage();
 };
 
 void ProgrammesUiTest::editorOpensInQueryModeWithEditingDisabled() {
@@ -447,6 +449,37 @@ void ProgrammesUiTest::customKeysStartOnlyWhenPressed() {
     // A key that is not enabled starts nothing even when its signal comes.
     w.Programmes()->CustomKey(1)->click();
     QCOMPARE(f.launches.calls.size(), std::size_t(1));
+}
+
+void ProgrammesUiTest::aLockedDatabaseEndsTheActionWithAMessage() {
+    QTemporaryDir dir;
+    const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "main.mdb";
+    records::WriteEmptyDatabase(file, records::FileLayout::kMain);
+    records::Database db(file, records::OpenMode::kSharedReadWrite);
+    records::Database other(file, records::OpenMode::kSharedReadWrite);
+    other.Execute("BEGIN EXCLUSIVE");
+    test::ScriptedMessages messages;
+    ProgrammeEditorWindow w({db, messages, {}, {}});
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QCOMPARE(messages.shown.back().first, int(kInformImportant));
+    bool stayedOpen = false;
+    w.onProgrammeDialog = [&](ProgrammeDialog& d) {
+        d.Number()->setText("C1");
+        d.SaveButton()->click();
+        stayedOpen = d.isVisible();
+        d.LeaveButton()->click();
+    };
+    w.Tool("新增疗程")->click();
+    QVERIFY(stayedOpen);
+    QCOMPARE(messages.shown.size(), std::size_t(2));
+    QCOMPARE(w.Status()->text(), QString("【查询疗程模式】"));
+    other.Execute("ROLLBACK");
+    w.onProgrammeDialog = [](ProgrammeDialog& d) {
+        d.Number()->setText("C1");
+        d.SaveButton()->click();
+    };
+    w.Tool("新增疗程")->click();
+    QCOMPARE(w.ProgrammeGrid()->rowCount(), 1);
 }
 
 QTEST_MAIN(ProgrammesUiTest)

@@ -21,7 +21,7 @@
 #include "records/schema.h"
 #include "records/subjectedit.h"
 #include "records/ui/measurementtablemodel.h"
-#include "records/ui/qtformat.h"
+#include "widgets/qtformat.h"
 #include "records/ui/recordswindow.h"
 #include "records/ui/savemeasurementwindow.h"
 #include "records/ui/subjecteditwindow.h"

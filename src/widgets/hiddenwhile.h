@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <functional>
 
-namespace olva::records {
+namespace olva {
 
 // Hides the dialog while `open` runs, then shows it again. QDialog::hide() would also end
 // the dialog's own modal loop, so only the widget is hidden.
@@ -14,4 +14,4 @@ inline void HideWhile(QDialog& dialog, const std::function<void()>& open) {
     dialog.show();
 }
 
-}  // namespace olva::records
+}  // namespace olva

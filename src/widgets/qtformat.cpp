@@ -1,11 +1,11 @@
-#include "records/ui/qtformat.h"
+#include "widgets/qtformat.h"
 
 #include <QLocale>
 #include <QTime>
 
 #include "model/datetime.h"
 
-namespace olva::records {
+namespace olva {
 
 QDate ToQDate(double dateTime) {
     CalendarDateTime c = DecodeDateTime(dateTime);
@@ -44,7 +44,7 @@ QString LongTimeText(double dateTime) {
     return DisplayLocale().toString(QTime(c.hour, c.minute, c.second), LongTimeFormat());
 }
 
-DateTimeFormat SystemDateTimeFormat() {
+records::DateTimeFormat SystemDateTimeFormat() {
     return {[](double v) { return S(ShortDateText(v)); },
             [](double v) { return S(LongTimeText(v)); }};
 }
@@ -57,4 +57,4 @@ std::optional<double> ParseShortDate(std::string_view text) {
     return FromQDate(d);
 }
 
-}  // namespace olva::records
+}  // namespace olva

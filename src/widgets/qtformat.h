@@ -11,7 +11,7 @@
 
 #include "records/displayfields.h"
 
-namespace olva::records {
+namespace olva {
 
 QDate ToQDate(double dateTime);
 double FromQDate(const QDate& date);
@@ -28,7 +28,7 @@ QString LongTimeFormat();
 QString LongTimeText(double dateTime);
 
 // Short date and long time of the display locale.
-DateTimeFormat SystemDateTimeFormat();
+records::DateTimeFormat SystemDateTimeFormat();
 
 // A typed date in the system's short date format (or yyyy-MM-dd); nothing when it is no
 // date.
@@ -37,4 +37,4 @@ std::optional<double> ParseShortDate(std::string_view text);
 inline QString Q(const std::string& text) { return QString::fromStdString(text); }
 inline std::string S(const QString& text) { return text.toStdString(); }
 
-}  // namespace olva::records
+}  // namespace olva

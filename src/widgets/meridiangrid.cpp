@@ -1,4 +1,4 @@
-#include "records/ui/meridiangrid.h"
+#include "widgets/meridiangrid.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -7,7 +7,7 @@
 
 #include "model/meridiantable.h"
 
-namespace olva::records {
+namespace olva {
 
 void SetUpMeridianGrid(QTableWidget& table, const DisplayOrder& order, MeridianGridSize size,
                        const QFont& cellFont) {
@@ -58,4 +58,4 @@ QHBoxLayout* LimbBand(const QTableWidget& table, MeridianGridSize size, QWidget*
     return limbs;
 }
 
-}  // namespace olva::records
+}  // namespace olva

@@ -10,7 +10,7 @@ class QHBoxLayout;
 class QTableWidget;
 class QWidget;
 
-namespace olva::records {
+namespace olva {
 
 struct MeridianGridSize {
     int rowHeaderWidth;
@@ -28,4 +28,4 @@ void SetUpMeridianGrid(QTableWidget& table, const DisplayOrder& order, MeridianG
 // grid.
 QHBoxLayout* LimbBand(const QTableWidget& table, MeridianGridSize size, QWidget* parent);
 
-}  // namespace olva::records
+}  // namespace olva
