@@ -17,9 +17,9 @@ namespace olva {
 
 // The text fields of a row, in the order olva-cli prints them.
 inline constexpr std::array<std::string_view, 21> kKnowledgeTextFields = {
-    "DtEA1", "DtEA2", "DtEA3", "DtEA4", "DtEA5", "DtPot1", "DtPot2",
-    "DtPot3", "DtMA1", "DtMA2", "DtMA3", "DtMH1", "DtMH2", "DtMH3",
-    "DtMH4", "DtMH5", "DtML1", "DtML2", "DtML3", "DtML4", "DtML5"};
+    "DtEA1",  "DtEA2", "DtEA3", "DtEA4", "DtEA5", "DtPot1", "DtPot2",
+    "DtPot3", "DtMA1", "DtMA2", "DtMA3", "DtMH1", "DtMH2",  "DtMH3",
+    "DtMH4",  "DtMH5", "DtML1", "DtML2", "DtML3", "DtML4",  "DtML5"};
 // The picture of a meridian row (a byte block).
 inline constexpr std::string_view kKnowledgePictureField = "DtGpM";
 // Keys of the rows: 1 ... 12 the meridians, 13 ... 17 the five assessments.

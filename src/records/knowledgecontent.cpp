@@ -131,7 +131,8 @@ void WriteKnowledgeDatabase(const fs::path& path, const std::vector<KnowledgeRow
             insert.Bind(1, row.MKEY);
             for (int i = 0; i < fieldCount; ++i) {
                 const auto it = row.texts.find(kKnowledgeTextFields[static_cast<std::size_t>(i)]);
-                insert.Bind(i + 2, it == row.texts.end() ? std::string_view("") : std::string_view(it->second));
+                insert.Bind(i + 2, it == row.texts.end() ? std::string_view("")
+                                                         : std::string_view(it->second));
             }
             insert.Bind(fieldCount + 2,
                         row.picture.empty() ? Value::Null() : Value::Blob(row.picture));

@@ -49,8 +49,9 @@ int main(int argc, char** argv) {
         const std::filesystem::path folder(argv[1]);
         olva::records::WriteShippedDatabases(folder);
         if (programmes) {
-            olva::programmes::WriteMakerDatabase(folder / olva::records::kMakerFile,
-                                                 olva::programmes::ReadProgrammeFolder(*programmes));
+            olva::programmes::WriteMakerDatabase(
+                folder / olva::records::kMakerFile,
+                olva::programmes::ReadProgrammeFolder(*programmes));
         }
         if (knowledge) {
             std::vector<olva::KnowledgeRow> rows = olva::records::ReadKnowledgeFolder(*knowledge);

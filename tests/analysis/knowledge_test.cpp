@@ -74,11 +74,21 @@ TEST(KnowledgeLookUp, AssessmentEntriesShowTheTextOfTheirLevel) {
         e.EnergyLevel = e.UpperLowerLevel = e.LeftRightLevel = e.YinYangLevel = 0;
         e.AutonomicLevel = 0;
         switch (c.item) {
-            case Assessment::kBodyEnergy: e.EnergyLevel = c.level; break;
-            case Assessment::kMentalStress: e.UpperLowerLevel = c.level; break;
-            case Assessment::kMusculoskeletal: e.LeftRightLevel = c.level; break;
-            case Assessment::kMetabolism: e.YinYangLevel = c.level; break;
-            case Assessment::kAutonomic: e.AutonomicLevel = c.level; break;
+            case Assessment::kBodyEnergy:
+                e.EnergyLevel = c.level;
+                break;
+            case Assessment::kMentalStress:
+                e.UpperLowerLevel = c.level;
+                break;
+            case Assessment::kMusculoskeletal:
+                e.LeftRightLevel = c.level;
+                break;
+            case Assessment::kMetabolism:
+                e.YinYangLevel = c.level;
+                break;
+            case Assessment::kAutonomic:
+                e.AutonomicLevel = c.level;
+                break;
         }
         KnowledgeRows table = AllRows();
         const ListEntry entry{AssessmentEntry(c.item), static_cast<int>(c.item)};
@@ -99,12 +109,9 @@ TEST(KnowledgeLookUp, MeridianEntriesFollowTheSignsOfBothSides) {
     const Case cases[] = {
         {1, -1, {}, {}, {"1:DtMA3", ""}, {}},
         {-2, 3, {}, {}, {"1:DtMA3", ""}, {}},
-        {2, 1, {"1:DtMH1"}, {"1:DtMH5"}, {"1:DtMA3", "", "1:DtMH4"},
-         {"1:DtMH3", "", "1:DtMH2"}},
-        {-2, -2, {"1:DtML1"}, {"1:DtML5"}, {"1:DtMA3", "", "1:DtML4"},
-         {"1:DtML3", "", "1:DtML2"}},
-        {-1, -3, {"1:DtML1"}, {"1:DtML5"}, {"1:DtMA3", "", "1:DtML4"},
-         {"1:DtML3", "", "1:DtML2"}},
+        {2, 1, {"1:DtMH1"}, {"1:DtMH5"}, {"1:DtMA3", "", "1:DtMH4"}, {"1:DtMH3", "", "1:DtMH2"}},
+        {-2, -2, {"1:DtML1"}, {"1:DtML5"}, {"1:DtMA3", "", "1:DtML4"}, {"1:DtML3", "", "1:DtML2"}},
+        {-1, -3, {"1:DtML1"}, {"1:DtML5"}, {"1:DtMA3", "", "1:DtML4"}, {"1:DtML3", "", "1:DtML2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.left << " " << c.right);

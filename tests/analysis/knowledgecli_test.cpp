@@ -19,10 +19,9 @@ using olva::test::CliResult;
 using olva::test::RunCli;
 using Json = nlohmann::ordered_json;
 
-const char* const kFields[] = {"DtEA1",  "DtEA2", "DtEA3", "DtEA4", "DtEA5", "DtPot1",
-                               "DtPot2", "DtPot3", "DtMA1", "DtMA2", "DtMA3", "DtMH1",
-                               "DtMH2",  "DtMH3", "DtMH4", "DtMH5", "DtML1", "DtML2",
-                               "DtML3",  "DtML4", "DtML5"};
+const char* const kFields[] = {"DtEA1",  "DtEA2", "DtEA3", "DtEA4", "DtEA5", "DtPot1", "DtPot2",
+                               "DtPot3", "DtMA1", "DtMA2", "DtMA3", "DtMH1", "DtMH2",  "DtMH3",
+                               "DtMH4",  "DtMH5", "DtML1", "DtML2", "DtML3", "DtML4",  "DtML5"};
 
 class DataFolder {
 public:
@@ -185,8 +184,8 @@ TEST(AnalyseKnowledgeCli, WithoutTheOptionEntriesHoldTextAndKeyOnly) {
 TEST(AnalyseKnowledgeCli, BadUseOfTheOptionsIsRefused) {
     DataFolder data;
     ExpectOneErrorLine(RunCli(std::string("analyse --knowledge=yes") + kLowHandsHighFeet), 2);
-    ExpectOneErrorLine(RunCli(std::string("analyse --knowledge") + kLowHandsHighFeet + " --data-dir"),
-                       2);
+    ExpectOneErrorLine(
+        RunCli(std::string("analyse --knowledge") + kLowHandsHighFeet + " --data-dir"), 2);
     std::ofstream(data.Path() / "olvaCn.mdb") << "not a database";
     ExpectOneErrorLine(RunCli("analyse --knowledge" + data.Arg() + kLowHandsHighFeet), 1);
 }

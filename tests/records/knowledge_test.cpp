@@ -123,9 +123,11 @@ TEST(KnowledgeBaseFile, AnOlderFileWithoutPicturesIsReadWithoutThem) {
     {
         auto db = Database::Create(folder / "olvaCn.mdb");
         std::string sql = "CREATE TABLE OVMTDB (MKEY INTEGER";
-        for (std::string_view field : kKnowledgeTextFields) sql += ", " + std::string(field) + " TEXT";
+        for (std::string_view field : kKnowledgeTextFields)
+            sql += ", " + std::string(field) + " TEXT";
         db->Execute(sql + ")");
-        db->Execute("INSERT INTO OVMTDB (MKEY, DtMA1) VALUES (3, 'a' || char(13) || char(10) || 'b')");
+        db->Execute(
+            "INSERT INTO OVMTDB (MKEY, DtMA1) VALUES (3, 'a' || char(13) || char(10) || 'b')");
     }
     Database db(folder / "olvaCn.mdb", OpenMode::kReadOnly);
     EXPECT_TRUE(CheckSchema(db, FileLayout::kKnowledge).empty());

@@ -104,7 +104,8 @@ void PaintEndCode(QPainter& p, const CoursePoint& point, const QColor& colour) {
     const double w = QFontMetricsF(font).horizontalAdvance(code) + 6;
     // Away from the figure's middle, so the code does not sit on the course.
     const double x = at.x() >= kLeft + 50 * kScale ? at.x() + 5 : at.x() - 5 - w;
-    PaintBoxedText(p, QRectF(x, at.y() - 8, w, 16), code, QColor(200, 200, 200), colour.darker(130));
+    PaintBoxedText(p, QRectF(x, at.y() - 8, w, 16), code, QColor(200, 200, 200),
+                   colour.darker(130));
 }
 
 void PaintMeasuringPoint(QPainter& p, const MeridianPicture& picture) {

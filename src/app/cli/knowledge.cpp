@@ -1,13 +1,14 @@
 // olva-cli knowledge: the rows of the data folder's knowledge base as one JSON array, each
 // row's texts decoded as the program shows them and its picture's size in bytes.
 
+#include "analysis/knowledge.h"
+
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
 #include <stdexcept>
 
-#include "analysis/knowledge.h"
 #include "command.h"
 #include "knowledgesource.h"
 #include "records/datafolder.h"

@@ -75,7 +75,7 @@ void ExplanationUiTest::opensOnLungsAttributesAndTheFirstPage() {
     QCOMPARE(w.ShownMeridian(), 1);
     const char* const labels[] = {"表里属性:", "表里经络:", "天干属性:", "五行属性:",
                                   "子午流注:", "测 定 点:", "抑 制 点:", "兴 奋 点:"};
-    const char* const fields[] = {"DtEA1", "DtEA2", "DtEA3",  "DtEA4",
+    const char* const fields[] = {"DtEA1", "DtEA2",  "DtEA3",  "DtEA4",
                                   "DtEA5", "DtPot1", "DtPot2", "DtPot3"};
     for (int i = 0; i < 8; ++i) {
         QCOMPARE(w.AttributeLabel(i)->text(), QString(labels[i]));

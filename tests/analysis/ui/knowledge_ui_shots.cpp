@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
 
     test::AnalysisWindowFixture f;
     f.meridians = MeridianModel();
-    const std::int64_t subject = f.data.AddSubject("C0215", "陈美华", false, EncodeDate(1968, 9, 12));
+    const std::int64_t subject =
+        f.data.AddSubject("C0215", "陈美华", false, EncodeDate(1968, 9, 12));
     const std::int64_t shown =
         f.data.Store(subject, HighAndLowBothSides(EncodeDateTime({2026, 5, 28, 9, 41, 27})));
     f.MakeCurrent(subject, shown);
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
             const char* name;
             const char* heading;
         };
-        for (const Case& c : {Case{"high-HT", "【心经异常辨证】"}, Case{"low-BL", "【膀胱经异常辨证】"}}) {
+        for (const Case& c :
+             {Case{"high-HT", "【心经异常辨证】"}, Case{"low-BL", "【膀胱经异常辨证】"}}) {
             MeridianListPage* analysis = w.MeridianAnalysisPage();
             analysis->List()->setCurrentRow(Row(analysis->List(), c.heading));
             for (int page : {2, 3, 4}) {
