@@ -6,12 +6,14 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "charts/chartformat.h"
 #include "compare/ui/comparechartpanel.h"
 #include "compare/ui/comparelists.h"
+#include "compare/ui/compareprinting.h"
 #include "records/ui/measurementlistwidget.h"
 #include "compare/ui/compareselectwindow.h"
 #include "compare/ui/comparetwowindow.h"
@@ -145,6 +147,28 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(window.WritePdf(dir.filePath("multi.pdf")));
         QVERIFY(IsPdf(dir.filePath("multi.pdf")));
+    }
+
+    // "列  印" without a printer tells so; once a file printer is chosen in the set-up it
+    // prints there.
+    void printingOnTheChosenPrinter() {
+        test::CompareSample sample;
+        CompareTwoWindow window(sample.context);
+        QPrinter* printer = window.Printing().Printer();
+        const bool noSystemPrinter = printer->outputFormat() == QPrinter::PdfFormat &&
+                                     printer->outputFileName().isEmpty();
+        if (noSystemPrinter) {
+            QVERIFY(!window.Print());
+            QCOMPARE(sample.messages.shown.back().second, std::string(kNoPrinterMessage));
+            QCOMPARE(sample.tones, std::vector<int>{1});
+        }
+        QTemporaryDir dir;
+        const QString file = dir.filePath("printed.pdf");
+        printer = window.Printing().Printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        QVERIFY(window.Print());
+        QVERIFY(IsPdf(file));
     }
 
     void emptyMultipleComparison() {

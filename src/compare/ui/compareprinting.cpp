@@ -52,12 +52,22 @@ void ComparePrinting::PrinterSetup() {
 }
 
 bool ComparePrinting::Print(const std::string& title, const CompareLayOut& layOut) {
-    QtPrintJobView view(parent_);
-    const ReportPrintResult result = PrintOn(*Printer(), title, layOut, view);
+    QPrinter& printer = *Printer();
+    // Without any printer installed the toolkit falls back to a PDF printer with no file:
+    // nothing could be printed, and starting a job on it would leave it unusable even
+    // after a file was chosen in the set-up dialog.
+    const bool noPrinter = printer.outputFormat() == QPrinter::PdfFormat &&
+                           printer.outputFileName().isEmpty();
+    ReportPrintResult result;
+    if (!noPrinter) {
+        QtPrintJobView view(parent_);
+        result = PrintOn(printer, title, layOut, view);
+    }
     if (!result.printed && !result.aborted) {
-        // Without a printer the job is refused; say so rather than nothing.
+        // Say so rather than nothing; a printer that refused a job is set up anew.
+        if (!noPrinter) printer_.reset();
         if (tone_) tone_(1);
-        messages_.ShowMessage(kInformAttention, "打印机无法打印，请检查列印设定。");
+        messages_.ShowMessage(kInformAttention, kNoPrinterMessage);
     }
     return result.printed;
 }

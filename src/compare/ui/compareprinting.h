@@ -18,6 +18,8 @@ class MessagePresenter;
 
 namespace olva::compare {
 
+inline constexpr char kNoPrinterMessage[] = "打印机无法打印，请检查列印设定。";
+
 class ComparePrinting {
 public:
     ComparePrinting(QWidget* parent, MessagePresenter& messages, std::function<void(int)> tone);

@@ -100,8 +100,9 @@ CompareTwoWindow::CompareTwoWindow(CompareContext& context, QWidget* parent)
     connect(buttons_[kPrint], &QPushButton::clicked, this, &CompareTwoWindow::Print);
     connect(buttons_[kPdf], &QPushButton::clicked, this, [this] {
         const std::string number = records::TrimBlanks(session_.Record1().number);
-        printing_->ExportPdf(kCompareTwoJobTitle,
-                             Q("Olva 能量比对_" + number + ".pdf"), LayOut());
+        printing_->ExportPdf(
+            kCompareTwoJobTitle,
+            Q("Olva 能量比对" + (number.empty() ? "" : "_" + number) + ".pdf"), LayOut());
     });
     connect(buttons_[kPrinterSetup], &QPushButton::clicked, this,
             [this] { printing_->PrinterSetup(); });
