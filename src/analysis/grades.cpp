@@ -48,29 +48,51 @@ int DifferenceGrade(double d, const EnergyIndices& b) {
     return Grade(d, b.DiffAttention, b.DiffWarning, b.DiffAttention, b.DiffWarning);
 }
 
+namespace {
+
+using Cuts = std::array<double, 6>;
+constexpr Cuts kEnergyMale{19, 28, 30, 65, 70, 75};
+constexpr Cuts kEnergyFemale{18, 24, 28, 62, 67, 72};
+constexpr Cuts kUpperLowerMale{0.73, 0.83, 0.88, 1.2, 1.3, 1.4};
+constexpr Cuts kUpperLowerFemale{0.65, 0.75, 0.78, 1.1, 1.15, 1.25};
+constexpr Cuts kLeftRight{0.68, 0.78, 0.88, 1.15, 1.25, 1.35};
+constexpr Cuts kYinYang{0.62, 0.72, 0.82, 1.25, 1.35, 1.45};
+constexpr double kAutonomicNormalMax = 1.5;
+
+// Level 0 lies from the third cut point up to the fourth.
+NormalRange NormalOf(const Cuts& cuts) { return {cuts[2], cuts[3]}; }
+
+}  // namespace
+
 int EnergyLevelOf(double average, bool male) {
-    return male ? SevenLevels(average, {19, 28, 30, 65, 70, 75})
-                : SevenLevels(average, {18, 24, 28, 62, 67, 72});
+    return SevenLevels(average, male ? kEnergyMale : kEnergyFemale);
 }
 
 int UpperLowerLevelOf(double ratio, bool male) {
-    return male ? SevenLevels(ratio, {0.73, 0.83, 0.88, 1.2, 1.3, 1.4})
-                : SevenLevels(ratio, {0.65, 0.75, 0.78, 1.1, 1.15, 1.25});
+    return SevenLevels(ratio, male ? kUpperLowerMale : kUpperLowerFemale);
 }
 
-int LeftRightLevelOf(double ratio) {
-    return SevenLevels(ratio, {0.68, 0.78, 0.88, 1.15, 1.25, 1.35});
-}
+int LeftRightLevelOf(double ratio) { return SevenLevels(ratio, kLeftRight); }
 
-int YinYangLevelOf(double ratio) {
-    return SevenLevels(ratio, {0.62, 0.72, 0.82, 1.25, 1.35, 1.45});
-}
+int YinYangLevelOf(double ratio) { return SevenLevels(ratio, kYinYang); }
 
 int AutonomicLevelOf(double ratio) {
-    if (ratio <= 1.5) return 0;
+    if (ratio <= kAutonomicNormalMax) return 0;
     if (ratio <= 1.8) return 1;
     return ratio <= 2.0 ? 2 : 3;
 }
+
+NormalRange EnergyNormalRange(bool male) { return NormalOf(male ? kEnergyMale : kEnergyFemale); }
+
+NormalRange UpperLowerNormalRange(bool male) {
+    return NormalOf(male ? kUpperLowerMale : kUpperLowerFemale);
+}
+
+NormalRange LeftRightNormalRange() { return NormalOf(kLeftRight); }
+
+NormalRange YinYangNormalRange() { return NormalOf(kYinYang); }
+
+NormalRange AutonomicNormalRange() { return {1.0, kAutonomicNormalMax}; }
 
 double AgeReferenceOf(double age, bool male) {
     struct Step {

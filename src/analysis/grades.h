@@ -19,6 +19,18 @@ int LeftRightLevelOf(double ratio);
 int YinYangLevelOf(double ratio);
 int AutonomicLevelOf(double ratio);  // 0 ... 3, upper limits included
 
+// The values graded level 0, from the same cut points: low included, high excluded (the
+// autonomic ratio's high included; its low is the balanced 1.0).
+struct NormalRange {
+    double low = 0;
+    double high = 0;
+};
+NormalRange EnergyNormalRange(bool male);
+NormalRange UpperLowerNormalRange(bool male);
+NormalRange LeftRightNormalRange();
+NormalRange YinYangNormalRange();
+NormalRange AutonomicNormalRange();
+
 // Expected average for an age in years; reduced by 6 % for a female subject.
 double AgeReferenceOf(double ageYears, bool male);
 

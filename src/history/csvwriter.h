@@ -1,0 +1,35 @@
+#pragma once
+// Comma-separated text as spreadsheet programs read it: UTF-8 with a byte-order mark,
+// rows ended by CR LF, a field quoted when it holds a comma, a quote, a CR or an LF (quotes
+// inside doubled).
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace olva::history {
+
+class CsvWriter {
+public:
+    // Writes the byte-order mark at once.
+    explicit CsvWriter(std::ostream& out);
+
+    CsvWriter& Field(std::string_view text);
+    // Shortest text that reads back to the same double, with a decimal point whatever the
+    // locale.
+    CsvWriter& Number(double value);
+    CsvWriter& Integer(long long value);
+    CsvWriter& Empty() { return Field({}); }
+    void EndRow();
+
+private:
+    void Separator();
+
+    std::ostream& out_;
+    bool rowStarted_ = false;
+};
+
+// The field as written into a row: unchanged, or in quotes with inner quotes doubled.
+std::string QuoteCsvField(std::string_view text);
+
+}  // namespace olva::history

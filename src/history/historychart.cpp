@@ -1,0 +1,328 @@
+#include "history/historychart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "analysis/session/analysisdisplay.h"
+#include "charts/chartformat.h"
+#include "charts/colour.h"
+#include "charts/marks.h"
+#include "model/datetime.h"
+#include "model/pointindex.h"
+
+namespace olva::history {
+namespace {
+
+constexpr Rgb kNormalBand{226, 245, 218};
+constexpr Rgb kGridLine{200, 200, 200};
+constexpr Rgb kStandardLine{0, 0, 128};
+constexpr Rgb kHighLine{128, 0, 128};
+
+int Scaled(const HistoryChartBox& box, double pixels) {
+    return std::max(1, static_cast<int>(std::lround(pixels * box.unit)));
+}
+
+void SetText(ChartCanvas& canvas, const HistoryChartBox& box, Rgb colour, bool bold = false,
+             double sizeFactor = 1.0) {
+    Font f;
+    f.pointSize = box.fontPointSize * sizeFactor;
+    f.colour = colour;
+    f.bold = bold;
+    canvas.SetFont(f);
+}
+
+void SetPen(ChartCanvas& canvas, Rgb colour, int width, PenStyle style = PenStyle::kSolid) {
+    canvas.SetPen(Pen{colour, width, style});
+}
+
+std::string ShortDate(double date) { return FormatIsoDate(DecodeDateTime(date)); }
+
+std::string Fixed(double value, int decimals) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    std::string s = buf;
+    // A decimal comma of the locale would read as two numbers.
+    std::replace(s.begin(), s.end(), ',', '.');
+    return s;
+}
+
+Rgb PointColour(const EnergyIndices& e, HistoryFigure figure) {
+    if (figure == HistoryFigure::kEci) return colours::kNavy;
+    const int level = FigureLevel(e, figure);
+    return figure == HistoryFigure::kAutonomic ? AutonomicBarColour(level) : LevelBarColour(level);
+}
+
+// Standard measurements are discs, high-potential ones squares.
+void DrawMarker(ChartCanvas& canvas, int x, int y, int r, bool high, Rgb fill) {
+    canvas.SetPen(Pen{colours::kBlack, 0, PenStyle::kSolid});
+    canvas.SetBrush(Brush{fill, BrushStyle::kSolid});
+    if (high)
+        canvas.Rectangle(x - r, y - r, x + r + 1, y + r + 1);
+    else
+        canvas.Ellipse(x - r, y - r, x + r + 1, y + r + 1);
+}
+
+void DrawEmpty(ChartCanvas& canvas, const SubjectHistory& history, const HistoryChartBox& box) {
+    SetText(canvas, box, colours::kBlack, false, 1.2);
+    const std::string text = HistoryEmptyText(history.visits.size());
+    TextCentred(canvas, box.x + box.width / 2, box.y + box.height / 2 - canvas.TextHeight(text) / 2,
+                text);
+}
+
+struct Strip {
+    HistoryFigure figure;
+    int top;
+    int bottom;
+};
+
+}  // namespace
+
+std::optional<NormalRange> FigureNormalRange(HistoryFigure figure, bool male) {
+    switch (figure) {
+        case HistoryFigure::kAverage: return EnergyNormalRange(male);
+        case HistoryFigure::kEci: return std::nullopt;
+        case HistoryFigure::kUpperLower: return UpperLowerNormalRange(male);
+        case HistoryFigure::kLeftRight: return LeftRightNormalRange();
+        case HistoryFigure::kYinYang: return YinYangNormalRange();
+        case HistoryFigure::kAutonomic: return AutonomicNormalRange();
+    }
+    return std::nullopt;
+}
+
+std::string HistoryEmptyText(std::size_t visits) {
+    if (visits == 0) return "该受测者还没有完整的测量记录，无法显示趋势。";
+    if (visits == 1) return "该受测者只有一次完整的测量，至少需要两次测量才能显示趋势。";
+    return {};
+}
+
+int DateX(double date, double first, double last, int left, int right) {
+    if (!(last > first)) return (left + right) / 2;
+    const double t = (date - first) / (last - first);
+    return left + static_cast<int>(std::lround(t * (right - left)));
+}
+
+double MeridianMeanValue(const EnergyIndices& e, int meridian) {
+    return (e.Compensated[static_cast<std::size_t>(LeftPoint(meridian) - 1)] +
+            e.Compensated[static_cast<std::size_t>(RightPoint(meridian) - 1)]) /
+           2;
+}
+
+void DrawHistoryChart(ChartCanvas& canvas, const SubjectHistory& history,
+                      const FigureChoice& figures, const HistoryChartBox& box) {
+    canvas.SetPen(Pen{colours::kBlack, 0, PenStyle::kNone});
+    canvas.SetBrush(Brush{colours::kWhite, BrushStyle::kSolid});
+    canvas.Rectangle(box.x, box.y, box.x + box.width, box.y + box.height);
+    if (history.visits.size() < 2) {
+        DrawEmpty(canvas, history, box);
+        return;
+    }
+    SetText(canvas, box, colours::kBlack);
+    const int lineHeight = canvas.TextHeight("平均值 0.9");
+    const int pad = Scaled(box, 6);
+    const int left = box.x + canvas.TextWidth("000.00") + 3 * pad;
+    const int right = box.x + box.width - 3 * pad;
+    const int legendTop = box.y + pad;
+    const int plotTop = legendTop + lineHeight + pad;
+    const int plotBottom = box.y + box.height - lineHeight - 2 * pad;
+
+    // Legend: the two potentials.
+    const int r = Scaled(box, 3.5);
+    int lx = left;
+    const int ly = legendTop + lineHeight / 2;
+    DrawMarker(canvas, lx + r, ly, r, false, colours::kSilver);
+    SetText(canvas, box, colours::kBlack);
+    canvas.TextOut(lx + 3 * r, legendTop, "标准电位");
+    lx += 3 * r + canvas.TextWidth("标准电位") + 4 * pad;
+    DrawMarker(canvas, lx + r, ly, r, true, colours::kSilver);
+    canvas.TextOut(lx + 3 * r, legendTop, "高电位");
+    lx += 3 * r + canvas.TextWidth("高电位") + 4 * pad;
+    canvas.SetBrush(Brush{kNormalBand, BrushStyle::kSolid});
+    canvas.SetPen(Pen{kNormalBand, 0, PenStyle::kSolid});
+    canvas.Rectangle(lx, legendTop + lineHeight / 4, lx + 4 * r, legendTop + lineHeight * 3 / 4);
+    canvas.TextOut(lx + 5 * r, legendTop, "正常范围");
+
+    std::vector<HistoryFigure> shown;
+    for (int f = 0; f < kHistoryFigureCount; ++f) {
+        if (figures[static_cast<std::size_t>(f)]) shown.push_back(static_cast<HistoryFigure>(f));
+    }
+    if (shown.empty()) return;
+    const double first = history.visits.front().record.MeDate;
+    const double last = history.visits.back().record.MeDate;
+    const int stripHeight = (plotBottom - plotTop) / static_cast<int>(shown.size());
+    const bool male = history.subject.Sex;
+
+    for (std::size_t s = 0; s < shown.size(); ++s) {
+        const HistoryFigure figure = shown[s];
+        const FigureInfo& info = InfoOf(figure);
+        const int top = plotTop + static_cast<int>(s) * stripHeight;
+        const int bottom = top + stripHeight - pad;
+        const int areaTop = top + lineHeight;
+
+        // The scale holds every value and the normal range, with a little room.
+        double lo = FigureValue(history.visits.front().indices, figure), hi = lo;
+        for (const HistoryVisit& v : history.visits) {
+            lo = std::min(lo, FigureValue(v.indices, figure));
+            hi = std::max(hi, FigureValue(v.indices, figure));
+        }
+        const auto normal = FigureNormalRange(figure, male);
+        if (normal) {
+            lo = std::min(lo, normal->low);
+            hi = std::max(hi, normal->high);
+        }
+        double span = hi - lo;
+        if (span <= 0) span = std::max(1.0, std::fabs(hi));
+        lo -= span * 0.08;
+        hi += span * 0.08;
+        auto yOf = [&](double value) {
+            return bottom - static_cast<int>(std::lround((value - lo) / (hi - lo) * (bottom - areaTop)));
+        };
+
+        canvas.SetPen(Pen{kGridLine, 0, PenStyle::kSolid});
+        canvas.SetBrush(Brush{colours::kWhite, BrushStyle::kNone});
+        canvas.Rectangle(left, areaTop, right + 1, bottom + 1);
+        if (normal) {
+            canvas.SetPen(Pen{kNormalBand, 0, PenStyle::kNone});
+            canvas.SetBrush(Brush{kNormalBand, BrushStyle::kSolid});
+            canvas.Rectangle(left + 1, yOf(normal->high), right, yOf(normal->low) + 1);
+        }
+        SetText(canvas, box, colours::kBlack, true);
+        std::string title = info.name;
+        if (normal) {
+            title += "  (正常 " + Fixed(normal->low, info.decimals) + " - " +
+                     Fixed(normal->high, info.decimals) + ")";
+        }
+        canvas.TextOut(left, top, title);
+        SetText(canvas, box, colours::kGrey, false, 0.9);
+        for (double value : {lo + (hi - lo) * 0.08 / 1.16, hi - (hi - lo) * 0.08 / 1.16}) {
+            const std::string t = Fixed(value, info.decimals);
+            canvas.TextOut(left - canvas.TextWidth(t) - pad, yOf(value) - lineHeight / 2, t);
+        }
+
+        // Lines join visits of the same potential only: the two are not on one scale.
+        for (const bool high : {false, true}) {
+            SetPen(canvas, high ? kHighLine : kStandardLine, Scaled(box, 1.2),
+                   high ? PenStyle::kDotted : PenStyle::kSolid);
+            bool started = false;
+            for (const HistoryVisit& v : history.visits) {
+                if (v.High() != high) continue;
+                const int x = DateX(v.record.MeDate, first, last, left + 3 * r, right - 3 * r);
+                const int y = yOf(FigureValue(v.indices, figure));
+                if (started)
+                    canvas.LineTo(x, y);
+                else
+                    canvas.MoveTo(x, y);
+                started = true;
+            }
+        }
+        const int markerRadius = history.visits.size() > 120 ? Scaled(box, 2) : r;
+        for (const HistoryVisit& v : history.visits) {
+            const int x = DateX(v.record.MeDate, first, last, left + 3 * r, right - 3 * r);
+            DrawMarker(canvas, x, yOf(FigureValue(v.indices, figure)), markerRadius, v.High(),
+                       PointColour(v.indices, figure));
+        }
+    }
+
+    // Dates under the last strip: the first, the last and evenly between, as many as fit.
+    SetText(canvas, box, colours::kBlack, false, 0.9);
+    const int labelWidth = canvas.TextWidth("2000-00-00") + 2 * pad;
+    const int axisY = plotTop + static_cast<int>(shown.size()) * stripHeight;
+    const int dateLeft = left + 3 * r, dateRight = right - 3 * r;
+    int ticks = std::max(1, (dateRight - dateLeft) / std::max(1, labelWidth));
+    if (!(last > first)) ticks = 0;
+    canvas.SetPen(Pen{colours::kBlack, 0, PenStyle::kSolid});
+    for (int t = 0; t <= ticks; ++t) {
+        const double date = ticks == 0 ? first : first + (last - first) * t / ticks;
+        const int x = DateX(date, first, last, dateLeft, dateRight);
+        canvas.MoveTo(x, axisY - pad);
+        canvas.LineTo(x, axisY);
+        const std::string text = ShortDate(date);
+        const int w = canvas.TextWidth(text);
+        canvas.TextOut(std::clamp(x - w / 2, box.x, box.x + box.width - w), axisY, text);
+    }
+}
+
+void DrawMeridianHistoryChart(ChartCanvas& canvas, const SubjectHistory& history,
+                              const DisplayOrder& order, const HistoryChartBox& box) {
+    canvas.SetPen(Pen{colours::kBlack, 0, PenStyle::kNone});
+    canvas.SetBrush(Brush{colours::kWhite, BrushStyle::kSolid});
+    canvas.Rectangle(box.x, box.y, box.x + box.width, box.y + box.height);
+    if (history.visits.size() < 2) {
+        DrawEmpty(canvas, history, box);
+        return;
+    }
+    SetText(canvas, box, colours::kBlack);
+    const int lineHeight = canvas.TextHeight("肺经 0");
+    const int pad = Scaled(box, 5);
+    const int nameWidth = canvas.TextWidth("心包经") + 2 * pad;
+    const int left = box.x + nameWidth;
+    const int right = box.x + box.width - pad;
+    const int top = box.y + pad + 2 * lineHeight;
+    const int bottom = box.y + box.height - pad - lineHeight - pad;
+    const int columns = static_cast<int>(history.visits.size());
+    const double cellWidth = static_cast<double>(right - left) / columns;
+    const int cellHeight = (bottom - top) / kMeridianCount;
+
+    SetText(canvas, box, colours::kBlack, true);
+    canvas.TextOut(box.x + pad, box.y + pad, "十二经络平均值(补偿后)与状态");
+
+    SetText(canvas, box, colours::kBlack, false, 0.85);
+    const bool values = canvas.TextWidth("000.0") + pad <= cellWidth;
+    for (int row = 0; row < kMeridianCount; ++row) {
+        const int m = order[static_cast<std::size_t>(row)];
+        const int y = top + row * cellHeight;
+        SetText(canvas, box, colours::kBlack);
+        canvas.TextOut(box.x + pad, y + (cellHeight - lineHeight) / 2, MeridianShortName(m));
+        for (int c = 0; c < columns; ++c) {
+            const EnergyIndices& e = history.visits[static_cast<std::size_t>(c)].indices;
+            const int x1 = left + static_cast<int>(std::lround(c * cellWidth));
+            const int x2 = left + static_cast<int>(std::lround((c + 1) * cellWidth));
+            canvas.SetPen(Pen{colours::kWhite, 0, cellWidth >= 4 ? PenStyle::kSolid : PenStyle::kNone});
+            canvas.SetBrush(Brush{StateColour(e.MeridianMeanState[static_cast<std::size_t>(m - 1)]),
+                                  BrushStyle::kSolid});
+            canvas.Rectangle(x1, y, x2 + 1, y + cellHeight + 1);
+            if (values) {
+                SetText(canvas, box, colours::kBlack, false, 0.85);
+                const std::string t = Fixed(MeridianMeanValue(e, m), 1);
+                canvas.TextOut((x1 + x2 - canvas.TextWidth(t)) / 2,
+                               y + (cellHeight - canvas.TextHeight(t)) / 2, t);
+            }
+        }
+    }
+
+    // Column heads: the date of every visit that has room, high potential marked "高".
+    SetText(canvas, box, colours::kBlack, false, 0.85);
+    const int headWidth = canvas.TextWidth("00-00") + pad;
+    const int every = std::max(1, static_cast<int>(std::ceil(headWidth / cellWidth)));
+    for (int c = 0; c < columns; c += every) {
+        const HistoryVisit& v = history.visits[static_cast<std::size_t>(c)];
+        const CalendarDateTime d = DecodeDateTime(v.record.MeDate);
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%02d-%02d", d.month, d.day);
+        const int cx = left + static_cast<int>(std::lround((c + 0.5) * cellWidth));
+        TextCentred(canvas, cx, top - lineHeight - pad / 2, buf);
+        if (v.High()) {
+            SetText(canvas, box, kHighLine, true, 0.85);
+            TextCentred(canvas, cx, top - 2 * lineHeight - pad / 2 + lineHeight / 2, "高");
+            SetText(canvas, box, colours::kBlack, false, 0.85);
+        }
+    }
+    // Years under the table: the first and the last.
+    const std::string from = ShortDate(history.visits.front().record.MeDate);
+    const std::string to = ShortDate(history.visits.back().record.MeDate);
+    canvas.TextOut(left, bottom + pad, from);
+    canvas.TextOut(right - canvas.TextWidth(to), bottom + pad, to);
+
+    // Legend of the three states.
+    int lx = left + canvas.TextWidth(from) + 6 * pad;
+    for (const auto& [state, text] : {std::pair{0, "正常"}, std::pair{1, "注意"}, std::pair{2, "警告"}}) {
+        canvas.SetPen(Pen{colours::kBlack, 0, PenStyle::kSolid});
+        canvas.SetBrush(Brush{StateColour(state), BrushStyle::kSolid});
+        canvas.Rectangle(lx, bottom + pad + lineHeight / 5, lx + lineHeight * 3 / 5, bottom + pad + lineHeight * 4 / 5);
+        canvas.TextOut(lx + lineHeight, bottom + pad, text);
+        lx += lineHeight + canvas.TextWidth(text) + 3 * pad;
+    }
+}
+
+}  // namespace olva::history

@@ -1,0 +1,51 @@
+#pragma once
+// The two history charts, drawn on screen and on paper alike against a ChartCanvas:
+// the chosen figures over time (one strip each, the measuring date spaced by date, the
+// normal range shaded, points coloured by level, standard and high-potential measurements
+// marked apart and never joined), and the twelve meridians' states per visit as a heat
+// table with their mean compensated values.
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "analysis/grades.h"
+#include "charts/chartcanvas.h"
+#include "history/subjecthistory.h"
+#include "model/meridianmodel.h"
+
+namespace olva::history {
+
+using FigureChoice = std::array<bool, kHistoryFigureCount>;
+inline constexpr FigureChoice kAllFigures{true, true, true, true, true, true};
+
+struct HistoryChartBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    double unit = 1;  // device units per screen pixel (printer dots on paper)
+    double fontPointSize = 9;
+};
+
+// The range graded normal; none for E.C.I., which has no level.
+std::optional<NormalRange> FigureNormalRange(HistoryFigure figure, bool male);
+
+// What stands instead of a chart: a text for no visit or one, empty from two visits on.
+std::string HistoryEmptyText(std::size_t visits);
+
+// Horizontal position of a date between the first and the last visit's date (the middle
+// when they fall together).
+int DateX(double date, double first, double last, int left, int right);
+
+// Mean compensated value of meridian m (its left and right point) of a visit.
+double MeridianMeanValue(const EnergyIndices& indices, int meridian);
+
+void DrawHistoryChart(ChartCanvas& canvas, const SubjectHistory& history,
+                      const FigureChoice& figures, const HistoryChartBox& box);
+
+// Rows in the display order given (meridian numbers 1 ... 12).
+void DrawMeridianHistoryChart(ChartCanvas& canvas, const SubjectHistory& history,
+                              const DisplayOrder& order, const HistoryChartBox& box);
+
+}  // namespace olva::history

@@ -1,0 +1,108 @@
+#include "history/subjecthistory.h"
+
+#include "analysis/analyse.h"
+#include "records/subjectedit.h"
+
+namespace olva::history {
+
+using records::Database;
+using records::MeasurementRow;
+using records::Statement;
+
+std::optional<records::SubjectRecord> FindSubjectByNumber(Database& db, std::string_view custNo) {
+    const std::string number = records::TrimBlanks(custNo);
+    if (number.empty()) return std::nullopt;
+    const auto holder = records::FindSubjectNumber(db, number);
+    if (!holder) return std::nullopt;
+    records::SubjectRecord subject = records::ReadSubject(db, holder->rowKey);
+    if (subject.rowKey == 0) return std::nullopt;
+    return subject;
+}
+
+std::vector<MeasurementRow> ListCompleteMeasurements(Database& db, std::string_view custNo) {
+    std::string complete;
+    for (int p = 1; p <= kPointCount; ++p) complete += " AND ME" + std::to_string(p) + " > 0";
+    Statement s(db, "SELECT MKEY, CustNo, MeDate, MeVota, STD, MEMO1, MEMO2" +
+                        records::MeasurementValueColumns() +
+                        " FROM OvData WHERE CustNo = ?1" + complete + " ORDER BY MeDate, MKEY");
+    s.Bind(1, records::TrimBlanks(custNo));
+    std::vector<MeasurementRow> rows;
+    while (s.Step()) {
+        MeasurementRow r;
+        r.MKEY = s.ColumnInteger(0);
+        r.CustNo = s.ColumnText(1);
+        r.MeDate = s.ColumnDouble(2);
+        r.MeVota = s.ColumnDouble(3) != 0;
+        r.STD = s.ColumnText(4);
+        r.MEMO1 = s.ColumnText(5);
+        r.MEMO2 = s.ColumnText(6);
+        for (int p = 0; p < kPointCount; ++p)
+            r.ME[static_cast<std::size_t>(p)] = s.ColumnDouble(7 + p);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+SubjectHistory ReadSubjectHistory(Database& db, const records::SubjectRecord& subject,
+                                  const CoefficientTable& coefficients) {
+    SubjectHistory history;
+    history.subject = subject;
+    const SubjectData data = records::CurrentSubjectOf(subject).Data();
+    for (const MeasurementRow& row : ListCompleteMeasurements(db, subject.CustNo)) {
+        HistoryVisit visit;
+        visit.record = records::RecordOfRow(row);
+        visit.indices = Analyse(visit.record, data, coefficients);
+        history.visits.push_back(std::move(visit));
+    }
+    return history;
+}
+
+const FigureInfo& InfoOf(HistoryFigure figure) {
+    static const FigureInfo kInfo[kHistoryFigureCount] = {
+        {HistoryFigure::kAverage, "平均值", 1},      {HistoryFigure::kEci, "E.C.I.", 1},
+        {HistoryFigure::kUpperLower, "上下比", 2},   {HistoryFigure::kLeftRight, "左右比", 2},
+        {HistoryFigure::kYinYang, "阴阳比", 2},      {HistoryFigure::kAutonomic, "自律神经比", 2},
+    };
+    return kInfo[static_cast<int>(figure)];
+}
+
+double FigureValue(const EnergyIndices& e, HistoryFigure figure) {
+    switch (figure) {
+        case HistoryFigure::kAverage: return e.Average;
+        case HistoryFigure::kEci: return e.Eci;
+        case HistoryFigure::kUpperLower: return e.UpperLowerRatio;
+        case HistoryFigure::kLeftRight: return e.LeftRightRatio;
+        case HistoryFigure::kYinYang: return e.YinYangRatio;
+        case HistoryFigure::kAutonomic: return e.AutonomicRatio;
+    }
+    return 0;
+}
+
+bool FigureHasLevel(HistoryFigure figure) { return figure != HistoryFigure::kEci; }
+
+int FigureLevel(const EnergyIndices& e, HistoryFigure figure) {
+    switch (figure) {
+        case HistoryFigure::kAverage: return e.EnergyLevel;
+        case HistoryFigure::kEci: return 0;
+        case HistoryFigure::kUpperLower: return e.UpperLowerLevel;
+        case HistoryFigure::kLeftRight: return e.LeftRightLevel;
+        case HistoryFigure::kYinYang: return e.YinYangLevel;
+        case HistoryFigure::kAutonomic: return e.AutonomicLevel;
+    }
+    return 0;
+}
+
+std::optional<double> ChangeFromPrevious(const SubjectHistory& h, std::size_t visit,
+                                         HistoryFigure figure) {
+    if (visit == 0 || visit >= h.visits.size()) return std::nullopt;
+    return FigureValue(h.visits[visit].indices, figure) -
+           FigureValue(h.visits[visit - 1].indices, figure);
+}
+
+std::optional<double> ChangeFromFirst(const SubjectHistory& h, std::size_t visit,
+                                      HistoryFigure figure) {
+    if (visit == 0 || visit >= h.visits.size()) return std::nullopt;
+    return FigureValue(h.visits[visit].indices, figure) - FigureValue(h.visits[0].indices, figure);
+}
+
+}  // namespace olva::history

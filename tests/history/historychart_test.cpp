@@ -1,0 +1,118 @@
+// The history charts through a recording canvas: dates spaced by date, standard and
+// high-potential visits marked apart and never joined, the normal range, and the text that
+// stands for a history too short to show.
+
+#include "history/historychart.h"
+
+#include <gtest/gtest.h>
+
+#include "charts/recordingcanvas.h"
+#include "model/datetime.h"
+
+namespace olva::history {
+namespace {
+
+using olva::test::Op;
+using olva::test::RecordingCanvas;
+
+HistoryVisit Visit(double date, bool high, double average, int level) {
+    HistoryVisit v;
+    v.record.MeDate = date;
+    v.record.MeVota = high;
+    v.indices.Average = average;
+    v.indices.EnergyLevel = level;
+    v.indices.UpperLowerRatio = v.indices.LeftRightRatio = v.indices.YinYangRatio = 1.0;
+    v.indices.AutonomicRatio = 1.2;
+    v.indices.Eci = 60;
+    return v;
+}
+
+TEST(HistoryChartTest, DatesAreSpacedByDate) {
+    struct Case {
+        double date;
+        int x;
+    } cases[] = {{10, 100}, {20, 500}, {12.5, 200}, {11, 140}};
+    for (const Case& c : cases) EXPECT_EQ(DateX(c.date, 10, 20, 100, 500), c.x) << c.date;
+    EXPECT_EQ(DateX(7, 7, 7, 100, 500), 300) << "one day: the middle";
+}
+
+TEST(HistoryChartTest, PotentialsMarkedApartAndNeverJoined) {
+    SubjectHistory h;
+    h.visits = {Visit(EncodeDate(2025, 1, 1), false, 40, 0), Visit(EncodeDate(2025, 1, 2), true, 90, 3),
+                Visit(EncodeDate(2025, 3, 1), false, 20, -2)};
+    RecordingCanvas canvas;
+    FigureChoice onlyAverage{};
+    onlyAverage[static_cast<int>(HistoryFigure::kAverage)] = true;
+    DrawHistoryChart(canvas, h, onlyAverage, {0, 0, 800, 400});
+
+    // Markers: two discs (standard) and one square (high), coloured by level.
+    std::vector<olva::test::Call> discs, squares;
+    for (const auto& c : canvas.calls) {
+        if (c.op == Op::kEllipse) discs.push_back(c);
+        if (c.op == Op::kRectangle && c.brush.colour == colours::kRed) squares.push_back(c);
+    }
+    ASSERT_EQ(discs.size(), 3u) << "two visits and the legend";
+    EXPECT_EQ(squares.size(), 1u);
+    EXPECT_EQ(discs[1].brush.colour, colours::kGreen);
+    EXPECT_EQ(discs[2].brush.colour, colours::kAmber);
+    // The high visit's marker sits one day after the first, far from the third visit.
+    const int firstX = (discs[1].args[0] + discs[1].args[2]) / 2;
+    const int highX = (squares[0].args[0] + squares[0].args[2]) / 2;
+    const int thirdX = (discs[2].args[0] + discs[2].args[2]) / 2;
+    EXPECT_LT(highX - firstX, (thirdX - firstX) / 20);
+
+    // One line joins the two standard visits; none reaches the high one.
+    int joins = 0;
+    for (const auto& c : canvas.calls) {
+        if (c.op != Op::kLine) continue;
+        if (c.args[0] == firstX && c.args[2] == thirdX) ++joins;
+        EXPECT_FALSE(c.args[0] == highX || c.args[2] == highX) << "a line to the high visit";
+    }
+    EXPECT_EQ(joins, 1);
+    EXPECT_EQ(canvas.Texts("平均值  (正常 30.0 - 65.0)").size(), 1u);
+}
+
+TEST(HistoryChartTest, TextInsteadOfAChartBelowTwoVisits) {
+    for (std::size_t n : {0u, 1u}) {
+        SubjectHistory h;
+        for (std::size_t i = 0; i < n; ++i) h.visits.push_back(Visit(45000, false, 40, 0));
+        RecordingCanvas a, b;
+        DrawHistoryChart(a, h, kAllFigures, {0, 0, 800, 400});
+        DrawMeridianHistoryChart(b, h, TableOrder(), {0, 0, 800, 400});
+        EXPECT_FALSE(HistoryEmptyText(n).empty());
+        EXPECT_EQ(a.Texts(HistoryEmptyText(n)).size(), 1u) << n;
+        EXPECT_EQ(b.Texts(HistoryEmptyText(n)).size(), 1u) << n;
+        EXPECT_TRUE(a.Of(Op::kLine).empty());
+    }
+    EXPECT_TRUE(HistoryEmptyText(2).empty());
+}
+
+TEST(HistoryChartTest, MeridianTableHasACellPerMeridianAndVisit) {
+    SubjectHistory h;
+    for (int i = 0; i < 3; ++i) h.visits.push_back(Visit(45000 + i * 7, i == 1, 40, 0));
+    h.visits[2].indices.MeridianMeanState[4] = -3;
+    RecordingCanvas canvas;
+    DrawMeridianHistoryChart(canvas, h, TableOrder(), {0, 0, 900, 500});
+    // 36 cells plus the green legend box; one red cell.
+    EXPECT_EQ(canvas.FilledRectangles(colours::kNormal).size(), 35u + 1u);
+    EXPECT_EQ(canvas.FilledRectangles(colours::kWarning).size(), 1u + 1u);
+    EXPECT_EQ(canvas.Texts("高").size(), 1u);
+}
+
+TEST(HistoryChartTest, NormalRangesAreThoseOfTheGrades) {
+    for (bool male : {true, false}) {
+        const auto r = FigureNormalRange(HistoryFigure::kAverage, male);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(EnergyLevelOf(r->low, male), 0);
+        EXPECT_EQ(EnergyLevelOf(r->high, male), 1);
+        EXPECT_EQ(EnergyLevelOf(r->low - 0.01, male), -1);
+        const auto ul = FigureNormalRange(HistoryFigure::kUpperLower, male);
+        EXPECT_EQ(UpperLowerLevelOf(ul->low, male), 0);
+        EXPECT_EQ(UpperLowerLevelOf(ul->high, male), 1);
+    }
+    EXPECT_EQ(AutonomicLevelOf(FigureNormalRange(HistoryFigure::kAutonomic, true)->high), 0);
+    EXPECT_FALSE(FigureNormalRange(HistoryFigure::kEci, true));
+}
+
+}  // namespace
+}  // namespace olva::history

@@ -1,0 +1,204 @@
+// A subject's history and its CSV export over a fresh database: which measurements are
+// visits, their order, figures equal to the analysis of each visit, and fields that come
+// back exactly.
+
+#include "history/subjecthistory.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "analysis/analyse.h"
+#include "csvreader.h"
+#include "history/measurementcsv.h"
+#include "model/datetime.h"
+#include "records/measurementstore.h"
+#include "records/schema.h"
+#include "records/subjectedit.h"
+
+namespace olva::history {
+namespace {
+
+using records::Database;
+
+class HistoryTest : public ::testing::Test {
+protected:
+    HistoryTest() : db(Database::InMemory()) { records::CreateSchema(*db, records::FileLayout::kMain); }
+
+    records::SubjectRecord AddSubject(const std::string& number, const std::string& name,
+                                      bool male = true) {
+        records::SubjectFields f;
+        f.CustNo = number;
+        f.Name = name;
+        f.Sex = male;
+        f.DBirth = EncodeDate(1970, 5, 6);
+        return records::ReadSubject(*db, records::AddSubject(*db, f).rowKey);
+    }
+    // Values vary by point and visit so that every figure moves.
+    MeasurementRecord Store(const records::SubjectRecord& s, double date, bool high, double base,
+                            bool complete = true, const std::string& memo = {}) {
+        MeasurementRecord r;
+        r.MeDate = date;
+        r.MeVota = high;
+        r.MEMO1 = memo;
+        for (int p = 0; p < kPointCount; ++p) {
+            r.ME[p] = base + (p * 7 % 11) * (p % 2 ? 1.5 : -0.8) + p * 0.3;
+            r.Quality[p] = 90 + p % 5;
+        }
+        if (!complete) r.ME[17] = 0;
+        CurrentSubject current;
+        records::StoreMeasurement(*db, s, r, current);
+        return r;
+    }
+
+    std::unique_ptr<Database> db;
+    CoefficientTable coefficients = MakeCoefficientTable(kCoefficientBuiltIn, {});
+};
+
+TEST_F(HistoryTest, CompleteVisitsOldestFirstWithTheFiguresOfTheAnalysis) {
+    const auto s = AddSubject("A7", "李四", false);
+    const auto other = AddSubject("B1", "王五");
+    const double d1 = EncodeDateTime({2025, 1, 10, 9, 0, 0});
+    const double d2 = EncodeDateTime({2025, 2, 3, 15, 30, 0});
+    const double d3 = EncodeDateTime({2025, 3, 20, 8, 5, 9});
+    Store(s, d3, true, 70);
+    Store(s, d2, false, 20, /*complete=*/false);
+    Store(s, d1, false, 40);
+    Store(s, d2, false, 55);
+    Store(other, d2, false, 30);
+
+    const SubjectHistory h = ReadSubjectHistory(*db, s, coefficients);
+    ASSERT_EQ(h.visits.size(), 3u);
+    EXPECT_EQ(h.subject.CustNo, "A7");
+    const double dates[] = {d1, d2, d3};
+    const bool high[] = {false, false, true};
+    const auto stored = records::ListMeasurements(*db, "A7");
+    for (std::size_t v = 0; v < 3; ++v) {
+        const HistoryVisit& visit = h.visits[v];
+        EXPECT_EQ(visit.record.MeDate, dates[v]) << v;
+        EXPECT_EQ(visit.High(), high[v]) << v;
+        EXPECT_TRUE(IsComplete(visit.record));
+        // The same figures as the analysis window computes for the stored row.
+        MeasurementRecord fromList;
+        for (const auto& row : stored) {
+            if (row.MKEY == visit.record.MKEY) fromList = records::RecordOfRow(row);
+        }
+        const EnergyIndices e = Analyse(fromList, records::CurrentSubjectOf(s).Data(), coefficients);
+        EXPECT_EQ(visit.indices.Average, e.Average);
+        EXPECT_EQ(visit.indices.Eci, e.Eci);
+        EXPECT_EQ(visit.indices.UpperLowerRatio, e.UpperLowerRatio);
+        EXPECT_EQ(visit.indices.LeftRightRatio, e.LeftRightRatio);
+        EXPECT_EQ(visit.indices.YinYangRatio, e.YinYangRatio);
+        EXPECT_EQ(visit.indices.AutonomicRatio, e.AutonomicRatio);
+        EXPECT_EQ(visit.indices.EnergyLevel, e.EnergyLevel);
+        EXPECT_EQ(visit.indices.UpperLowerLevel, e.UpperLowerLevel);
+        EXPECT_EQ(visit.indices.MeridianMeanState, e.MeridianMeanState);
+    }
+    EXPECT_NE(h.visits[0].indices.Average, h.visits[2].indices.Average);
+
+    const auto prev = ChangeFromPrevious(h, 2, HistoryFigure::kAverage);
+    const auto first = ChangeFromFirst(h, 2, HistoryFigure::kEci);
+    ASSERT_TRUE(prev && first);
+    EXPECT_DOUBLE_EQ(*prev, h.visits[2].indices.Average - h.visits[1].indices.Average);
+    EXPECT_DOUBLE_EQ(*first, h.visits[2].indices.Eci - h.visits[0].indices.Eci);
+    EXPECT_FALSE(ChangeFromPrevious(h, 0, HistoryFigure::kAverage));
+}
+
+TEST_F(HistoryTest, SubjectsWithOneVisitOrNone) {
+    const auto none = AddSubject("N0", "无");
+    const auto onlyIncomplete = AddSubject("N1", "缺");
+    Store(onlyIncomplete, EncodeDate(2025, 1, 1), false, 40, false);
+    EXPECT_TRUE(ReadSubjectHistory(*db, none, coefficients).visits.empty());
+    EXPECT_TRUE(ReadSubjectHistory(*db, onlyIncomplete, coefficients).visits.empty());
+}
+
+TEST_F(HistoryTest, FindsTheSubjectByNumberInAnyCase) {
+    AddSubject("Ab12", "甲");
+    struct Case {
+        const char* typed;
+        bool found;
+    } cases[] = {{"Ab12", true}, {"AB12", true}, {" ab12 ", true}, {"Ab1", false}, {"", false}};
+    for (const Case& c : cases) {
+        const auto s = FindSubjectByNumber(*db, c.typed);
+        EXPECT_EQ(s.has_value(), c.found) << c.typed;
+        if (s) {
+            EXPECT_EQ(s->CustNo, "Ab12");
+        }
+    }
+}
+
+TEST_F(HistoryTest, CsvOfNamesAndNotesReadsBackExactly) {
+    const std::string names[] = {"王, 小明", "Li \"Tiger\" Wu", "第一行\r\n第二行", "张三"};
+    const std::string memo = "头痛, 失眠\n\"复诊\"";
+    int n = 0;
+    for (const std::string& name : names) {
+        ++n;
+        const auto s = AddSubject("C" + std::to_string(n), name, n % 2 == 0);
+        Store(s, EncodeDateTime({2025, 4, n, 10, 11, 12}), n == 2, 30 + n, true, memo);
+    }
+    const auto s1 = FindSubjectByNumber(*db, "C1");
+    Store(*s1, EncodeDate(2025, 6, 1), false, 30, /*complete=*/false);
+
+    std::ostringstream out;
+    EXPECT_EQ(WriteMeasurementsCsv(out, *db, coefficients, nullptr), 5);
+    const std::string text = out.str();
+    EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+    const auto rows = test::ReadCsv(text);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 6u);
+    const auto header = MeasurementCsvColumns();
+    EXPECT_EQ((*rows)[0], header);
+    auto column = [&](const char* name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    for (const auto& row : *rows) ASSERT_EQ(row.size(), header.size());
+
+    // By number, then oldest first: C1 complete, C1 incomplete, C2, C3, C4.
+    const auto& c1 = (*rows)[1];
+    EXPECT_EQ(c1[column("CustNo")], "C1");
+    EXPECT_EQ(c1[column("Name")], names[0]);
+    EXPECT_EQ(c1[column("Sex")], "女");
+    EXPECT_EQ(c1[column("DBirth")], "1970-05-06");
+    EXPECT_EQ(c1[column("MeDate")], "2025-04-01T10:11:12");
+    EXPECT_EQ(c1[column("PotentialMode")], "standard");
+    EXPECT_EQ(c1[column("MEMO1")], memo);
+    EXPECT_EQ((*rows)[2][column("MeDate")], "2025-06-01T00:00:00");
+    EXPECT_EQ((*rows)[2][column("ME18")], "0");
+    EXPECT_EQ((*rows)[2][column("Average")], "");
+    EXPECT_EQ((*rows)[2][column("AutonomicLevel")], "");
+    EXPECT_EQ((*rows)[3][column("Name")], names[1]);
+    EXPECT_EQ((*rows)[3][column("PotentialMode")], "high");
+    EXPECT_EQ((*rows)[4][column("Name")], names[2]);
+    EXPECT_EQ((*rows)[5][column("Name")], names[3]);
+
+    // The figures are those of the history, which are those of the analysis.
+    const SubjectHistory h = ReadSubjectHistory(*db, *s1, coefficients);
+    ASSERT_EQ(h.visits.size(), 1u);
+    const EnergyIndices& e = h.visits[0].indices;
+    EXPECT_EQ(std::stod(c1[column("Average")]), e.Average);
+    EXPECT_EQ(std::stod(c1[column("Eci")]), e.Eci);
+    EXPECT_EQ(std::stod(c1[column("YinYangRatio")]), e.YinYangRatio);
+    EXPECT_EQ(std::stoi(c1[column("EnergyLevel")]), e.EnergyLevel);
+    EXPECT_EQ(std::stod(c1[column("ME1")]), h.visits[0].record.ME[0]);
+    EXPECT_EQ(std::stod(c1[column("Q2")]), h.visits[0].record.Quality[1]);
+}
+
+TEST_F(HistoryTest, CsvOfOneSubjectHoldsOnlyItsRows) {
+    const auto a = AddSubject("A", "甲");
+    const auto b = AddSubject("B", "乙");
+    Store(a, EncodeDate(2025, 1, 2), false, 40);
+    Store(b, EncodeDate(2025, 1, 1), false, 40);
+    Store(a, EncodeDate(2025, 1, 1), true, 45);
+    std::ostringstream out;
+    EXPECT_EQ(WriteMeasurementsCsv(out, *db, coefficients, &a), 2);
+    const auto rows = test::ReadCsv(out.str());
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 3u);
+    EXPECT_EQ((*rows)[1][0], "A");
+    EXPECT_EQ((*rows)[1][4], "2025-01-01T00:00:00");
+    EXPECT_EQ((*rows)[2][4], "2025-01-02T00:00:00");
+}
+
+}  // namespace
+}  // namespace olva::history
