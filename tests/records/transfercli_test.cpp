@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "records/database.h"
+#include "records/datafolderlock.h"
 #include "records/schema.h"
 #include "support/clirun.h"
 #include "testutil.h"
@@ -21,6 +22,27 @@ int LineCount(const std::string& text) {
     int n = 0;
     for (char c : text) n += c == '\n';
     return n;
+}
+
+// The writing commands hold the data folder as the program does: while another holder has
+// it, they give up after their wait with exit 1 and touch nothing.
+TEST(TransferCliTest, WritingCommandsRefuseAFolderHeldByAnotherProgram) {
+    test::TempFolder folder;
+    test::TempFolder destination;
+    std::string error;
+    auto held = DataFolderLock::Take(folder.Path(), 0, &error);
+    ASSERT_TRUE(held) << error;
+    const std::string dir = " --data-dir " + folder.Path().string();
+    for (const std::string& args : std::vector<std::string>{
+             "backup" + dir,
+             "export" + dir + " --cases --to " + destination.Path().string(),
+         }) {
+        olva::test::CliResult r = RunCli(args);
+        EXPECT_EQ(r.exitCode, 1) << args;
+        EXPECT_NE(r.err.find("in use by another O.L.V.A. program"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(folder.Path() / "olva6.mdb"));
+    EXPECT_FALSE(fs::exists(destination.Path() / "OvTran.mdb"));
 }
 
 TEST(TransferCliTest, BadUsageExitsTwoWithOneLine) {

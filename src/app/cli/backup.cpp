@@ -29,6 +29,8 @@ int RunBackup(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "usage: olva-cli " << kUsage << "\n";
         return 2;
     }
+    auto lock = olva::cli::LockDataFolder(folder, "backup", err);
+    if (!lock) return 1;
     auto connections = olva::cli::OpenMainDatabase(folder, "backup", err);
     if (!connections) return 1;
     try {

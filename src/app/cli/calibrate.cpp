@@ -20,6 +20,7 @@
 #include "app/settings/settingsfile.h"
 #include "command.h"
 #include "device/instrument.h"
+#include "maindatabase.h"
 #include "device/instrumentstack.h"
 #include "device/sim/simulatedplatform.h"
 #include "measuring/calibrationsession.h"
@@ -160,6 +161,9 @@ int RunCalibrate(const std::vector<std::string>& args, std::ostream& out, std::o
         err << "olva-cli calibrate: cannot create the data folder " << o.dataFolder.string() << "\n";
         return 1;
     }
+    // The settings file is written at the end, so the folder is held as the program holds it.
+    auto lock = olva::cli::LockDataFolder(o.dataFolder, "calibrate", err);
+    if (!lock) return 1;
     CliMessages messages(err);
     olva::Settings settings = olva::StartSettings(o.dataFolder, olva::TodayIsoDate(), messages);
 

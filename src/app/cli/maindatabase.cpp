@@ -27,7 +27,27 @@ public:
     std::vector<std::string> texts;
 };
 
+constexpr int kCliLockWaitMs = 20000;
+
 }  // namespace
+
+std::unique_ptr<records::DataFolderLock> LockDataFolder(const std::filesystem::path& folder,
+                                                        const std::string& command,
+                                                        std::ostream& err) {
+    bool inUse = false;
+    std::string lockError;
+    auto lock = records::DataFolderLock::Take(folder, kCliLockWaitMs, &lockError, &inUse);
+    if (!lock) {
+        if (inUse) {
+            err << "olva-cli " << command << ": the data folder " << folder.string()
+                << " is in use by another O.L.V.A. program\n";
+        } else {
+            err << "olva-cli " << command << ": cannot lock the data folder " << folder.string()
+                << "\n";
+        }
+    }
+    return lock;
+}
 
 std::unique_ptr<records::DatabaseConnections> OpenMainDatabase(const std::filesystem::path& folder,
                                                                const std::string& command,

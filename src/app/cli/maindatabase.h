@@ -8,8 +8,15 @@
 #include <string>
 
 #include "records/databasestartup.h"
+#include "records/datafolderlock.h"
 
 namespace olva::cli {
+
+// The program's own data-folder lock, for the commands that write: another olva-cli command
+// is waited for a while, a running program is not. Nothing after printing why on err.
+std::unique_ptr<records::DataFolderLock> LockDataFolder(const std::filesystem::path& folder,
+                                                        const std::string& command,
+                                                        std::ostream& err);
 
 // Returns the connections, or nothing after printing why on err (prefixed with the
 // command's name).

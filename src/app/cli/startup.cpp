@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "command.h"
+#include "maindatabase.h"
 #include "model/datetime.h"
 #include "model/messages.h"
 #include "records/databasestartup.h"
@@ -14,8 +15,6 @@
 namespace {
 
 using namespace olva::records;
-
-constexpr int kCliLockWaitMs = 20000;
 
 class PrintingView : public StartupView {
 public:
@@ -62,20 +61,9 @@ int RunStartup(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << "olva-cli startup: " << e.what() << "\n";
         return 2;
     }
-    // The same lock as the program's: a start-up never copies or converts beside another
-    // one. Another olva-cli command is waited for a while; a running program is not.
-    bool inUse = false;
-    std::string lockError;
-    auto lock = DataFolderLock::Take(folder, kCliLockWaitMs, &lockError, &inUse);
-    if (!lock) {
-        if (inUse) {
-            err << "olva-cli startup: the data folder " << folder.string()
-                << " is in use by another O.L.V.A. program\n";
-        } else {
-            err << "olva-cli startup: cannot lock the data folder " << folder.string() << "\n";
-        }
-        return 1;
-    }
+    // The same lock as the program's: a start-up never copies or converts beside another one.
+    auto lock = olva::cli::LockDataFolder(folder, "startup", err);
+    if (!lock) return 1;
     ShippedCopyResult copied = CopyShippedFiles(ShippedDataFolder(), folder);
     if (copied.folderMissing) {
         err << "olva-cli startup: cannot create the data folder " << folder.string() << "\n";

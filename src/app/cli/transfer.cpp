@@ -82,8 +82,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         bool importing) {
     std::optional<Request> request = Parse(args, importing, err);
     if (!request) return 2;
-    auto connections =
-        olva::cli::OpenMainDatabase(request->dataFolder, importing ? "import" : "export", err);
+    const char* command = importing ? "import" : "export";
+    auto lock = olva::cli::LockDataFolder(request->dataFolder, command, err);
+    if (!lock) return 1;
+    auto connections = olva::cli::OpenMainDatabase(request->dataFolder, command, err);
     if (!connections) return 1;
     NoView view;
     NoMessages messages;
