@@ -8,30 +8,11 @@
 #include <vector>
 
 #include "records/database.h"
+#include "records/fieldplan.h"
 #include "records/measurementstore.h"
 
 namespace olva::records {
 namespace {
-
-enum class Kind { kCopy, kFlag, kDateOnly };
-
-struct FieldPlan {
-    std::string name;
-    Kind kind = Kind::kCopy;
-};
-
-// One run of fields: required ones must exist; an optional group is copied in order
-// while the old table has its fields, and stops at the first one missing.
-struct FieldRun {
-    std::vector<FieldPlan> fields;
-    bool optional = false;
-};
-
-std::vector<FieldPlan> Numbered(const char* stem, int count) {
-    std::vector<FieldPlan> out;
-    for (int i = 1; i <= count; ++i) out.push_back({stem + std::to_string(i), Kind::kCopy});
-    return out;
-}
 
 std::vector<FieldRun> RunsFor(const std::string& table) {
     if (table == "OvCust") {

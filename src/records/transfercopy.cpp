@@ -7,29 +7,10 @@
 #include <vector>
 
 #include "records/database.h"
+#include "records/fieldplan.h"
 
 namespace olva::records {
 namespace {
-
-enum class Kind { kCopy, kFlag, kWholeSecond };
-
-struct FieldPlan {
-    std::string name;
-    Kind kind = Kind::kCopy;
-};
-
-// Required fields must exist; an optional run is copied in order while the source has
-// its fields and stops at the first one missing.
-struct FieldRun {
-    std::vector<FieldPlan> fields;
-    bool optional = false;
-};
-
-std::vector<FieldPlan> Numbered(const char* stem, int count) {
-    std::vector<FieldPlan> out;
-    for (int i = 1; i <= count; ++i) out.push_back({stem + std::to_string(i), Kind::kCopy});
-    return out;
-}
 
 std::vector<FieldRun> RunsFor(const std::string& table) {
     if (table == "OvPro") {
