@@ -150,6 +150,7 @@ private slots:
     void editorWritesUntouchedFieldsBackExactly();
     void editorLimitsCountCharactersOfWhatIsTyped();
     void editorReadsBirthDatesAsTyped();
+    void datePickerTakesADateTypedOverTheWholeText();
     void saveWindowWithoutCurrentSubjectChoosesNothing();
     void saveWindowFindsCurrentSubjectAndStores();
     void saveWindowDoubleClickAsksFirst();
@@ -363,6 +364,63 @@ void RecordsUiTest::editorReadsBirthDatesAsTyped() {
             QVERIFY(w.isVisible());
             QCOMPARE(ReadSubject(*f.db, key).DBirth, 0.0);
         }
+    }
+}
+
+void RecordsUiTest::datePickerTakesADateTypedOverTheWholeText() {
+    // A click somewhere in the picker, a selection made as a user makes it, and a date typed
+    // over it: the picker reads exactly the text typed, whatever part the click landed in.
+    enum class Select { kCtrlA, kShiftHome, kDoubleClickWord };
+    struct Case {
+        double clickAt;  // across the text, 0 left edge ... 1 right edge
+        Select select;
+        const char* typed;
+        const char* reads;
+    };
+    const Case cases[] = {
+        {0.05, Select::kCtrlA, "1980/05/17", "1980/05/17"},
+        {0.5, Select::kCtrlA, "1980/05/17", "1980/05/17"},
+        {0.85, Select::kCtrlA, "1980/05/17", "1980/05/17"},
+        {0.85, Select::kCtrlA, "1985/6/1", "1985/6/1"},
+        {0.05, Select::kShiftHome, "1980/05/17", "1980/05/17"},
+        {0.85, Select::kShiftHome, "1980/05/17", "1980/05/17"},
+        // Only the year replaced.
+        {0.05, Select::kDoubleClickWord, "1980", "1980/12/13"},
+    };
+    for (const Case& c : cases) {
+        QWidget top;
+        auto* other = new QLineEdit(&top);
+        auto* picker = new TypedDateEdit(&top);
+        picker->setGeometry(0, 40, 200, 24);
+        picker->setDate(QDate(2026, 12, 13));
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        other->setFocus();
+        QLineEdit* line = picker->findChild<QLineEdit*>();
+        const QPoint at(int(line->width() * c.clickAt), line->height() / 2);
+        QTest::mouseClick(line, Qt::LeftButton, {}, at);
+        switch (c.select) {
+            case Select::kCtrlA:
+                QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+                break;
+            case Select::kShiftHome:
+                QTest::keyClick(picker, Qt::Key_End);
+                QTest::keyClick(picker, Qt::Key_Home, Qt::ShiftModifier);
+                break;
+            case Select::kDoubleClickWord:
+                QTest::mouseDClick(line, Qt::LeftButton, {}, at);
+                break;
+        }
+        QTest::keyClicks(picker, c.typed);
+        const QString context =
+            QString("%1 typed after a click at %2 (selection %3)").arg(c.typed).arg(c.clickAt).arg(
+                int(c.select));
+        QVERIFY2(picker->Text() == c.reads, qPrintable(context + " reads " + picker->Text()));
+        QVERIFY2(picker->TypedDate().has_value(), qPrintable(context));
+        // The arrow keys still step a whole date from there.
+        QTest::keyClick(picker, Qt::Key_Up);
+        QVERIFY2(picker->TypedDate().has_value(),
+                 qPrintable(context + " stepped to " + picker->Text()));
     }
 }
 
