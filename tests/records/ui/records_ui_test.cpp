@@ -163,6 +163,7 @@ private slots:
     void recordsWindowDeleteMeasurementNeedsMeasurementFocus();
     void recordsWindowDeletesTheOnlySubject();
     void recordsWindowValuesPanelInDisplayOrder();
+    void recordsWindowKeepsItsSizeWhenPanelsAreShown();
     void measurementListColours();
     void recordsWindowStaysOpenAfterManualEntry();
     void recordsWindowOnALockedDatabase();
@@ -680,6 +681,37 @@ void RecordsUiTest::recordsWindowValuesPanelInDisplayOrder() {
     w.ButtonAt(RecordsWindow::kMemo)->click();
     QVERIFY(!w.NotesPanel()->isVisibleTo(&w));
     QCOMPARE(w.Values()->columnWidth(1), 75);
+}
+
+void RecordsUiTest::recordsWindowKeepsItsSizeWhenPanelsAreShown() {
+    // The panels switch inside the window as it opened: the values panel beside the notes
+    // fits, and nothing widens the window (at 1251 pixels it ran off a 1280-pixel screen).
+    Fixture f;
+    f.AddSubject("A1", "甲");
+    RecordsWindow w(*f.context, RecordsOpener::kMainWindow);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QSize opened = w.size();
+    struct Step {
+        RecordsWindow::Button button;
+        bool values;
+        bool notes;
+    };
+    const Step steps[] = {
+        {RecordsWindow::kValues, true, true},
+        {RecordsWindow::kMemo, true, false},
+        {RecordsWindow::kMemo, true, true},
+        {RecordsWindow::kValues, false, true},
+    };
+    for (const Step& step : steps) {
+        w.ButtonAt(step.button)->click();
+        QApplication::processEvents();
+        QCOMPARE(w.Values()->isVisibleTo(&w), step.values);
+        QCOMPARE(w.NotesPanel()->isVisibleTo(&w), step.notes);
+        QVERIFY2(w.minimumSizeHint().width() <= opened.width(),
+                 qPrintable(QString::number(w.minimumSizeHint().width())));
+        QCOMPARE(w.size(), opened);
+    }
 }
 
 void RecordsUiTest::measurementListColours() {
