@@ -63,15 +63,16 @@ std::string ChangeText(std::optional<double> change, int decimals) {
 HistorySession::HistorySession(HistorySessionParts parts, HistoryView& view)
     : parts_(std::move(parts)), view_(view) {}
 
-void HistorySession::Tell(const std::string& text) {
+void HistorySession::Tell(int kind, const std::string& text) {
     if (parts_.playTone) parts_.playTone(1);
-    parts_.messages.ShowMessage(kInformAttention, text);
+    parts_.messages.ShowMessage(kind, text);
 }
 
 bool HistorySession::Open() {
     history_ = SubjectHistory{};
     found_ = false;
     std::string problem;
+    int kind = kInformAttention;
     try {
         const auto subject = FindSubjectByNumber(parts_.db, parts_.custNo);
         if (subject) {
@@ -83,9 +84,10 @@ bool HistorySession::Open() {
     } catch (const records::DatabaseError& e) {
         history_ = SubjectHistory{};
         problem = records::DatabaseErrorMessage(e);
+        kind = kInformImportant;
     }
     view_.ShowHistory();
-    if (!problem.empty()) Tell(problem);
+    if (!problem.empty()) Tell(kind, problem);
     return found_;
 }
 

@@ -78,8 +78,8 @@ public:
     HistorySession(HistorySessionParts parts, HistoryView& view);
 
     // Reads the subject and its complete measurements (one query) and shows them. A number
-    // that names no subject, or a database error, is told with the message window (after
-    // tone 1) and leaves an empty history; false then.
+    // that names no subject (kind 5), or a database error (kind 6), is told with the
+    // message window after tone 1 and leaves an empty history; false then.
     bool Open();
 
     bool Found() const { return found_; }
@@ -108,7 +108,7 @@ public:
     std::optional<std::int64_t> VisitToOpen(int row) const;
 
 private:
-    void Tell(const std::string& text);
+    void Tell(int kind, const std::string& text);
 
     HistorySessionParts parts_;
     HistoryView& view_;
