@@ -65,6 +65,7 @@ HistoryWindow::HistoryWindow(HistoryContext& context, QWidget* parent)
     connect(changeFigure_, &QComboBox::currentIndexChanged, this, [this](int f) {
         if (f >= 0 && f < kHistoryFigureCount) session_.SetChangeFigure(static_cast<HistoryFigure>(f));
     });
+    choice->addWidget(changeFigure_);
     choice->addStretch(1);
 
     timeChart_ = new HistoryChartPanel(
@@ -89,7 +90,8 @@ HistoryWindow::HistoryWindow(HistoryContext& context, QWidget* parent)
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->setDefaultSectionSize(22);
-    table_->horizontalHeader()->setDefaultSectionSize(88);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_->horizontalHeader()->setMinimumSectionSize(72);
     table_->setToolTip(context_.openVisit ? "双击一次测量，在能量分析中打开" : QString());
     connect(table_, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { OpenVisit(index.row()); });
