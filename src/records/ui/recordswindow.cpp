@@ -187,16 +187,20 @@ void RecordsWindow::RefreshValues() {
     measurementMemo_->setPlainText(m ? Q(m->MEMO1) : QString());
 }
 
+// The values panel takes its width for the notes beside it before anything is shown: shown
+// at its wide width next to the notes, even for a moment, it widened the window for good.
 void RecordsWindow::ToggleValues() {
     // isHidden, not isVisible: the panels switch before the window is shown too.
-    values_->setVisible(values_->isHidden());
     values_->SetNarrow(!notes_->isHidden());
+    values_->setVisible(values_->isHidden());
     RefreshValues();
 }
 
 void RecordsWindow::ToggleNotes() {
-    notes_->setVisible(notes_->isHidden());
-    values_->SetNarrow(!notes_->isHidden());
+    const bool show = notes_->isHidden();
+    if (show) values_->SetNarrow(true);
+    notes_->setVisible(show);
+    if (!show) values_->SetNarrow(false);
 }
 
 void RecordsWindow::LoadSelected(bool askFirst) { session_.Load(askFirst); }
