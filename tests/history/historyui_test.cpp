@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -204,6 +205,28 @@ private slots:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("keep"));
         QCOMPARE(PdfPages(fresh), 2);
+    }
+
+    // "打印" without a printer tells so; on the printer chosen in the set-up it prints both
+    // pages there.
+    void printsOnTheChosenPrinter() {
+        test::HistorySample sample;
+        auto context = sample.Context("H2001");
+        HistoryWindow window(context);
+        QVERIFY(window.Load());
+        QPrinter* printer = window.Printing().Printer();
+        if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty()) {
+            QVERIFY(!window.Print());
+            QCOMPARE(sample.messages.shown.back().second,
+                     std::string(compare::kNoPrinterMessage));
+            QCOMPARE(sample.tones, std::vector<int>{1});
+        }
+        const QString file = QDir(sample.folder.path()).filePath("printed.pdf");
+        printer = window.Printing().Printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        QVERIFY(window.Print());
+        QCOMPARE(PdfPages(file), 2);
     }
 
     void unknownSubjectIsToldAndNoWindowStays() {
