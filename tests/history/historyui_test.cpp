@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -108,6 +110,21 @@ private slots:
         QCOMPARE(sample.opened.size(), std::size_t{1});
     }
 
+    // Opened from the analysis window, which shows the visit itself: the window closes.
+    void aVisitOpenedForTheAnalysisWindowClosesTheWindow() {
+        test::HistorySample sample;
+        auto context = sample.Context("H2001");
+        context.closeOnVisit = true;
+        HistoryWindow window(context);
+        QVERIFY(window.Load());
+        window.show();
+        const std::int64_t key = window.Session().History().visits[2].record.MKEY;
+        window.OpenVisit(2);
+        QCOMPARE(sample.opened, std::vector<std::int64_t>{key});
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+    }
+
     void oneVisitOrNoneShowsTheTextInsteadOfCharts() {
         test::HistorySample sample;
         for (const char* number : {"H2002", "H2003"}) {
@@ -145,6 +162,71 @@ private slots:
         QVERIFY(!window.WritePdf(bad));
         QCOMPARE(sample.messages.shown.size(), std::size_t{1});
         QVERIFY(!QFile::exists(bad));
+    }
+
+    // "输出PDF" asks in a dialog labelled in Chinese, and replaces a file only when told to.
+    void pdfDialogIsChineseAndAsksBeforeReplacing() {
+        test::HistorySample sample;
+        auto context = sample.Context("H2001");
+        HistoryWindow window(context);
+        QVERIFY(window.Load());
+        window.show();
+        const QString existing = QDir(sample.folder.path()).filePath("old.pdf");
+        {
+            QFile f(existing);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("keep");
+        }
+        const QString fresh = QDir(sample.folder.path()).filePath("new.pdf");
+        sample.messages.answers = {false};
+        QStringList labels;
+        int shown = 0;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            ++shown;
+            labels << dialog->windowTitle() << dialog->labelText(QFileDialog::Accept)
+                   << dialog->labelText(QFileDialog::Reject)
+                   << dialog->labelText(QFileDialog::FileName);
+            // First the file that exists (not to be replaced), then a new one.
+            dialog->selectFile(shown == 1 ? existing : fresh);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        poll.start(20);
+        window.ButtonAt(HistoryWindow::kPdf)->click();
+        poll.stop();
+        QCOMPARE(shown, 2);
+        QCOMPARE(labels.mid(0, 4), (QStringList{"输出PDF", "保存", "取消", "文件名:"}));
+        QCOMPARE(sample.messages.shown.size(), std::size_t{1});
+        QCOMPARE(sample.messages.shown[0].first, 2);
+        QVERIFY(QString::fromStdString(sample.messages.shown[0].second).contains("old.pdf"));
+        QFile kept(existing);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("keep"));
+        QCOMPARE(PdfPages(fresh), 2);
+    }
+
+    // "打印" without a printer tells so; on the printer chosen in the set-up it prints both
+    // pages there.
+    void printsOnTheChosenPrinter() {
+        test::HistorySample sample;
+        auto context = sample.Context("H2001");
+        HistoryWindow window(context);
+        QVERIFY(window.Load());
+        QPrinter* printer = window.Printing().Printer();
+        if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty()) {
+            QVERIFY(!window.Print());
+            QCOMPARE(sample.messages.shown.back().second,
+                     std::string(compare::kNoPrinterMessage));
+            QCOMPARE(sample.tones, std::vector<int>{1});
+        }
+        const QString file = QDir(sample.folder.path()).filePath("printed.pdf");
+        printer = window.Printing().Printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        QVERIFY(window.Print());
+        QCOMPARE(PdfPages(file), 2);
     }
 
     void unknownSubjectIsToldAndNoWindowStays() {

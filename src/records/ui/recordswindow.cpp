@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -247,7 +248,7 @@ void RecordsWindow::ExportCsv() {
     const bool all = *scope == CsvScope::kAll;
     if (!all && subject.isEmpty()) return;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) folder = QDir::homePath();
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
     const QString suggested = QDir(folder).filePath(Q(session_.DefaultCsvName(all)));
     const QString file = csvFileChooser_ ? csvFileChooser_(suggested) : AskCsvFile(suggested);
     if (file.isEmpty()) return;
@@ -256,10 +257,12 @@ void RecordsWindow::ExportCsv() {
 
 std::optional<RecordsWindow::CsvScope> RecordsWindow::AskCsvScope(const QString& subject) {
     QMessageBox box(QMessageBox::Question, "导出CSV",
-                    subject.isEmpty() ? QString("将全部受测者的检测资料导出为CSV文件。")
-                                      : QString("要导出哪些检测资料？\n目前受测者：%1").arg(subject),
+                    subject.isEmpty()
+                        ? QString("将全部受测者的检测资料导出为CSV文件。")
+                        : QString("要导出哪些检测资料？\n目前受测者：%1").arg(subject),
                     QMessageBox::NoButton, this);
-    QPushButton* one = subject.isEmpty() ? nullptr : box.addButton("目前受测者", QMessageBox::AcceptRole);
+    QPushButton* one =
+        subject.isEmpty() ? nullptr : box.addButton("目前受测者", QMessageBox::AcceptRole);
     QPushButton* all = box.addButton("全部受测者", QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton("取  消", QMessageBox::RejectRole);
     box.setDefaultButton(one ? one : all);
@@ -285,7 +288,8 @@ QString RecordsWindow::AskCsvFile(const QString& suggested) {
     dialog.setLabelText(QFileDialog::FileType, "保存类型：");
     dialog.setLabelText(QFileDialog::Accept, "保  存");
     dialog.setLabelText(QFileDialog::Reject, "取  消");
-    dialog.selectFile(suggested);
+    dialog.setDirectory(QFileInfo(suggested).absolutePath());
+    dialog.selectFile(QFileInfo(suggested).fileName());
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (translated) QCoreApplication::removeTranslator(&translator);
     return chosen ? dialog.selectedFiles().constFirst() : QString();
