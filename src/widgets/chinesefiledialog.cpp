@@ -1,10 +1,12 @@
 #include "widgets/chinesefiledialog.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTranslator>
 
 #include "model/messages.h"
@@ -33,6 +35,11 @@ QString ChineseSaveFileName(QWidget* parent, MessagePresenter& messages, const Q
                             const QString& suffix) {
     UseChineseToolkitTexts();
     QString proposal = suggested;
+    if (!suggested.isEmpty() && QFileInfo(suggested).fileName() == suggested) {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+        proposal = QDir(folder).filePath(suggested);
+    }
     for (;;) {
         QFileDialog dialog(parent, title, proposal, filter);
         // The toolkit's own dialog, so that the labels below are the ones shown.

@@ -10,8 +10,9 @@ namespace olva {
 
 class MessagePresenter;
 
-// The file chosen to save into ("" when cancelled). The suggested name may carry a
-// folder; `suffix` ("pdf", "csv") is added to a name typed without one.
+// The file chosen to save into ("" when cancelled). A suggested name without a folder
+// starts in the documents folder (the home folder when there is none); `suffix` ("pdf",
+// "csv") is added to a name typed without one.
 QString ChineseSaveFileName(QWidget* parent, MessagePresenter& messages, const QString& title,
                             const QString& suggested, const QString& filter,
                             const QString& suffix);
