@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "records/measurementstore.h"
 #include "records/recordlisttext.h"
@@ -76,6 +77,9 @@ RecordsWindow::RecordsWindow(RecordsContext& context, RecordsOpener opener, QWid
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(main, 1);
     layout->addLayout(buttonColumn);
+    // Wide enough for every arrangement of the values and notes panels, so switching them
+    // never changes the window's width.
+    setMinimumWidth(WidestPanelsWidth());
     resize(1200, 760);
 
     connect(panel_, &SubjectListWidget::CurrentChanged, this, [this] { session_.SubjectMoved(); });
@@ -170,14 +174,36 @@ void RecordsWindow::RefreshValues() {
 
 void RecordsWindow::ToggleValues() {
     // isHidden, not isVisible: the panels switch before the window is shown too.
-    values_->setVisible(values_->isHidden());
-    values_->SetNarrow(!notes_->isHidden());
+    ShowPanels(values_->isHidden(), !notes_->isHidden());
     RefreshValues();
 }
 
-void RecordsWindow::ToggleNotes() {
-    notes_->setVisible(notes_->isHidden());
-    values_->SetNarrow(!notes_->isHidden());
+void RecordsWindow::ToggleNotes() { ShowPanels(!values_->isHidden(), notes_->isHidden()); }
+
+void RecordsWindow::ShowPanels(bool values, bool notes) {
+    // The values panel takes its new width before anything appears, so the window never
+    // has to grow for a moment to hold the wide panel beside the notes.
+    values_->SetNarrow(notes);
+    if (!values) values_->hide();
+    if (!notes) notes_->hide();
+    if (values) values_->show();
+    if (notes) notes_->show();
+}
+
+int RecordsWindow::WidestPanelsWidth() {
+    const bool values = !values_->isHidden();
+    const bool notes = !notes_->isHidden();
+    int widest = 0;
+    for (bool v : {false, true}) {
+        for (bool n : {false, true}) {
+            ShowPanels(v, n);
+            layout()->invalidate();
+            widest = std::max(widest, layout()->totalMinimumSize().width());
+        }
+    }
+    ShowPanels(values, notes);
+    layout()->invalidate();
+    return widest;
 }
 
 void RecordsWindow::LoadSelected(bool askFirst) { session_.Load(askFirst); }

@@ -87,6 +87,8 @@ private:
     void RefreshValues();
     void ToggleValues();
     void ToggleNotes();
+    void ShowPanels(bool values, bool notes);
+    int WidestPanelsWidth();
 
     RecordsContext& context_;
     RecordsSession session_;
