@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev fonts-wqy-microhei xvfb xauth
   poppler-utils imagemagick
   nlohmann-json3-dev libyaml-cpp-dev
+  qt6-translations-l10n
 )
 
 missing=()

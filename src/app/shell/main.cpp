@@ -42,6 +42,7 @@
 #include "compare/ui/multicomparewindow.h"
 #include "records/ui/recordswindow.h"
 #include "widgets/qtformat.h"
+#include "widgets/filedialogs.h"
 #include "records/ui/backupwindow.h"
 #include "records/ui/transferwindow.h"
 #include "records/backups.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(olva::branding::kApplicationTitle));
     QApplication::setWindowIcon(olva::ProgramIcon());
+    olva::InstallQtChineseTexts(app);
 
     Options options;
     std::vector<std::string> args;
