@@ -258,7 +258,8 @@ void DrawMeridianHistoryChart(ChartCanvas& canvas, const SubjectHistory& history
     const int nameWidth = canvas.TextWidth("心包经") + 2 * pad;
     const int left = box.x + nameWidth;
     const int right = box.x + box.width - pad;
-    const int top = box.y + pad + 2 * lineHeight;
+    // Title, the row of high-potential marks, the row of dates, then the table.
+    const int top = box.y + 2 * pad + 3 * lineHeight;
     const int bottom = box.y + box.height - pad - lineHeight - pad;
     const int columns = static_cast<int>(history.visits.size());
     const double cellWidth = static_cast<double>(right - left) / columns;
@@ -304,7 +305,7 @@ void DrawMeridianHistoryChart(ChartCanvas& canvas, const SubjectHistory& history
         TextCentred(canvas, cx, top - lineHeight - pad / 2, buf);
         if (v.High()) {
             SetText(canvas, box, kHighLine, true, 0.85);
-            TextCentred(canvas, cx, top - 2 * lineHeight - pad / 2 + lineHeight / 2, "高");
+            TextCentred(canvas, cx, top - 2 * lineHeight - pad / 2, "高");
             SetText(canvas, box, colours::kBlack, false, 0.85);
         }
     }

@@ -4,6 +4,8 @@
 // The main window (or the measuring window) owns all of it.
 
 #include <functional>
+#include <iosfwd>
+#include <string>
 
 #include "model/measurementrecord.h"
 #include "model/meridianmodel.h"
@@ -29,6 +31,14 @@ struct RecordsContext {
     // for the subject; empty until that window exists, which keeps its two buttons
     // disabled.
     std::function<void(int mode, const SubjectRecord& subject, std::int64_t mkey)> manualEntry;
+    // Opens the course over visits of the subject with that number (as stored); true when
+    // a visit opened from it became the current measurement. Empty keeps "趋势分析"
+    // disabled.
+    std::function<bool(const std::string& custNo)> openHistory = {};
+    // Writes the CSV export of the stored measurements of one subject, or of every subject
+    // when null, and returns the number of measurement rows; throws what the engine
+    // throws. Empty keeps "导出CSV" disabled.
+    std::function<int(std::ostream& out, const SubjectRecord* subject)> writeMeasurementsCsv = {};
 
     double Now() const;
     void Tone(int kind) const {

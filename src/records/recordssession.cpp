@@ -1,7 +1,13 @@
 #include "records/recordssession.h"
 
+#include <cstdio>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+
 #include "model/datetime.h"
 #include "records/errortext.h"
+#include "records/fileops.h"
 #include "records/measurementstore.h"
 #include "records/subjectedit.h"
 
@@ -76,7 +82,7 @@ void RecordsSession::MeasurementListFocused() {
     view_.ShowFocusedList(true);
 }
 
-void RecordsSession::ListMeasurementsOfCurrent() {
+void RecordsSession::ListMeasurementsOfCurrent(std::int64_t keepMkey) {
     const SubjectRecord* s = nullptr;
     try {
         s = list_.Current();
@@ -86,6 +92,9 @@ void RecordsSession::ListMeasurementsOfCurrent() {
         ReportError(e);
     }
     current_ = rows_.empty() ? -1 : 0;
+    for (std::size_t i = 0; keepMkey != 0 && i < rows_.size(); ++i) {
+        if (rows_[i].MKEY == keepMkey) current_ = static_cast<int>(i);
+    }
     view_.ShowMeasurementList(rows_, s ? s->DBirth : 0.0, current_);
     ShowCurrentMeasurement();
 }
@@ -217,6 +226,101 @@ void RecordsSession::ManualEntryClosed(std::int64_t subjectKey) {
     }
     ShowCount();
     view_.FocusList(true);
+}
+
+const SubjectRecord* RecordsSession::SubjectOnDisplay() {
+    try {
+        return list_.Current();
+    } catch (const DatabaseError&) {
+        return nullptr;
+    }
+}
+
+bool RecordsSession::HistoryAvailable() {
+    return context_.openHistory && SubjectOnDisplay() != nullptr;
+}
+
+void RecordsSession::OpenHistory() {
+    if (!context_.openHistory) return;
+    const SubjectRecord* s = SubjectOnDisplay();
+    if (!s) return;
+    const std::string number = s->CustNo;
+    const MeasurementRow* before = CurrentMeasurement();
+    const std::int64_t mkey = before ? before->MKEY : 0;
+    if (context_.openHistory(number)) loaded_ = true;
+    // Notes written in the analysis of a visit show at once; the row stays marked.
+    ListMeasurementsOfCurrent(mkey);
+}
+
+namespace {
+
+// Characters no file name may hold on either platform become "_".
+std::string FileNamePart(std::string_view text) {
+    std::string part;
+    for (char c : TrimBlanks(text)) {
+        const bool bad = static_cast<unsigned char>(c) < 0x20 ||
+                         std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos;
+        part += bad ? '_' : c;
+    }
+    return part;
+}
+
+}  // namespace
+
+std::string RecordsSession::DefaultCsvName(bool allSubjects) {
+    const CalendarDateTime today = DecodeDateTime(context_.Now());
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d%02d%02d", today.year, today.month, today.day);
+    std::string name = "全部受测者";
+    if (!allSubjects) {
+        if (const SubjectRecord* s = SubjectOnDisplay()) {
+            name = FileNamePart(s->CustNo);
+            const std::string person = FileNamePart(s->Name);
+            if (!person.empty()) name += "_" + person;
+        }
+    }
+    return name + "_" + date + ".csv";
+}
+
+std::optional<int> RecordsSession::ExportCsv(bool allSubjects, const std::filesystem::path& file) {
+    if (!context_.writeMeasurementsCsv || file.empty()) return std::nullopt;
+    const SubjectRecord* subject = nullptr;
+    if (!allSubjects) {
+        subject = SubjectOnDisplay();
+        if (!subject) return std::nullopt;
+    }
+    std::filesystem::path temp = file;
+    temp += ".part";
+    std::error_code ignored;
+    auto cannotWrite = [&] {
+        std::filesystem::remove(temp, ignored);
+        context_.Tone(1);
+        context_.messages.ShowMessage(kInformImportant, "CSV文件无法写入：" + file.string());
+        return std::nullopt;
+    };
+    int rows = 0;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return cannotWrite();
+        try {
+            rows = context_.writeMeasurementsCsv(out, subject);
+        } catch (const DatabaseError& e) {
+            out.close();
+            std::filesystem::remove(temp, ignored);
+            ReportError(e);
+            return std::nullopt;
+        } catch (const std::exception&) {
+            return cannotWrite();
+        }
+        out.flush();
+        if (!out) return cannotWrite();
+        out.close();
+        if (out.fail()) return cannotWrite();
+    }
+    if (!RenameReplacing(temp, file)) return cannotWrite();
+    context_.messages.ShowMessage(kInformInquiry, "已导出 " + std::to_string(rows) +
+                                                      " 笔检测资料到：\n" + file.string());
+    return rows;
 }
 
 void RecordsSession::ReportError(const DatabaseError& e) {

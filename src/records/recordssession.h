@@ -11,6 +11,7 @@
 // embeds the same list widgets.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,8 +76,32 @@ public:
     // latest-measurement date are read again.
     void ManualEntryClosed(std::int64_t subjectKey);
 
+    // The subject on display (the subject list's current row); null when there is none.
+    const SubjectRecord* SubjectOnDisplay();
+    // "趋势分析" works with a subject on display and a history to open.
+    bool HistoryAvailable();
+    // "趋势分析": the course over visits of the subject on display. A visit opened from it
+    // is the current measurement afterwards: the window counts as having loaded one, but
+    // stays open.
+    void OpenHistory();
+
+    // "导出CSV" works whenever the export is there, even on an empty database (the file
+    // then holds the header row only).
+    bool CsvExportAvailable() const { return static_cast<bool>(context_.writeMeasurementsCsv); }
+    // The name the save dialog suggests: the subject's number and name, or all subjects,
+    // with today's date, without characters a file name cannot hold.
+    std::string DefaultCsvName(bool allSubjects);
+    // Writes the measurements of the subject on display, or of all subjects, into the
+    // file. The text goes under a temporary name beside it and replaces the file only once
+    // complete, so a failure leaves a file that was there as it was. A failure ends with
+    // the message window; success tells how many measurements were written. Returns that
+    // number, none on failure.
+    std::optional<int> ExportCsv(bool allSubjects, const std::filesystem::path& file);
+
 private:
-    void ListMeasurementsOfCurrent();
+    // Lists the current subject's measurements and marks the first row, or the row of
+    // keepMkey when it is among them.
+    void ListMeasurementsOfCurrent(std::int64_t keepMkey = 0);
     void ShowCurrentMeasurement();
     void ShowCount();
     void ReportError(const DatabaseError& e);

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "records/schema.h"
 #include "records/subjectedit.h"
 #include "support/scriptedmessages.h"
+#include "testutil.h"
 
 namespace olva::records {
 namespace {
@@ -77,7 +81,7 @@ protected:
     MeasurementRecord record;
     CurrentSubject subject;
     SubjectSortState sort;  // by number
-    test::ScriptedMessages messages;
+    ::olva::test::ScriptedMessages messages;
     RecordsContext context;
     RecordingRecordsView view;
 };
@@ -361,6 +365,165 @@ TEST_F(RecordsSessionTest, SaveAfterAnAbandonedEditorGoesBackToTheRowItStoodOn) 
     session.SubjectEditorClosed(false, "", 0);
     EXPECT_TRUE(save.store);
     EXPECT_FALSE(save.search);
+}
+
+TEST_F(RecordsSessionTest, HistoryNeedsASubjectOnDisplayAndGetsItsStoredNumber) {
+    struct Case {
+        bool subject;
+        bool hook;
+        bool available;
+    };
+    const Case cases[] = {
+        {true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+    for (const Case& c : cases) {
+        db = Database::InMemory();
+        CreateSchema(*db, FileLayout::kMain);
+        RecordsContext here{*db, record, subject, sort, messages, TableOrder(), {}, {}, {}};
+        std::vector<std::string> asked;
+        if (c.hook) {
+            here.openHistory = [&asked](const std::string& number) {
+                asked.push_back(number);
+                return false;
+            };
+        }
+        if (c.subject) Add("Ab 7");
+        RecordsSession session(here, view, false);
+        session.Open();
+        EXPECT_EQ(session.HistoryAvailable(), c.available) << c.subject << c.hook;
+        session.OpenHistory();
+        EXPECT_EQ(asked, c.available ? std::vector<std::string>{"Ab 7"} : std::vector<std::string>{});
+        EXPECT_FALSE(session.Loaded());
+    }
+}
+
+// A visit opened from the history becomes the current measurement: the window counts as
+// having loaded one but stays open, with its lists read again and the marked row kept.
+TEST_F(RecordsSessionTest, AVisitOpenedFromTheHistoryCountsAsLoaded) {
+    const std::int64_t a = Add("A");
+    const std::int64_t older = Measure(a, 45000);
+    Measure(a, 45100);
+    context.openHistory = [this, older](const std::string&) {
+        WriteMeasurementNotes(*db, older, "写于分析");
+        return true;
+    };
+    RecordsSession session(context, view, true);
+    session.Open();
+    session.MeasurementMoved(1);
+    session.OpenHistory();
+    EXPECT_TRUE(session.Loaded());
+    EXPECT_FALSE(view.closed);
+    ASSERT_NE(session.CurrentMeasurement(), nullptr);
+    EXPECT_EQ(session.CurrentMeasurement()->MKEY, older);
+    EXPECT_EQ(session.CurrentMeasurement()->MEMO1, "写于分析");
+    EXPECT_EQ(view.current, 1);
+}
+
+TEST_F(RecordsSessionTest, SuggestedCsvNamesHoldNoCharacterAFileNameCannot) {
+    struct Case {
+        std::string number;
+        std::string name;
+        bool all;
+        std::string expected;
+    };
+    const std::string day = "20251209";
+    const Case cases[] = {
+        {"A1", "王五", false, "A1_王五_" + day + ".csv"},
+        {"A1", "王五", true, "全部受测者_" + day + ".csv"},
+        {"a/b\\c:d*e?f", "x\"y<z>|", false, "a_b_c_d_e_f_x_y_z___" + day + ".csv"},
+        {"B2  ", "", false, "B2_" + day + ".csv"},
+    };
+    for (const Case& c : cases) {
+        db = Database::InMemory();
+        CreateSchema(*db, FileLayout::kMain);
+        RecordsContext here{*db, record, subject, sort, messages, TableOrder(), {}, [] { return kNow; }, {}};
+        SubjectFields f;
+        f.CustNo = c.number;
+        f.Name = c.name;
+        ASSERT_EQ(AddSubject(*db, f).status, SubjectSaveStatus::kSaved);
+        RecordsSession session(here, view, false);
+        session.Open();
+        EXPECT_EQ(session.DefaultCsvName(c.all), c.expected) << c.number;
+    }
+}
+
+class CsvExportTest : public RecordsSessionTest {
+protected:
+    CsvExportTest() {
+        Measure(Add("A"), 45000);
+        Measure(Add("B"), 45000);
+        context.writeMeasurementsCsv = [this](std::ostream& out, const SubjectRecord* s) {
+            scopes.push_back(s ? s->CustNo : "*");
+            out << "CustNo\r\n";
+            if (failWith) throw *failWith;
+            return s ? 1 : 2;
+        };
+    }
+    static std::string Read(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    test::TempFolder folder;
+    std::vector<std::string> scopes;
+    std::optional<DatabaseError> failWith;
+};
+
+TEST_F(CsvExportTest, WritesTheSubjectOnDisplayOrEveryoneAndTellsTheCount) {
+    RecordsSession session(context, view, false);
+    session.Open();
+    EXPECT_TRUE(session.CsvExportAvailable());
+    EXPECT_EQ(session.ExportCsv(false, folder / "one.csv"), 1);
+    EXPECT_EQ(session.ExportCsv(true, folder / "all.csv"), 2);
+    EXPECT_EQ(scopes, (std::vector<std::string>{"A", "*"}));
+    EXPECT_EQ(Read(folder / "all.csv"), "CustNo\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "all.csv.part"));
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0], std::make_pair(4, "已导出 1 笔检测资料到：\n" + (folder / "one.csv").string()));
+    EXPECT_EQ(messages.shown[1], std::make_pair(4, "已导出 2 笔检测资料到：\n" + (folder / "all.csv").string()));
+}
+
+// A failure ends with the message, leaves a file that was there as it was and no
+// temporary file behind.
+TEST_F(CsvExportTest, AFailureLeavesTheOldFileAndTellsWhy) {
+    struct Case {
+        const char* what;
+        bool locked;
+        std::string folderName;  // the file goes there; a missing folder cannot be written
+        std::string message;
+    };
+    const Case cases[] = {
+        {"database locked", true, "", "另一个程序使用"},
+        {"folder missing", false, "missing", "CSV文件无法写入："},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path dir = c.folderName.empty() ? folder.Path() : folder / c.folderName;
+        const std::filesystem::path file = dir / "old.csv";
+        if (c.folderName.empty()) std::ofstream(file, std::ios::binary) << "before";
+        failWith.reset();
+        if (c.locked) failWith = DatabaseError("database is locked", 5);
+        messages.shown.clear();
+        RecordsSession session(context, view, false);
+        session.Open();
+        EXPECT_EQ(session.ExportCsv(true, file), std::nullopt) << c.what;
+        ASSERT_EQ(messages.shown.size(), 1u) << c.what;
+        EXPECT_EQ(messages.shown[0].first, 6) << c.what;
+        EXPECT_NE(messages.shown[0].second.find(c.message), std::string::npos)
+            << c.what << ": " << messages.shown[0].second;
+        if (c.folderName.empty()) EXPECT_EQ(Read(file), "before") << c.what;
+        EXPECT_FALSE(std::filesystem::exists(dir / "old.csv.part")) << c.what;
+    }
+}
+
+TEST_F(CsvExportTest, WithoutTheExportNothingIsWritten) {
+    context.writeMeasurementsCsv = {};
+    RecordsSession session(context, view, false);
+    session.Open();
+    EXPECT_FALSE(session.CsvExportAvailable());
+    EXPECT_EQ(session.ExportCsv(true, folder / "x.csv"), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(folder / "x.csv"));
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace

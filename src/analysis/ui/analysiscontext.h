@@ -4,8 +4,10 @@
 // settings with the meridian model, what the window remembers between visits, the
 // message window and the instrument's tone.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "analysis/session/analysischoices.h"
@@ -46,6 +48,10 @@ struct AnalysisContext {
     // The knowledge base "olvaCn.mdb" whose texts pages 3 to 5 show; none leaves the
     // panels empty.
     records::Database* knowledge = nullptr;
+    // Opens the course over visits of the subject with that number (as stored) and returns
+    // the MKEY of a visit chosen there to be shown here instead, none when it was closed
+    // without. Empty hides "趋势分析".
+    std::function<std::optional<std::int64_t>(const std::string& custNo)> openHistory = {};
 
     double Now() const;
     void Tone(int kind) const {

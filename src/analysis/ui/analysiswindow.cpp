@@ -120,6 +120,8 @@ AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
     }
     connect(print_->PrintButton(), &QPushButton::clicked, this, &AnalysisWindow::PrintReport);
     connect(print_->PdfButton(), &QPushButton::clicked, this, &AnalysisWindow::ExportPdf);
+    connect(body_->HistoryButton(), &QPushButton::clicked, this, &AnalysisWindow::OpenHistory);
+    body_->HistoryButton()->setVisible(static_cast<bool>(context.openHistory));
     connect(treatment_, &QPlainTextEdit::textChanged, this,
             [this] { session_.EditTreatmentRecord(StdStr(treatment_->toPlainText())); });
 
@@ -153,6 +155,7 @@ void AnalysisWindow::Open() {
         ReportDatabaseError(e);
     }
     FillRecordLists();
+    body_->HistoryButton()->setEnabled(session_.HasSubject() && context_.openHistory);
     if (!listed) {
         body_->Records()->setEnabled(false);
         charts_->SetRecordListEnabled(false);
@@ -192,6 +195,24 @@ void AnalysisWindow::FillRecordLists() {
         list->setEnabled(enabled);
     }
     charts_->SetRecordListEnabled(enabled);
+}
+
+void AnalysisWindow::OpenHistory() {
+    if (!context_.openHistory || !session_.HasSubject()) return;
+    const std::string number = session_.Subject().CustNo;
+    if (const std::optional<std::int64_t> mkey = context_.openHistory(number)) {
+        ShowStoredMeasurement(*mkey);
+    }
+}
+
+bool AnalysisWindow::ShowStoredMeasurement(std::int64_t mkey) {
+    const std::vector<records::MeasurementRow>& rows = session_.Rows();
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (rows[row].MKEY != mkey) continue;
+        RecordChosen(static_cast<int>(row));
+        return session_.ShownRow() == static_cast<int>(row);
+    }
+    return false;
 }
 
 void AnalysisWindow::ShowRecord() {

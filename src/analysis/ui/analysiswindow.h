@@ -65,6 +65,9 @@ public:
     void SetPdfFileChooser(std::function<QString(const QString&)> chooser) {
         pdfFileChooser_ = std::move(chooser);
     }
+    // Shows the subject's stored measurement with that MKEY, as choosing it in the record
+    // list does; false when it is not among them or not complete.
+    bool ShowStoredMeasurement(std::int64_t mkey);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -89,6 +92,7 @@ private:
     void ReportDatabaseError(const std::exception& error);
     void PrintReport();
     void ExportPdf();
+    void OpenHistory();
     // The matching programmes and the knowledge base the text pages print.
     std::vector<ReportProgramme> ReportProgrammes() const;
     KnowledgeTexts* ReportKnowledge() const;

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "analysis/ui/balancetablepanel.h"
@@ -54,6 +55,11 @@ BodyConditionPage::BodyConditionPage(QWidget* parent) : QWidget(parent) {
     auto* right = new QVBoxLayout;
     right->addWidget(balances_);
     right->addWidget(records_, 1);
+    // The subject's course over all its visits, beside the list of them.
+    history_ = new QPushButton("趋势分析", this);
+    history_->setAutoDefault(false);
+    history_->setMinimumHeight(30);
+    right->addWidget(history_);
 
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);

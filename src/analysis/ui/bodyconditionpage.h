@@ -12,6 +12,7 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 
 namespace olva {
 
@@ -41,6 +42,8 @@ public:
     int BalanceFigureMode() const;
 
     RecordListView* Records() const { return records_; }
+    // "趋势分析" under the record list.
+    QPushButton* HistoryButton() const { return history_; }
     ValueTablePanel* Values() const { return values_; }
     BalanceTablePanel* Balances() const { return balances_; }
     Lamp* LowEnergyLamp() const { return lamp_; }
@@ -77,6 +80,7 @@ private:
     ValueTablePanel* values_ = nullptr;
     BalanceTablePanel* balances_ = nullptr;
     RecordListView* records_ = nullptr;
+    QPushButton* history_ = nullptr;
     EnergyIndices indices_;
 };
 

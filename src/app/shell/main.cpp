@@ -4,14 +4,20 @@
 //
 // --simulate plugs a simulated instrument with a virtual subject in at start (F12 pulls
 // it out and plugs it in again); --startup-timing prints how long the start took.
+//
+// Each feature of the main window has one opener below; each fills its window's context
+// member by member from the program's shared parts.
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScreen>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,6 +32,8 @@
 #include "app/ui/launchexternal.h"
 #include "app/ui/messagewindow.h"
 #include "app/ui/settingswindow.h"
+#include "compare/ui/comparetwowindow.h"
+#include "compare/ui/multicomparewindow.h"
 #include "device/hid/hidapiplatform.h"
 #include "device/sim/demonstration.h"
 #include "device/sim/simulatedplatform.h"
@@ -34,19 +42,16 @@
 #include "measuring/ui/measuringwindow.h"
 #include "model/datetime.h"
 #include "programmes/ui/programmeeditorwindow.h"
+#include "records/backups.h"
 #include "records/datafolder.h"
 #include "records/datafolderlock.h"
+#include "records/ui/backupwindow.h"
 #include "records/ui/manualentrywindow.h"
 #include "records/ui/recordsentry.h"
-#include "compare/ui/comparetwowindow.h"
-#include "compare/ui/multicomparewindow.h"
 #include "records/ui/recordswindow.h"
-#include "widgets/qtformat.h"
-#include "widgets/filedialogs.h"
-#include "records/ui/backupwindow.h"
 #include "records/ui/transferwindow.h"
-#include "records/backups.h"
-#include "model/datetime.h"
+#include "widgets/filedialogs.h"
+#include "widgets/qtformat.h"
 
 namespace {
 
@@ -61,6 +66,353 @@ int Usage(std::FILE* to) {
     return to == stdout ? 0 : 2;
 }
 
+// The command line; on an unknown option or a help request, the exit code instead.
+std::optional<Options> ReadOptions(int& exitCode) {
+    Options options;
+    std::vector<std::string> args;
+    for (const QString& argument : QApplication::arguments().mid(1))
+        args.push_back(argument.toStdString());
+    try {
+        options.dataFolder =
+            olva::records::DataDirArgument(args).value_or(olva::records::DefaultDataFolder());
+    } catch (const std::invalid_argument&) {
+        exitCode = Usage(stderr);
+        return std::nullopt;
+    }
+    for (const std::string& arg : olva::records::WithoutDataDirArgument(args)) {
+        if (arg == "--simulate") {
+            options.simulate = true;
+        } else if (arg == "--startup-timing") {
+            options.startupTiming = true;
+        } else if (arg == "--help" || arg == "-h") {
+            exitCode = Usage(stdout);
+            return std::nullopt;
+        } else {
+            std::fprintf(stderr, "olva: unknown option '%s'\n", arg.c_str());
+            exitCode = Usage(stderr);
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+// The transport to the instrument: the system's USB devices, or with --simulate a
+// simulated instrument plugged in at start.
+struct ProgramPlatform {
+    std::unique_ptr<olva::HidPlatform> platform;
+    // Set when the system's devices are used: it wakes the event pump.
+    olva::SystemHidPlatform* system = nullptr;
+    // Set with --simulate: the platform and the slot of its instrument.
+    olva::SimulatedPlatform* simulated = nullptr;
+    int simulatedSlot = -1;
+};
+
+ProgramPlatform MakePlatform(const Options& options, olva::Clock& clock) {
+    ProgramPlatform made;
+    if (options.simulate) {
+        auto simulated = std::make_unique<olva::SimulatedPlatform>(clock);
+        std::shared_ptr<olva::SimulatedInstrument> instrument = olva::DemonstrationInstrument();
+        instrument->SetMeasurementCounter(12345);
+        // Its trims are a little off, so a calibration has something to tune.
+        instrument->SetTunedTrims(0x25, 0x28);
+        made.simulatedSlot = simulated->Plug(instrument);
+        made.simulated = simulated.get();
+        made.platform = std::move(simulated);
+    } else if (auto system = olva::CreateSystemHidPlatform()) {
+        made.system = system.get();
+        made.platform = std::move(system);
+    } else {
+        // Built without hidapi: the program runs offline.
+        made.platform = std::make_unique<olva::SimulatedPlatform>(clock);
+    }
+    return made;
+}
+
+// F12 pulls the simulated instrument out and plugs it in again.
+std::function<void()> PlugToggle(olva::SimulatedPlatform* simulated, int slot) {
+    return [simulated, slot] {
+        if (simulated->IsPlugged(slot)) {
+            simulated->Unplug(slot);
+        } else {
+            simulated->Replug(slot);
+        }
+        simulated->Poll();
+    };
+}
+
+// What every feature opener works with; main() owns all of it for the program's life.
+struct Program {
+    olva::CoreBackend& backend;
+    olva::MessagePresenter& messages;
+    olva::Clock& clock;
+    olva::EventPump& pump;
+    const Options& options;
+
+    std::function<void(int)> Tone() const {
+        return [&b = backend](int kind) { b.PlayTone(kind); };
+    }
+    std::function<void()> SaveSettings() const {
+        return [&b = backend] { b.SaveCurrentSettings(); };
+    }
+};
+
+void Launch(const std::string& program, const std::string& parameter) {
+    olva::LaunchExternal(program, parameter);
+}
+
+void OpenSettings(const Program& program, QWidget* parent) {
+    olva::SettingsWindow settings(program.backend.CurrentSettings(), program.options.dataFolder,
+                                  program.messages, parent, Launch);
+    settings.exec();
+    program.backend.ReloadMeridianModel();
+}
+
+// The records windows over the main database, opened from the main window or from the
+// measuring window; a new or loaded measurement sends the analysis back to its first page.
+olva::records::RecordsContext RecordsContextFor(const Program& program,
+                                                olva::records::Database& db) {
+    olva::ProgramState& state = program.backend.State();
+    const olva::DisplayOrder& order = program.backend.Meridians().Order();
+    auto resetView = [&state] { state.analysis.ResetForNewMeasurement(); };
+    return {
+        .db = db,
+        .record = state.record,
+        .subject = state.subject,
+        .sort = state.sort,
+        .messages = program.messages,
+        .order = order,
+        .playTone = program.Tone(),
+        .now = {},  // the real date-time, as everywhere in the program
+        .manualEntry = olva::records::ManualEntryHook(
+            db,
+            {.messages = program.messages, .order = order, .now = {}, .resetViewState = resetView}),
+    };
+}
+
+void OpenRecords(const Program& program, QWidget* parent) {
+    olva::records::Database* db = program.backend.MainDatabase();
+    if (!db) return;
+    olva::records::RecordsContext context = RecordsContextFor(program, *db);
+    olva::records::OpenRecordsWindow(parent, context, olva::records::RecordsOpener::kMainWindow);
+}
+
+// The comparisons over the main database, with the coefficients and organisation lines
+// in force.
+olva::compare::CompareContext CompareContextFor(const Program& program,
+                                                olva::records::RecordsContext& records) {
+    const olva::Settings& settings = program.backend.CurrentSettings();
+    return {
+        .records = records,
+        .coefficients = program.backend.Meridians().Coefficients(),
+        .organisationLine1 = settings.userLine1,
+        .organisationLine2 = settings.userLine2,
+    };
+}
+
+void OpenMultiCompare(const Program& program, QWidget* parent) {
+    olva::records::Database* db = program.backend.MainDatabase();
+    if (!db) return;
+    olva::records::RecordsContext records = RecordsContextFor(program, *db);
+    olva::compare::CompareContext context = CompareContextFor(program, records);
+    olva::compare::OpenMultiCompareWindow(parent, context,
+                                          program.backend.State().compareSelection);
+}
+
+// The analysis window for the current measurement over the main database `db`.
+olva::AnalysisContext AnalysisContextFor(const Program& program, olva::records::Database& db) {
+    olva::ProgramState& state = program.backend.State();
+    return {
+        .db = db,
+        .record = state.record,
+        .subject = state.subject,
+        .settings = program.backend.CurrentSettings(),
+        .meridians = program.backend.Meridians(),
+        .choices = state.analysis,
+        .messages = program.messages,
+        .playTone = program.Tone(),
+        .now = {},
+        .saveSettings = program.SaveSettings(),
+        .pictureFolder = program.options.dataFolder,
+        .maker = program.backend.MakerProgrammes(),
+        .launch = Launch,
+        .knowledge = program.backend.KnowledgeBase(),
+    };
+}
+
+// Opens the analysis window modally for the current measurement; false when there is
+// nothing to analyse.
+bool OpenAnalysis(const Program& program, QWidget* parent, olva::records::Database& db) {
+    olva::AnalysisContext context = AnalysisContextFor(program, db);
+    return olva::OpenAnalysisWindow(parent, context);
+}
+
+// The measuring window; without a main database its save, records, analysis and
+// comparison buttons stay disabled.
+void OpenMeasuring(const Program& program, QWidget* parent) {
+    olva::ProgramState& state = program.backend.State();
+    std::optional<olva::records::RecordsContext> records;
+    std::function<void()> analysis;
+    std::function<void()> compare;
+    if (olva::records::Database* db = program.backend.MainDatabase()) {
+        records.emplace(RecordsContextFor(program, *db));
+        compare = [&program, &records, parent] {
+            olva::compare::CompareContext context = CompareContextFor(program, *records);
+            olva::compare::OpenCompareTwoWindow(parent, context);
+        };
+        analysis = [&program, db, parent] { OpenAnalysis(program, parent, *db); };
+    }
+    olva::measuring::OpenMeasuringWindow(
+        parent, {
+                    .session =
+                        {
+                            .link = program.backend.Link(),
+                            .connection = program.backend.Connection(),
+                            .clock = program.clock,
+                            .pump = program.pump,
+                            .messages = program.messages,
+                            .meridians = program.backend.Meridians(),
+                            .record = state.record,
+                            .subject = state.subject,
+                            .pointsSinceCounterAdvanced = state.pointsSinceCounterAdvanced,
+                            .resetViewState = [&state] { state.analysis.ResetForNewMeasurement(); },
+                            .now = {},
+                        },
+                    .settings = program.backend.CurrentSettings(),
+                    .saveSettings = program.SaveSettings(),
+                    .dataFolder = program.options.dataFolder,
+                    .records = records ? &*records : nullptr,
+                    .analysis = analysis,
+                    .compare = compare,
+                });
+}
+
+// "经络解说": the meridian explanation browser over the knowledge base.
+void OpenExplanation(const Program& program, QWidget* parent) {
+    olva::records::Database* knowledge = program.backend.KnowledgeBase();
+    if (!knowledge) return;
+    olva::ExplanationContext context{
+        .knowledge = *knowledge,
+        .messages = program.messages,
+        .playTone = program.Tone(),
+    };
+    olva::OpenExplanationWindow(parent, context);
+}
+
+// The user's own expert programmes in the main database.
+void OpenProgrammes(const Program& program, QWidget* parent) {
+    olva::records::Database* db = program.backend.MainDatabase();
+    if (!db) return;
+    olva::programmes::OpenProgrammeEditor(parent, {
+                                                      .db = *db,
+                                                      .messages = program.messages,
+                                                      .playTone = program.Tone(),
+                                                      .launch = Launch,
+                                                  });
+}
+
+void OpenCalibration(const Program& program, QWidget* parent) {
+    olva::measuring::OpenCalibrationWindow(
+        parent, {
+                    .link = program.backend.Link(),
+                    .connection = program.backend.Connection(),
+                    .clock = program.clock,
+                    .pump = program.pump,
+                    .messages = program.messages,
+                    .settings = program.backend.CurrentSettings(),
+                    .saveSettings = program.SaveSettings(),
+                    .today = [] { return olva::S(olva::ShortDateText(olva::NowDateTime())); },
+                });
+}
+
+void OpenLocator(const Program& program, QWidget* parent) {
+    olva::measuring::OpenLocatorWindow(parent, {
+                                                   .link = program.backend.Link(),
+                                                   .connection = program.backend.Connection(),
+                                                   .clock = program.clock,
+                                                   .pump = program.pump,
+                                                   .settings = program.backend.CurrentSettings(),
+                                                   .saveSettings = program.SaveSettings(),
+                                               });
+}
+
+// Import and export through the transfer database.
+void OpenTransfer(const Program& program, QWidget* parent) {
+    olva::records::Database* db = program.backend.MainDatabase();
+    if (!db) return;
+    olva::records::OpenTransferWindow(
+        parent, {
+                    .db = *db,
+                    .dataFolder = program.options.dataFolder,
+                    .messages = program.messages,
+                    .playTone = program.Tone(),
+                    .pumpEvents = [&pump = program.pump] { pump.ProcessEvents(); },
+                });
+}
+
+// Backups of the main database.
+void OpenBackup(const Program& program, QWidget* parent) {
+    olva::records::Database* db = program.backend.MainDatabase();
+    if (!db) return;
+    olva::ProgramState& state = program.backend.State();
+    olva::records::OpenBackupWindow(parent, {
+                                                .db = *db,
+                                                .dataFolder = program.options.dataFolder,
+                                                .messages = program.messages,
+                                                .playTone = program.Tone(),
+                                                // The loaded measurement and subject belonged
+                                                // to the replaced content.
+                                                .afterRestore =
+                                                    [&state] {
+                                                        state.record.MKEY = 0;
+                                                        state.subject = olva::CurrentSubject{};
+                                                    },
+                                                .now = {},
+                                            });
+}
+
+// The first start of each day backs the main database up; a failure is reported and the
+// program goes on.
+void BackUpIfDue(const Program& program, bool ready) {
+    olva::records::Database* db = program.backend.MainDatabase();
+    if (!ready || !db) return;
+    try {
+        olva::records::WriteDailyBackupIfDue(*db, program.options.dataFolder, olva::NowDateTime());
+    } catch (const std::exception& e) {
+        program.messages.ShowMessage(
+            olva::kInformAttention,
+            std::string("今天的数据库备份无法写入，系统照常运行。\n") + e.what());
+    }
+}
+
+void PrintStartupTiming(olva::CoreBackend& backend, const QElapsedTimer& sinceStart, bool ready) {
+    const qint64 total = sinceStart.elapsed();
+    const qint64 fixed = backend.FixedStartupMs();
+    std::printf(
+        "startup: ready=%d total=%lld ms, instrument check and fade=%lld ms, "
+        "rest (to enabled toolbar)=%lld ms, database start-up=%lld ms\n",
+        ready ? 1 : 0, static_cast<long long>(total), static_cast<long long>(fixed),
+        static_cast<long long>(total - fixed), static_cast<long long>(backend.DatabaseStartupMs()));
+    std::fflush(stdout);
+}
+
+// Each button of the main window to its opener.
+void RegisterFeatures(olva::MainWindow& window, const Program& program) {
+    auto add = [&window, &program](olva::Feature feature, void (*open)(const Program&, QWidget*)) {
+        window.SetFeatureOpener(feature,
+                                [&program, open](QWidget* parent) { open(program, parent); });
+    };
+    add(olva::Feature::kSettings, OpenSettings);
+    add(olva::Feature::kRecords, OpenRecords);
+    add(olva::Feature::kMultiCompare, OpenMultiCompare);
+    add(olva::Feature::kMeasure, OpenMeasuring);
+    add(olva::Feature::kExplanation, OpenExplanation);
+    add(olva::Feature::kProgrammes, OpenProgrammes);
+    add(olva::Feature::kCalibration, OpenCalibration);
+    add(olva::Feature::kLocator, OpenLocator);
+    add(olva::Feature::kTransfer, OpenTransfer);
+    add(olva::Feature::kBackup, OpenBackup);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,28 +423,10 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(olva::ProgramIcon());
     olva::InstallQtChineseTexts(app);
 
-    Options options;
-    std::vector<std::string> args;
-    for (const QString& argument : QApplication::arguments().mid(1))
-        args.push_back(argument.toStdString());
-    try {
-        options.dataFolder =
-            olva::records::DataDirArgument(args).value_or(olva::records::DefaultDataFolder());
-    } catch (const std::invalid_argument&) {
-        return Usage(stderr);
-    }
-    for (const std::string& arg : olva::records::WithoutDataDirArgument(args)) {
-        if (arg == "--simulate") {
-            options.simulate = true;
-        } else if (arg == "--startup-timing") {
-            options.startupTiming = true;
-        } else if (arg == "--help" || arg == "-h") {
-            return Usage(stdout);
-        } else {
-            std::fprintf(stderr, "olva: unknown option '%s'\n", arg.c_str());
-            return Usage(stderr);
-        }
-    }
+    int exitCode = 0;
+    const std::optional<Options> read = ReadOptions(exitCode);
+    if (!read) return exitCode;
+    const Options& options = *read;
     // One program per data folder, before any file in it is touched. The lock goes with the
     // process, so one left by a program that crashed is taken over.
     std::string lockError;
@@ -107,219 +441,40 @@ int main(int argc, char** argv) {
     olva::records::CopyShippedFiles(olva::records::ShippedDataFolder(), options.dataFolder);
 
     olva::SteadyClock clock;
-    std::unique_ptr<olva::HidPlatform> platform;
-    std::shared_ptr<olva::SimulatedInstrument> instrument;
-    int simulatedSlot = -1;
-    olva::SystemHidPlatform* systemPlatform = nullptr;
-    if (options.simulate) {
-        auto simulated = std::make_unique<olva::SimulatedPlatform>(clock);
-        instrument = olva::DemonstrationInstrument();
-        instrument->SetMeasurementCounter(12345);
-        // Its trims are a little off, so a calibration has something to tune.
-        instrument->SetTunedTrims(0x25, 0x28);
-        simulatedSlot = simulated->Plug(instrument);
-        platform = std::move(simulated);
-    } else if (auto system = olva::CreateSystemHidPlatform()) {
-        systemPlatform = system.get();
-        platform = std::move(system);
-    } else {
-        // Built without hidapi: the program runs offline.
-        platform = std::make_unique<olva::SimulatedPlatform>(clock);
-    }
-
-    olva::QtEventPump pump(*platform);
-    if (systemPlatform) systemPlatform->SetWakeCallback([&pump] { pump.Wake(); });
+    ProgramPlatform platform = MakePlatform(options, clock);
+    olva::QtEventPump pump(*platform.platform);
+    if (platform.system) platform.system->SetWakeCallback([&pump] { pump.Wake(); });
     pump.StartIdlePolling(100);
 
     olva::MessageWindow messages;
     olva::TrayNotifier tray;
-    olva::CoreBackend backend({*platform, clock, pump, tray, messages, options.dataFolder});
-    if (options.simulate) {
-        auto* simulated = static_cast<olva::SimulatedPlatform*>(platform.get());
-        backend.SetPlugToggle([simulated, simulatedSlot] {
-            if (simulated->IsPlugged(simulatedSlot)) {
-                simulated->Unplug(simulatedSlot);
-            } else {
-                simulated->Replug(simulatedSlot);
-            }
-            simulated->Poll();
-        });
-    }
+    olva::CoreBackend backend({
+        .platform = *platform.platform,
+        .clock = clock,
+        .pump = pump,
+        .notifier = tray,
+        .messages = messages,
+        .dataFolder = options.dataFolder,
+    });
+    if (platform.simulated)
+        backend.SetPlugToggle(PlugToggle(platform.simulated, platform.simulatedSlot));
 
+    const Program program{
+        .backend = backend,
+        .messages = messages,
+        .clock = clock,
+        .pump = pump,
+        .options = options,
+    };
     olva::MainWindow window(backend, messages, tray);
-    window.SetFeatureOpener(olva::Feature::kSettings, [&](QWidget* parent) {
-        olva::SettingsWindow settings(backend.CurrentSettings(), options.dataFolder, messages,
-                                      parent,
-                                      [](const std::string& program, const std::string& parameter) {
-                                          olva::LaunchExternal(program, parameter);
-                                      });
-        settings.exec();
-        backend.ReloadMeridianModel();
-    });
-    // The records windows over the main database, opened from the main window or from the
-    // measuring window; a new or loaded measurement sends the analysis back to its first page.
-    auto recordsContext = [&](olva::records::Database& db) {
-        olva::ProgramState& state = backend.State();
-        return olva::records::RecordsContext{
-            db,
-            state.record,
-            state.subject,
-            state.sort,
-            messages,
-            backend.Meridians().Order(),
-            [&backend](int kind) { backend.PlayTone(kind); },
-            {},
-            olva::records::ManualEntryHook(db,
-                                           {messages, backend.Meridians().Order(), {}, [&state] {
-                                                state.analysis.ResetForNewMeasurement();
-                                            }})};
-    };
-    window.SetFeatureOpener(olva::Feature::kRecords, [&](QWidget* parent) {
-        olva::records::Database* db = backend.MainDatabase();
-        if (!db) return;
-        olva::records::RecordsContext context = recordsContext(*db);
-        olva::records::OpenRecordsWindow(parent, context,
-                                         olva::records::RecordsOpener::kMainWindow);
-    });
-    // The comparisons over the main database, with the coefficients and organisation lines
-    // in force.
-    auto compareContext = [&](olva::records::RecordsContext& records) {
-        const olva::Settings& settings = backend.CurrentSettings();
-        return olva::compare::CompareContext{records, backend.Meridians().Coefficients(),
-                                             settings.userLine1, settings.userLine2};
-    };
-    window.SetFeatureOpener(olva::Feature::kMultiCompare, [&](QWidget* parent) {
-        olva::records::Database* db = backend.MainDatabase();
-        if (!db) return;
-        olva::records::RecordsContext records = recordsContext(*db);
-        olva::compare::CompareContext context = compareContext(records);
-        olva::compare::OpenMultiCompareWindow(parent, context, backend.State().compareSelection);
-    });
-    window.SetFeatureOpener(olva::Feature::kMeasure, [&](QWidget* parent) {
-        olva::ProgramState& state = backend.State();
-        auto resetView = [&state] { state.analysis.ResetForNewMeasurement(); };
-        std::optional<olva::records::RecordsContext> records;
-        std::function<void()> analysis;
-        std::function<void()> compare;
-        if (olva::records::Database* db = backend.MainDatabase()) {
-            records.emplace(recordsContext(*db));
-            compare = [&compareContext, &records, parent] {
-                olva::compare::CompareContext context = compareContext(*records);
-                olva::compare::OpenCompareTwoWindow(parent, context);
-            };
-            analysis = [&backend, &messages, &state, &options, db, parent] {
-                olva::AnalysisContext context{*db,
-                                              state.record,
-                                              state.subject,
-                                              backend.CurrentSettings(),
-                                              backend.Meridians(),
-                                              state.analysis,
-                                              messages,
-                                              [&backend](int kind) { backend.PlayTone(kind); },
-                                              {},
-                                              [&backend] { backend.SaveCurrentSettings(); },
-                                              options.dataFolder};
-                context.knowledge = backend.KnowledgeBase();
-                context.maker = backend.MakerProgrammes();
-                context.launch = [](const std::string& program, const std::string& parameter) {
-                    olva::LaunchExternal(program, parameter);
-                };
-                olva::OpenAnalysisWindow(parent, context);
-            };
-        }
-        olva::measuring::OpenMeasuringWindow(parent, {{backend.Link(),
-                                                       backend.Connection(),
-                                                       clock,
-                                                       pump,
-                                                       messages,
-                                                       backend.Meridians(),
-                                                       state.record,
-                                                       state.subject,
-                                                       state.pointsSinceCounterAdvanced,
-                                                       resetView,
-                                                       {}},
-                                                      backend.CurrentSettings(),
-                                                      [&backend] { backend.SaveCurrentSettings(); },
-                                                      options.dataFolder,
-                                                      records ? &*records : nullptr,
-                                                      analysis,
-                                                      compare});
-    });
-    // "经络解说": the meridian explanation browser over the knowledge base.
-    window.SetFeatureOpener(olva::Feature::kExplanation, [&](QWidget* parent) {
-        olva::records::Database* knowledge = backend.KnowledgeBase();
-        if (!knowledge) return;
-        olva::ExplanationContext context{*knowledge, messages,
-                                         [&backend](int kind) { backend.PlayTone(kind); }};
-        olva::OpenExplanationWindow(parent, context);
-    });
-    // The user's own expert programmes in the main database.
-    window.SetFeatureOpener(olva::Feature::kProgrammes, [&](QWidget* parent) {
-        olva::records::Database* db = backend.MainDatabase();
-        if (!db) return;
-        olva::programmes::OpenProgrammeEditor(
-            parent, {*db, messages, [&backend](int kind) { backend.PlayTone(kind); },
-                     [](const std::string& program, const std::string& parameter) {
-                         olva::LaunchExternal(program, parameter);
-                     }});
-    });
-    window.SetFeatureOpener(olva::Feature::kCalibration, [&](QWidget* parent) {
-        olva::measuring::OpenCalibrationWindow(
-            parent, {backend.Link(), backend.Connection(), clock, pump, messages,
-                     backend.CurrentSettings(), [&backend] { backend.SaveCurrentSettings(); },
-                     [] { return olva::S(olva::ShortDateText(olva::NowDateTime())); }});
-    });
-    window.SetFeatureOpener(olva::Feature::kLocator, [&](QWidget* parent) {
-        olva::measuring::OpenLocatorWindow(
-            parent, {backend.Link(), backend.Connection(), clock, pump, backend.CurrentSettings(),
-                     [&backend] { backend.SaveCurrentSettings(); }});
-    });
-    // Import and export through the transfer database; backups of the main database.
-    window.SetFeatureOpener(olva::Feature::kTransfer, [&](QWidget* parent) {
-        olva::records::Database* db = backend.MainDatabase();
-        if (!db) return;
-        olva::records::OpenTransferWindow(
-            parent, {*db, options.dataFolder, messages,
-                     [&backend](int kind) { backend.PlayTone(kind); },
-                     [&pump] { pump.ProcessEvents(); }});
-    });
-    window.SetFeatureOpener(olva::Feature::kBackup, [&](QWidget* parent) {
-        olva::records::Database* db = backend.MainDatabase();
-        if (!db) return;
-        olva::records::OpenBackupWindow(
-            parent, {*db, options.dataFolder, messages,
-                     [&backend](int kind) { backend.PlayTone(kind); },
-                     [&backend] {
-                         // The loaded measurement and subject belonged to the replaced content.
-                         backend.State().record.MKEY = 0;
-                         backend.State().subject = olva::CurrentSubject{};
-                     },
-                     {}});
-    });
-    // The first start of each day backs the main database up; a failure is reported and the
-    // program goes on.
-    QObject::connect(&window, &olva::MainWindow::StartupFinished, [&](bool ready) {
-        olva::records::Database* db = backend.MainDatabase();
-        if (!ready || !db) return;
-        try {
-            olva::records::WriteDailyBackupIfDue(*db, options.dataFolder, olva::NowDateTime());
-        } catch (const std::exception& e) {
-            messages.ShowMessage(olva::kInformAttention,
-                                 std::string("今天的数据库备份无法写入，系统照常运行。\n") + e.what());
-        }
-    });
+    RegisterFeatures(window, program);
+    QObject::connect(&window, &olva::MainWindow::StartupFinished,
+                     [&program](bool ready) { BackUpIfDue(program, ready); });
     if (options.startupTiming) {
-        QObject::connect(&window, &olva::MainWindow::StartupFinished, [&](bool ready) {
-            const qint64 total = sinceStart.elapsed();
-            const qint64 fixed = backend.FixedStartupMs();
-            std::printf(
-                "startup: ready=%d total=%lld ms, instrument check and fade=%lld ms, "
-                "rest (to enabled toolbar)=%lld ms, database start-up=%lld ms\n",
-                ready ? 1 : 0, static_cast<long long>(total), static_cast<long long>(fixed),
-                static_cast<long long>(total - fixed),
-                static_cast<long long>(backend.DatabaseStartupMs()));
-            std::fflush(stdout);
-        });
+        QObject::connect(&window, &olva::MainWindow::StartupFinished,
+                         [&backend, &sinceStart](bool ready) {
+                             PrintStartupTiming(backend, sinceStart, ready);
+                         });
     }
     // Without a window manager (a bare X server) maximising alone leaves the window small.
     if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());

@@ -1,13 +1,20 @@
 #include "records/ui/recordswindow.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableView>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -56,7 +63,7 @@ RecordsWindow::RecordsWindow(RecordsContext& context, RecordsOpener opener, QWid
 
     const char* captions[kButtonCount] = {"载入资料", "客户新增", "客户修改", "客户删除",
                                           "资料新增", "修改资料", "删除资料", "能量资料",
-                                          "MEMO",     "离  开"};
+                                          "MEMO",     "趋势分析", "导出CSV",  "离  开"};
     auto* buttonColumn = new QVBoxLayout;
     for (const char* caption : captions) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
@@ -101,6 +108,8 @@ RecordsWindow::RecordsWindow(RecordsContext& context, RecordsOpener opener, QWid
             &RecordsWindow::DeleteMeasurement);
     connect(buttons_[kValues], &QPushButton::clicked, this, &RecordsWindow::ToggleValues);
     connect(buttons_[kMemo], &QPushButton::clicked, this, &RecordsWindow::ToggleNotes);
+    connect(buttons_[kHistory], &QPushButton::clicked, this, &RecordsWindow::OpenHistory);
+    connect(buttons_[kExportCsv], &QPushButton::clicked, this, &RecordsWindow::ExportCsv);
     connect(buttons_[kLeave], &QPushButton::clicked, this, &QDialog::reject);
 
     // Opening: every button but the two panel switches and leave waits for a list's focus.
@@ -112,6 +121,7 @@ RecordsWindow::RecordsWindow(RecordsContext& context, RecordsOpener opener, QWid
         context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
     });
     opened_ = session_.Open();
+    ShowSubjectActions();
 }
 
 QLabel* RecordsWindow::CountLabel() const { return panel_->CountLabel(); }
@@ -133,6 +143,15 @@ void RecordsWindow::ShowSubjectList(SubjectListChange change) { panel_->Show(cha
 void RecordsWindow::ShowMeasurementList(const std::vector<MeasurementRow>& rows,
                                         double subjectBirth, int current) {
     measurements_->ShowRows(rows, subjectBirth, current);
+    // Every change of the subject on display lists its measurements again.
+    ShowSubjectActions();
+}
+
+void RecordsWindow::ShowSubjectActions() {
+    // Called while the session opens, before the buttons exist in full.
+    if (buttons_.size() != kButtonCount) return;
+    buttons_[kHistory]->setEnabled(session_.HistoryAvailable());
+    buttons_[kExportCsv]->setEnabled(session_.CsvExportAvailable());
 }
 
 void RecordsWindow::ShowCount(const std::string& text) { panel_->CountLabel()->setText(Q(text)); }
@@ -229,6 +248,69 @@ void RecordsWindow::ManualEntry(int mode) {
     if (!target) return;
     HideWhile(*this, [&] { context_.manualEntry(target->mode, target->subject, target->mkey); });
     session_.ManualEntryClosed(target->subject.rowKey);
+}
+
+void RecordsWindow::OpenHistory() {
+    if (!session_.HistoryAvailable()) return;
+    session_.OpenHistory();
+}
+
+void RecordsWindow::ExportCsv() {
+    if (!session_.CsvExportAvailable()) return;
+    QString subject;
+    if (const SubjectRecord* s = session_.SubjectOnDisplay()) {
+        subject = Q(TrimBlanks(s->Name)).isEmpty()
+                      ? Q(TrimBlanks(s->CustNo))
+                      : QString("%1（%2）").arg(Q(TrimBlanks(s->Name)), Q(TrimBlanks(s->CustNo)));
+    }
+    const std::optional<CsvScope> scope =
+        csvScopeChooser_ ? csvScopeChooser_(subject) : AskCsvScope(subject);
+    if (!scope) return;
+    const bool all = *scope == CsvScope::kAll;
+    if (!all && subject.isEmpty()) return;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    const QString suggested = QDir(folder).filePath(Q(session_.DefaultCsvName(all)));
+    const QString file = csvFileChooser_ ? csvFileChooser_(suggested) : AskCsvFile(suggested);
+    if (file.isEmpty()) return;
+    session_.ExportCsv(all, std::filesystem::path(file.toStdString()));
+}
+
+std::optional<RecordsWindow::CsvScope> RecordsWindow::AskCsvScope(const QString& subject) {
+    QMessageBox box(QMessageBox::Question, "导出CSV",
+                    subject.isEmpty() ? QString("将全部受测者的检测资料导出为CSV文件。")
+                                      : QString("要导出哪些检测资料？\n目前受测者：%1").arg(subject),
+                    QMessageBox::NoButton, this);
+    QPushButton* one = subject.isEmpty() ? nullptr : box.addButton("目前受测者", QMessageBox::AcceptRole);
+    QPushButton* all = box.addButton("全部受测者", QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton("取  消", QMessageBox::RejectRole);
+    box.setDefaultButton(one ? one : all);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (one && box.clickedButton() == one) return CsvScope::kSubject;
+    if (box.clickedButton() == all) return CsvScope::kAll;
+    return std::nullopt;
+}
+
+QString RecordsWindow::AskCsvFile(const QString& suggested) {
+    // The dialog's own texts in Chinese while it is open, when Qt's translation is there.
+    QTranslator translator;
+    const bool translated =
+        translator.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(&translator);
+    QFileDialog dialog(this, "导出CSV", suggested, "CSV 文件 (*.csv)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix("csv");
+    dialog.setLabelText(QFileDialog::LookIn, "保存在：");
+    dialog.setLabelText(QFileDialog::FileName, "文件名：");
+    dialog.setLabelText(QFileDialog::FileType, "保存类型：");
+    dialog.setLabelText(QFileDialog::Accept, "保  存");
+    dialog.setLabelText(QFileDialog::Reject, "取  消");
+    dialog.selectFile(suggested);
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (translated) QCoreApplication::removeTranslator(&translator);
+    return chosen ? dialog.selectedFiles().constFirst() : QString();
 }
 
 }  // namespace olva::records

@@ -4,6 +4,9 @@
 // values panel and a notes panel. A thin view over RecordsSession.
 
 #include <QDialog>
+#include <QString>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "records/recordscontext.h"
@@ -54,6 +57,8 @@ public:
         kDeleteMeasurement,
         kValues,
         kMemo,
+        kHistory,
+        kExportCsv,
         kLeave,
         kButtonCount
     };
@@ -68,6 +73,20 @@ public:
     void ManualEntry(int mode);
     void SubjectListFocused();
     void MeasurementListFocused();
+    void OpenHistory();
+    void ExportCsv();
+
+    // Which measurements "导出CSV" writes: those of the subject on display, or of all.
+    enum class CsvScope { kSubject, kAll };
+    // "导出CSV" asks these instead of its choice and its save dialog: the scope (given
+    // whether a subject is on display, and its caption), and the file (given the suggested
+    // path). None, or an empty file, cancels.
+    void SetCsvScopeChooser(std::function<std::optional<CsvScope>(const QString& subject)> c) {
+        csvScopeChooser_ = std::move(c);
+    }
+    void SetCsvFileChooser(std::function<QString(const QString& suggested)> chooser) {
+        csvFileChooser_ = std::move(chooser);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -85,6 +104,9 @@ private:
     void Close() override { accept(); }
 
     void RefreshValues();
+    void ShowSubjectActions();
+    std::optional<CsvScope> AskCsvScope(const QString& subject);
+    QString AskCsvFile(const QString& suggested);
     void ToggleValues();
     void ToggleNotes();
     void ShowPanels(bool values, bool notes);
@@ -100,6 +122,8 @@ private:
     QPlainTextEdit* subjectMemo_;
     QPlainTextEdit* measurementMemo_;
     std::vector<QPushButton*> buttons_;
+    std::function<std::optional<CsvScope>(const QString&)> csvScopeChooser_;
+    std::function<QString(const QString&)> csvFileChooser_;
 };
 
 }  // namespace olva::records

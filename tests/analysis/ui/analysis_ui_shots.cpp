@@ -62,7 +62,9 @@ int main(int argc, char** argv) {
     f.MakeCurrent(subject, shown);
 
     {
-        AnalysisWindow w(f.Context());
+        AnalysisContext& context = f.Context();
+        context.openHistory = [](const std::string&) { return std::optional<std::int64_t>(); };
+        AnalysisWindow w(context);
         w.show();
         Save(w, folder + "/page1.png");
         w.Tabs()->setCurrentIndex(1);

@@ -92,6 +92,8 @@ private slots:
     void aKnowledgeBaseWithoutARowKeepsThePreviousTexts();
     void anUnreadableKnowledgeBaseIsReportedAndThePanelsStayEmpty();
     void printAndPdfButtonsPrintTheReport();
+    void historyButtonNeedsTheHookAndASubject();
+    void aVisitChosenInTheHistoryIsShownHere();
 };
 
 void AnalysisUiTest::opensWithoutSubjectOnAnEmptyDisabledRecordList() {
@@ -627,6 +629,73 @@ void AnalysisUiTest::printAndPdfButtonsPrintTheReport() {
     w.Print()->PrintButton()->click();
     QVERIFY(QFile(printed).size() > 1000);
     QVERIFY(printer->docName().isEmpty());
+}
+
+void AnalysisUiTest::historyButtonNeedsTheHookAndASubject() {
+    struct Case {
+        const char* what;
+        bool hook;
+        bool subject;
+        bool visible;
+        bool enabled;
+    } cases[] = {
+        {"hook and subject", true, true, true, true},
+        {"no subject", true, false, true, false},
+        {"no hook", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        ThreeRecords f;
+        if (!c.subject) f.subject = CurrentSubject{};
+        AnalysisContext& context = f.Context();
+        int calls = 0;
+        if (c.hook) {
+            context.openHistory = [&calls](const std::string&) {
+                ++calls;
+                return std::optional<std::int64_t>();
+            };
+        }
+        AnalysisWindow w(context);
+        w.show();
+        QPushButton* button = w.BodyPage()->HistoryButton();
+        QVERIFY2(button->isVisible() == c.visible, c.what);
+        QVERIFY2(button->isEnabled() == c.enabled, c.what);
+        button->click();
+        QVERIFY2(calls == (c.enabled ? 1 : 0), c.what);
+    }
+}
+
+// The visit chosen in the history replaces the one on display, as choosing it in the
+// record list would: notes typed meanwhile are written first, the current measurement
+// stays what it was, an incomplete or unknown visit changes nothing.
+void AnalysisUiTest::aVisitChosenInTheHistoryIsShownHere() {
+    ThreeRecords f;
+    AnalysisContext& context = f.Context();
+    std::vector<std::string> numbers;
+    std::optional<std::int64_t> answer = f.older;
+    context.openHistory = [&](const std::string& number) {
+        numbers.push_back(number);
+        return answer;
+    };
+    AnalysisWindow w(context);
+    w.TreatmentRecord()->setPlainText("改过的记录");
+    w.BodyPage()->HistoryButton()->click();
+    QCOMPARE(numbers, std::vector<std::string>{"A001"});
+    QCOMPARE(w.Session().Shown().MKEY, f.older);
+    QCOMPARE(w.BodyPage()->Records()->SelectedRow(), 2);
+    QCOMPARE(w.TreatmentRecord()->toPlainText(), QString("旧记录"));
+    QCOMPARE(f.record.MKEY, f.middle);
+    QCOMPARE(f.record.MEMO1, std::string("改过的记录"));
+    for (std::optional<std::int64_t> other : {std::optional<std::int64_t>(),
+                                              std::optional<std::int64_t>(f.latest),
+                                              std::optional<std::int64_t>(999)}) {
+        answer = other;
+        w.BodyPage()->HistoryButton()->click();
+        QCOMPARE(w.Session().Shown().MKEY, f.older);
+    }
+    answer = f.middle;
+    w.BodyPage()->HistoryButton()->click();
+    QCOMPARE(w.Session().Shown().MKEY, f.middle);
+    QCOMPARE(w.TreatmentRecord()->toPlainText(), QString("改过的记录"));
 }
 
 QTEST_MAIN(AnalysisUiTest)

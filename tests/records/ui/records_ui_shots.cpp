@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
     SubjectSortState sort;
     SilentMessages messages(false);
     RecordsContext context{*db, record, subject, sort, messages, TableOrder(), {}, [now] { return now; }, {}};
+    context.openHistory = [](const std::string&) { return false; };
+    context.writeMeasurementsCsv = [](std::ostream&, const SubjectRecord*) { return 0; };
 
     RecordsWindow records(context, RecordsOpener::kMainWindow);
     records.ButtonAt(RecordsWindow::kValues)->click();

@@ -1,0 +1,109 @@
+// Opening "历次趋势分析" for a subject with 500 complete visits among 2,000 other rows: the
+// one query, the analysis of every visit, the table and the first paint of the window with
+// its time chart. The practitioner waits this long after "趋势分析".
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTabWidget>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "history/ui/historywindow.h"
+#include "model/datetime.h"
+#include "records/measurementstore.h"
+#include "records/schema.h"
+#include "records/subjectedit.h"
+
+namespace {
+
+using namespace olva;
+
+void StartQt() {
+    static int argc = 1;
+    static char name[] = "history_window_bench";
+    static char* argv[] = {name, nullptr};
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static auto* app = new QApplication(argc, argv);
+    (void)app;
+}
+
+struct Sample {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "olva-history-bench.mdb";
+    std::unique_ptr<records::Database> db;
+    CoefficientTable coefficients = BuiltInCoefficients();
+    DisplayOrder order = TableOrder();
+    Settings settings = DefaultSettings("2026-12-12");
+    SilentMessages messages;
+
+    Sample() {
+        std::filesystem::remove(path);
+        db = records::Database::Create(path.string());
+        records::CreateSchema(*db, records::FileLayout::kMain);
+        // Filling the file is not what is timed.
+        db->Execute("PRAGMA synchronous = OFF");
+        for (int s = 0; s < 5; ++s) {
+            records::SubjectFields f;
+            f.CustNo = "B" + std::to_string(1000 + s);
+            f.Name = "受测者" + std::to_string(s);
+            f.DBirth = EncodeDate(1970, 1, 1);
+            const auto subject = records::ReadSubject(*db, records::AddSubject(*db, f).rowKey);
+            for (int v = 0; v < 500; ++v) {
+                MeasurementRecord r;
+                r.MeDate = EncodeDate(2015, 1, 1) + 7 * v + 0.4;
+                r.MeVota = v % 4 == 3;
+                for (int p = 0; p < kPointCount; ++p)
+                    r.ME[p] = 35 + 15 * std::sin(v * 0.1 + p) + (r.MeVota ? 30 : 0);
+                CurrentSubject ignored;
+                records::StoreMeasurement(*db, subject, r, ignored);
+            }
+        }
+        db->Execute("PRAGMA synchronous = FULL");
+    }
+    ~Sample() {
+        db.reset();
+        std::filesystem::remove(path);
+    }
+};
+
+void BM_OpenHistoryWindow500Visits(benchmark::State& state) {
+    StartQt();
+    Sample sample;
+    history::HistoryContext context{*sample.db,      "B1002",        sample.coefficients,
+                                    sample.order,    sample.settings, sample.messages,
+                                    {},              {},             {}};
+    int rows = 0;
+    for (auto _ : state) {
+        history::HistoryWindow window(context);
+        if (!window.Load()) state.SkipWithError("the history was not read");
+        window.show();
+        const QPixmap shot = window.grab();
+        benchmark::DoNotOptimize(shot.cacheKey());
+        rows = window.Session().RowCount();
+    }
+    state.counters["visits"] = rows;
+}
+BENCHMARK(BM_OpenHistoryWindow500Visits)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Switching to the meridian page: the heat table of 500 visits.
+void BM_PaintMeridianPage500Visits(benchmark::State& state) {
+    StartQt();
+    Sample sample;
+    history::HistoryContext context{*sample.db,      "B1002",        sample.coefficients,
+                                    sample.order,    sample.settings, sample.messages,
+                                    {},              {},             {}};
+    history::HistoryWindow window(context);
+    window.Load();
+    window.show();
+    window.Charts()->setCurrentIndex(1);
+    for (auto _ : state) {
+        const QPixmap shot = window.Charts()->currentWidget()->grab();
+        benchmark::DoNotOptimize(shot.cacheKey());
+    }
+}
+BENCHMARK(BM_PaintMeridianPage500Visits)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
