@@ -200,11 +200,12 @@ void RecordsWindow::ToggleValues() {
 void RecordsWindow::ToggleNotes() { ShowPanels(!values_->isHidden(), notes_->isHidden()); }
 
 void RecordsWindow::ShowPanels(bool values, bool notes) {
-    // The values panel takes its new width before anything appears, so the window never
-    // has to grow for a moment to hold the wide panel beside the notes.
-    values_->SetNarrow(notes);
+    // Panels leave first, then the values panel takes its new width, then panels appear:
+    // the wide values panel is never beside the notes, not even for a moment, which would
+    // widen the window for good.
     if (!values) values_->hide();
     if (!notes) notes_->hide();
+    values_->SetNarrow(notes);
     if (values) values_->show();
     if (notes) notes_->show();
 }

@@ -35,7 +35,8 @@ QLineEdit* Input(int maxChars, QWidget* parent) {
         const QList<uint> characters = text.toUcs4();
         if (characters.size() <= maxChars) return;
         const int cursor = edit->cursorPosition();
-        const QString cut = QString::fromUcs4(characters.constData(), maxChars);
+        const QString cut =
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), maxChars);
         edit->setText(cut);
         edit->setCursorPosition(std::min(cursor, static_cast<int>(cut.size())));
     });

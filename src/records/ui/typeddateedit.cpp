@@ -1,5 +1,6 @@
 #include "records/ui/typeddateedit.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "model/datetime.h"
@@ -19,6 +20,23 @@ std::optional<QDate> ParseDisplayDate(const QString& text) {
 TypedDateEdit::TypedDateEdit(QWidget* parent) : QDateEdit(parent) {
     setCalendarPopup(true);
     setDisplayFormat(DisplayLocale().dateFormat(QLocale::ShortFormat));
+    // The date edit follows the cursor from section to section and, on each change of
+    // section, reads the text back: a date half typed is not a date yet, so it put the old
+    // one back in the middle of the typing. The typed text is read when it is used instead.
+    disconnect(lineEdit(), SIGNAL(cursorPositionChanged(int, int)), this, nullptr);
+}
+
+void TypedDateEdit::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    const bool typing = !text.isEmpty() && text.at(0).isPrint() &&
+                        !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    if (typing) {
+        // Into the text as typed: no jump to the next section on a separator, no section
+        // selected after a digit.
+        QAbstractSpinBox::keyPressEvent(event);
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
 }
 
 QString TypedDateEdit::Text() const { return lineEdit()->text(); }

@@ -1,7 +1,10 @@
 #pragma once
 // A date picker that reads a typed date the way it was typed: the display format's order
 // of year, month and day, with or without leading zeros. The plain date edit types digit by
-// digit into fixed sections and so turned "1970/03/15" into another day.
+// digit into fixed sections and so turned "1970/03/15" into another day; it also put the
+// old date back while a new one was half typed over a selection, which turned "1980/05/17"
+// typed over "2026/12/13" into "2026/12/980/05/17". Here typing edits the text as a line
+// edit does; the arrow keys and the calendar still step and pick whole dates.
 
 #include <QDateEdit>
 #include <optional>
@@ -18,6 +21,7 @@ public:
     QString Text() const;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     QValidator::State validate(QString& input, int& pos) const override;
     QDateTime dateTimeFromText(const QString& text) const override;
     void fixup(QString& input) const override;

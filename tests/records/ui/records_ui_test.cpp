@@ -150,6 +150,7 @@ private slots:
     void editorWritesUntouchedFieldsBackExactly();
     void editorLimitsCountCharactersOfWhatIsTyped();
     void editorReadsBirthDatesAsTyped();
+    void datePickerTakesADateTypedOverTheWholeText();
     void saveWindowWithoutCurrentSubjectChoosesNothing();
     void saveWindowFindsCurrentSubjectAndStores();
     void saveWindowDoubleClickAsksFirst();
@@ -162,6 +163,7 @@ private slots:
     void recordsWindowDeleteMeasurementNeedsMeasurementFocus();
     void recordsWindowDeletesTheOnlySubject();
     void recordsWindowValuesPanelInDisplayOrder();
+    void recordsWindowKeepsItsSizeWhenPanelsAreShown();
     void measurementListColours();
     void recordsWindowStaysOpenAfterManualEntry();
     void recordsWindowOnALockedDatabase();
@@ -366,6 +368,63 @@ void RecordsUiTest::editorReadsBirthDatesAsTyped() {
             QVERIFY(w.isVisible());
             QCOMPARE(ReadSubject(*f.db, key).DBirth, 0.0);
         }
+    }
+}
+
+void RecordsUiTest::datePickerTakesADateTypedOverTheWholeText() {
+    // A click somewhere in the picker, a selection made as a user makes it, and a date typed
+    // over it: the picker reads exactly the text typed, whatever part the click landed in.
+    enum class Select { kCtrlA, kShiftHome, kDoubleClickWord };
+    struct Case {
+        double clickAt;  // across the text, 0 left edge ... 1 right edge
+        Select select;
+        const char* typed;
+        const char* reads;
+    };
+    const Case cases[] = {
+        {0.05, Select::kCtrlA, "1980/05/17", "1980/05/17"},
+        {0.5, Select::kCtrlA, "1980/05/17", "1980/05/17"},
+        {0.85, Select::kCtrlA, "1980/05/17", "1980/05/17"},
+        {0.85, Select::kCtrlA, "1985/6/1", "1985/6/1"},
+        {0.05, Select::kShiftHome, "1980/05/17", "1980/05/17"},
+        {0.85, Select::kShiftHome, "1980/05/17", "1980/05/17"},
+        // Only the year replaced.
+        {0.05, Select::kDoubleClickWord, "1980", "1980/12/13"},
+    };
+    for (const Case& c : cases) {
+        QWidget top;
+        auto* other = new QLineEdit(&top);
+        auto* picker = new TypedDateEdit(&top);
+        picker->setGeometry(0, 40, 200, 24);
+        picker->setDate(QDate(2026, 12, 13));
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        other->setFocus();
+        QLineEdit* line = picker->findChild<QLineEdit*>();
+        const QPoint at(int(line->width() * c.clickAt), line->height() / 2);
+        QTest::mouseClick(line, Qt::LeftButton, {}, at);
+        switch (c.select) {
+            case Select::kCtrlA:
+                QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+                break;
+            case Select::kShiftHome:
+                QTest::keyClick(picker, Qt::Key_End);
+                QTest::keyClick(picker, Qt::Key_Home, Qt::ShiftModifier);
+                break;
+            case Select::kDoubleClickWord:
+                QTest::mouseDClick(line, Qt::LeftButton, {}, at);
+                break;
+        }
+        QTest::keyClicks(picker, c.typed);
+        const QString context =
+            QString("%1 typed after a click at %2 (selection %3)").arg(c.typed).arg(c.clickAt).arg(
+                int(c.select));
+        QVERIFY2(picker->Text() == c.reads, qPrintable(context + " reads " + picker->Text()));
+        QVERIFY2(picker->TypedDate().has_value(), qPrintable(context));
+        // The arrow keys still step a whole date from there.
+        QTest::keyClick(picker, Qt::Key_Up);
+        QVERIFY2(picker->TypedDate().has_value(),
+                 qPrintable(context + " stepped to " + picker->Text()));
     }
 }
 
@@ -625,6 +684,37 @@ void RecordsUiTest::recordsWindowValuesPanelInDisplayOrder() {
     w.ButtonAt(RecordsWindow::kMemo)->click();
     QVERIFY(!w.NotesPanel()->isVisibleTo(&w));
     QCOMPARE(w.Values()->columnWidth(1), 75);
+}
+
+void RecordsUiTest::recordsWindowKeepsItsSizeWhenPanelsAreShown() {
+    // The panels switch inside the window as it opened: the values panel beside the notes
+    // fits, and nothing widens the window (at 1251 pixels it ran off a 1280-pixel screen).
+    Fixture f;
+    f.AddSubject("A1", "甲");
+    RecordsWindow w(*f.context, RecordsOpener::kMainWindow);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QSize opened = w.size();
+    struct Step {
+        RecordsWindow::Button button;
+        bool values;
+        bool notes;
+    };
+    const Step steps[] = {
+        {RecordsWindow::kValues, true, true},
+        {RecordsWindow::kMemo, true, false},
+        {RecordsWindow::kMemo, true, true},
+        {RecordsWindow::kValues, false, true},
+    };
+    for (const Step& step : steps) {
+        w.ButtonAt(step.button)->click();
+        QApplication::processEvents();
+        QCOMPARE(w.Values()->isVisibleTo(&w), step.values);
+        QCOMPARE(w.NotesPanel()->isVisibleTo(&w), step.notes);
+        QVERIFY2(w.minimumSizeHint().width() <= opened.width(),
+                 qPrintable(QString::number(w.minimumSizeHint().width())));
+        QCOMPARE(w.size(), opened);
+    }
 }
 
 void RecordsUiTest::measurementListColours() {
