@@ -108,6 +108,21 @@ private slots:
         QCOMPARE(sample.opened.size(), std::size_t{1});
     }
 
+    // Opened from the analysis window, which shows the visit itself: the window closes.
+    void aVisitOpenedForTheAnalysisWindowClosesTheWindow() {
+        test::HistorySample sample;
+        auto context = sample.Context("H2001");
+        context.closeOnVisit = true;
+        HistoryWindow window(context);
+        QVERIFY(window.Load());
+        window.show();
+        const std::int64_t key = window.Session().History().visits[2].record.MKEY;
+        window.OpenVisit(2);
+        QCOMPARE(sample.opened, std::vector<std::int64_t>{key});
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+    }
+
     void oneVisitOrNoneShowsTheTextInsteadOfCharts() {
         test::HistorySample sample;
         for (const char* number : {"H2002", "H2003"}) {

@@ -37,6 +37,9 @@
 #include "device/hid/hidapiplatform.h"
 #include "device/sim/demonstration.h"
 #include "device/sim/simulatedplatform.h"
+#include "history/measurementcsv.h"
+#include "history/subjecthistory.h"
+#include "history/ui/historyentry.h"
 #include "measuring/ui/calibrationwindow.h"
 #include "measuring/ui/locatorwindow.h"
 #include "measuring/ui/measuringwindow.h"
@@ -45,6 +48,8 @@
 #include "records/backups.h"
 #include "records/datafolder.h"
 #include "records/datafolderlock.h"
+#include "records/errortext.h"
+#include "records/measurementstore.h"
 #include "records/ui/backupwindow.h"
 #include "records/ui/manualentrywindow.h"
 #include "records/ui/recordsentry.h"
@@ -167,6 +172,74 @@ void OpenSettings(const Program& program, QWidget* parent) {
     program.backend.ReloadMeridianModel();
 }
 
+bool OpenAnalysis(const Program& program, QWidget* parent, olva::records::Database& db,
+                  bool withHistory = true);
+
+// "历次趋势分析" of the subject with that number over the main database `db`; each visit
+// chosen there is handed to openVisit.
+olva::history::HistoryContext HistoryContextFor(const Program& program,
+                                                olva::records::Database& db,
+                                                const std::string& custNo,
+                                                std::function<void(std::int64_t)> openVisit) {
+    return {
+        .db = db,
+        .custNo = custNo,
+        .coefficients = program.backend.Meridians().Coefficients(),
+        .order = program.backend.Meridians().Order(),
+        .settings = program.backend.CurrentSettings(),
+        .messages = program.messages,
+        .playTone = program.Tone(),
+        .openVisit = std::move(openVisit),
+        .pictureFolder = program.options.dataFolder,
+        .now = {},
+    };
+}
+
+// The history opened from the records window: a visit chosen there becomes the current
+// measurement and subject, as "载入资料" makes it, and opens in the analysis window over
+// the history. True when a visit was loaded so.
+bool OpenHistoryFromRecords(const Program& program, olva::records::Database& db,
+                            const std::string& custNo) {
+    // The records window whose button was pressed.
+    QWidget* parent = QApplication::activeModalWidget();
+    bool loaded = false;
+    olva::history::HistoryContext context =
+        HistoryContextFor(program, db, custNo, [&](std::int64_t mkey) {
+            olva::ProgramState& state = program.backend.State();
+            try {
+                const std::optional<olva::records::MeasurementRow> row =
+                    olva::records::ReadMeasurementRow(db, mkey);
+                const std::optional<olva::records::SubjectRecord> subject =
+                    olva::history::FindSubjectByNumber(db, custNo);
+                if (!row || !subject) return;
+                olva::records::LoadMeasurement(*subject, *row, state.record, state.subject);
+            } catch (const std::exception& e) {
+                program.messages.ShowMessage(olva::kInformImportant,
+                                             olva::records::DatabaseErrorMessage(e));
+                return;
+            }
+            loaded = true;
+            state.analysis.ResetForNewMeasurement();
+            OpenAnalysis(program, parent, db, false);
+        });
+    olva::history::OpenHistoryWindow(parent, context);
+    return loaded;
+}
+
+// The history opened from the analysis window: the visit chosen there is shown in that
+// window (the history closes), not in a second analysis window.
+std::optional<std::int64_t> OpenHistoryFromAnalysis(const Program& program,
+                                                    olva::records::Database& db,
+                                                    const std::string& custNo) {
+    QWidget* parent = QApplication::activeModalWidget();
+    std::optional<std::int64_t> chosen;
+    olva::history::HistoryContext context =
+        HistoryContextFor(program, db, custNo, [&chosen](std::int64_t mkey) { chosen = mkey; });
+    context.closeOnVisit = true;
+    olva::history::OpenHistoryWindow(parent, context);
+    return chosen;
+}
+
 // The records windows over the main database, opened from the main window or from the
 // measuring window; a new or loaded measurement sends the analysis back to its first page.
 olva::records::RecordsContext RecordsContextFor(const Program& program,
@@ -186,6 +259,14 @@ olva::records::RecordsContext RecordsContextFor(const Program& program,
         .manualEntry = olva::records::ManualEntryHook(
             db,
             {.messages = program.messages, .order = order, .now = {}, .resetViewState = resetView}),
+        .openHistory = [&program, &db](const std::string& custNo) {
+            return OpenHistoryFromRecords(program, db, custNo);
+        },
+        .writeMeasurementsCsv =
+            [&program, &db](std::ostream& out, const olva::records::SubjectRecord* subject) {
+                return olva::history::WriteMeasurementsCsv(
+                    out, db, program.backend.Meridians().Coefficients(), subject);
+            },
     };
 }
 
@@ -236,13 +317,18 @@ olva::AnalysisContext AnalysisContextFor(const Program& program, olva::records::
         .maker = program.backend.MakerProgrammes(),
         .launch = Launch,
         .knowledge = program.backend.KnowledgeBase(),
+        .openHistory = [&program, &db](const std::string& custNo) {
+            return OpenHistoryFromAnalysis(program, db, custNo);
+        },
     };
 }
 
 // Opens the analysis window modally for the current measurement; false when there is
-// nothing to analyse.
-bool OpenAnalysis(const Program& program, QWidget* parent, olva::records::Database& db) {
+// nothing to analyse. Opened from the history (withHistory false) it offers no second one.
+bool OpenAnalysis(const Program& program, QWidget* parent, olva::records::Database& db,
+                  bool withHistory) {
     olva::AnalysisContext context = AnalysisContextFor(program, db);
+    if (!withHistory) context.openHistory = {};
     return olva::OpenAnalysisWindow(parent, context);
 }
 

@@ -33,6 +33,9 @@ struct HistoryContext {
     std::filesystem::path pictureFolder;
     // The present local date-time, for the print date; NowDateTime when empty.
     std::function<double()> now = {};
+    // True when the window that opened this one shows the visit itself (the analysis
+    // window): the window then closes once a visit was handed to openVisit.
+    bool closeOnVisit = false;
 };
 
 // Opens the history window modally and returns when it is closed. A subject number that

@@ -153,6 +153,11 @@ void HistoryWindow::ShowFigures() {
 void HistoryWindow::OpenVisit(int row) {
     const auto mkey = session_.VisitToOpen(row);
     if (!mkey || !context_.openVisit) return;
+    if (context_.closeOnVisit) {
+        context_.openVisit(*mkey);
+        accept();
+        return;
+    }
     HideWhile(*this, [this, key = *mkey] { context_.openVisit(key); });
     // The notes of the visit may have changed there; nothing else can, but reading again
     // costs one query.

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -270,7 +271,7 @@ void RecordsWindow::ExportCsv() {
     const bool all = *scope == CsvScope::kAll;
     if (!all && subject.isEmpty()) return;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) folder = QDir::homePath();
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
     const QString suggested = QDir(folder).filePath(Q(session_.DefaultCsvName(all)));
     const QString file = csvFileChooser_ ? csvFileChooser_(suggested) : AskCsvFile(suggested);
     if (file.isEmpty()) return;
@@ -308,7 +309,8 @@ QString RecordsWindow::AskCsvFile(const QString& suggested) {
     dialog.setLabelText(QFileDialog::FileType, "保存类型：");
     dialog.setLabelText(QFileDialog::Accept, "保  存");
     dialog.setLabelText(QFileDialog::Reject, "取  消");
-    dialog.selectFile(suggested);
+    dialog.setDirectory(QFileInfo(suggested).absolutePath());
+    dialog.selectFile(QFileInfo(suggested).fileName());
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (translated) QCoreApplication::removeTranslator(&translator);
     return chosen ? dialog.selectedFiles().constFirst() : QString();
