@@ -1,11 +1,15 @@
 #include "widgets/filedialogs.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QStringList>
 #include <QTranslator>
 #include <QTreeView>
+
+#include "model/messages.h"
 
 namespace olva {
 namespace {
@@ -20,6 +24,14 @@ constexpr const char* kAllFilesPattern = "*";
 
 QString AllFiles() {
     return QStringLiteral("所有文件 (%1)").arg(QLatin1String(kAllFilesPattern));
+}
+
+QString Suffix(FileKind kind) {
+    switch (kind) {
+        case FileKind::kPdf: return QStringLiteral("pdf");
+        case FileKind::kCsv: return QStringLiteral("csv");
+        default: return {};
+    }
 }
 
 }  // namespace
@@ -39,6 +51,8 @@ QString FileFilter(FileKind kind) {
             return QStringLiteral("图片 (*.bmp *.png *.jpg *.jpeg);;") + AllFiles();
         case FileKind::kPdf:
             return QStringLiteral("PDF 文件 (*.pdf)");
+        case FileKind::kCsv:
+            return QStringLiteral("CSV 文件 (*.csv)");
     }
     return AllFiles();
 }
@@ -46,21 +60,33 @@ QString FileFilter(FileKind kind) {
 std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
                                             const QString& title, const QString& start,
                                             FileKind kind) {
-    auto dialog = std::make_unique<QFileDialog>(parent, title, start, FileFilter(kind));
-    // The desktop's own dialog would speak the desktop's language; this one speaks Chinese.
+    UseChineseToolkitTexts();
+    auto dialog = std::make_unique<QFileDialog>(parent, title, QString(), FileFilter(kind));
+    // The desktop's own dialog would speak the desktop's language and ignore the labels.
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setAcceptMode(mode);
-    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                        : QFileDialog::AnyFile);
-    if (mode == QFileDialog::AcceptSave && kind == FileKind::kPdf) {
-        dialog->setDefaultSuffix(QStringLiteral("pdf"));
+    const bool saving = mode == QFileDialog::AcceptSave;
+    dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (saving) {
+        // Replacing a file is asked in the message window (ChooseFileToSave).
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+        dialog->setDefaultSuffix(Suffix(kind));
     }
-    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围："));
+    if (!start.isEmpty()) {
+        const QFileInfo startAt(start);
+        if (startAt.isDir()) {
+            dialog->setDirectory(start);
+        } else {
+            dialog->setDirectory(startAt.absolutePath());
+            if (saving) dialog->selectFile(startAt.fileName());
+        }
+    }
+    dialog->setLabelText(QFileDialog::LookIn,
+                         saving ? QStringLiteral("保存位置：") : QStringLiteral("查找范围："));
     dialog->setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
     dialog->setLabelText(QFileDialog::FileType, QStringLiteral("文件类型："));
-    dialog->setLabelText(QFileDialog::Accept, mode == QFileDialog::AcceptOpen
-                                                  ? QStringLiteral("打开")
-                                                  : QStringLiteral("储存"));
+    dialog->setLabelText(QFileDialog::Accept,
+                         saving ? QStringLiteral("保存") : QStringLiteral("打开"));
     dialog->setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
     // Size, type and date are shown whole; the name takes the rest.
     if (auto* details = dialog->findChild<QTreeView*>()) {
@@ -72,36 +98,49 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, QFileDialog::Accept
     return dialog;
 }
 
-namespace {
-
-QString Choose(QWidget* parent, QFileDialog::AcceptMode mode, const QString& title,
-               const QString& start, FileKind kind) {
-    const auto dialog = MakeFileDialog(parent, mode, title, start, kind);
+QString ChooseFileToOpen(QWidget* parent, const QString& title, const QString& start,
+                         FileKind kind) {
+    const auto dialog = MakeFileDialog(parent, QFileDialog::AcceptOpen, title, start, kind);
     if (dialog->exec() != QDialog::Accepted) return {};
     const QStringList files = dialog->selectedFiles();
     return files.isEmpty() ? QString() : files.front();
 }
 
-}  // namespace
-
-QString ChooseFileToOpen(QWidget* parent, const QString& title, const QString& start,
-                         FileKind kind) {
-    return Choose(parent, QFileDialog::AcceptOpen, title, start, kind);
+QString ChooseFileToSave(QWidget* parent, MessagePresenter& messages, const QString& title,
+                         const QString& suggested, FileKind kind) {
+    QString proposal = suggested;
+    for (;;) {
+        const auto dialog = MakeFileDialog(parent, QFileDialog::AcceptSave, title, proposal, kind);
+        if (dialog->exec() != QDialog::Accepted) return {};
+        const QStringList files = dialog->selectedFiles();
+        if (files.isEmpty()) return {};
+        const QString file = files.front();
+        if (!QFileInfo::exists(file) ||
+            messages.ShowMessage(kAskAttention, ReplaceFileQuestion(file).toStdString())) {
+            return file;
+        }
+        proposal = file;
+    }
 }
 
-QString ChooseFileToSave(QWidget* parent, const QString& title, const QString& suggested,
-                         FileKind kind) {
-    return Choose(parent, QFileDialog::AcceptSave, title, suggested, kind);
+QString ReplaceFileQuestion(const QString& file) {
+    return "文件 " + QFileInfo(file).fileName() + " 已经存在，要覆盖它吗？";
 }
 
-bool InstallQtChineseTexts(QCoreApplication& app) {
-    auto* translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral("qtbase_zh_CN"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
+bool UseChineseToolkitTexts() {
+    static QPointer<QTranslator> installed;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr) return false;
+    if (installed) return true;
+    auto* texts = new QTranslator(app);
+    if (!texts->load(QStringLiteral("qtbase_zh_CN"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(texts)) {
+        delete texts;
         return false;
     }
-    return QCoreApplication::installTranslator(translator);
+    installed = texts;
+    return true;
 }
 
 }  // namespace olva

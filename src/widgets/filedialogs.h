@@ -1,28 +1,30 @@
 #pragma once
-// Every file chooser of the program: the program's own (not the desktop's) file dialog,
-// in Chinese, with the filters of what is being chosen. Outside Windows a program has no
-// extension, so a program is chosen among all files there.
+// Every file chooser of the program: the toolkit's own (not the desktop's) file dialog,
+// labelled in Chinese whatever translations are installed, with the filters of what is
+// being chosen. Outside Windows a program has no extension, so a program is chosen among
+// all files there. A file that exists is only replaced after "是" in the message window.
 
 #include <QFileDialog>
 #include <QString>
 #include <memory>
 
-class QCoreApplication;
-
 namespace olva {
+
+class MessagePresenter;
 
 enum class FileKind {
     kProgram,  // an external program for a function button or a programme key
     kAnyFile,  // a parameter or file handed to such a program
     kPicture,  // a programme's picture
     kPdf,      // a report written as PDF
+    kCsv,      // measurements written as CSV
 };
 
 // The dialog's filters for a kind, in Qt's "label (patterns);;..." form.
 QString FileFilter(FileKind kind);
 
 // The dialog, set up but not shown: Chinese labels, the kind's filters, starting in
-// `start` (a folder, or a suggested file name when saving).
+// `start` (a folder, or a suggested file name, with or without a folder, when saving).
 std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
                                             const QString& title, const QString& start,
                                             FileKind kind);
@@ -30,11 +32,17 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, QFileDialog::Accept
 // Shows the dialog modally; the chosen file, or an empty text when nothing was chosen.
 QString ChooseFileToOpen(QWidget* parent, const QString& title, const QString& start,
                          FileKind kind);
-QString ChooseFileToSave(QWidget* parent, const QString& title, const QString& suggested,
-                         FileKind kind);
+// The same for a file to write; the kind's extension is added to a name typed without
+// one, and an existing file is chosen only after the question below was answered "是".
+QString ChooseFileToSave(QWidget* parent, MessagePresenter& messages, const QString& title,
+                         const QString& suggested, FileKind kind);
 
-// Puts Qt's own texts (file and print dialogs, the edit menu of text fields) into
-// simplified Chinese when the system has Qt's Chinese catalogue. False when it has none.
-bool InstallQtChineseTexts(QCoreApplication& app);
+// The question asked before a file is replaced.
+QString ReplaceFileQuestion(const QString& file);
+
+// Loads the toolkit's own Chinese texts (the file dialogs' columns and menus, the printer
+// dialog, the edit menu of text fields) once, where the system has them installed; false
+// when it has none.
+bool UseChineseToolkitTexts();
 
 }  // namespace olva

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     Save(window, folder, QStringLiteral("settings-buttons.png"));
 
     // The file choosers, with Qt's own texts in Chinese as the program has them.
-    olva::InstallQtChineseTexts(app);
+    olva::UseChineseToolkitTexts();
     const struct {
         QFileDialog::AcceptMode mode;
         olva::FileKind kind;

@@ -341,19 +341,21 @@ private slots:
 
     void fileDialogSpeaksChinese_data() {
         QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("lookIn");
         QTest::addColumn<QString>("accept");
-        QTest::newRow("open") << int(QFileDialog::AcceptOpen) << "打开";
-        QTest::newRow("save") << int(QFileDialog::AcceptSave) << "储存";
+        QTest::newRow("open") << int(QFileDialog::AcceptOpen) << "查找范围：" << "打开";
+        QTest::newRow("save") << int(QFileDialog::AcceptSave) << "保存位置：" << "保存";
     }
     void fileDialogSpeaksChinese() {
         QFETCH(int, mode);
+        QFETCH(QString, lookIn);
         QFETCH(QString, accept);
         const auto dialog = MakeFileDialog(nullptr, QFileDialog::AcceptMode(mode), "输出PDF",
                                            QString::fromStdString(folder_.string()),
                                            FileKind::kPdf);
         QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("输出PDF"));
-        QCOMPARE(dialog->labelText(QFileDialog::LookIn), QStringLiteral("查找范围："));
+        QCOMPARE(dialog->labelText(QFileDialog::LookIn), lookIn);
         QCOMPARE(dialog->labelText(QFileDialog::FileName), QStringLiteral("文件名："));
         QCOMPARE(dialog->labelText(QFileDialog::FileType), QStringLiteral("文件类型："));
         QCOMPARE(dialog->labelText(QFileDialog::Accept), accept);
@@ -361,13 +363,42 @@ private slots:
         QCOMPARE(dialog->nameFilters(), QStringList{"PDF 文件 (*.pdf)"});
         // Qt's own texts of the dialog (its columns, menus and hints) come from Qt's
         // Chinese catalogue, which the program installs at start.
-        QVERIFY(InstallQtChineseTexts(*QCoreApplication::instance()));
+        QVERIFY(UseChineseToolkitTexts());
         dialog->show();
         auto* tree = dialog->findChild<QTreeView*>();
         QVERIFY(tree);
         const QString nameColumn = tree->model()->headerData(0, Qt::Horizontal).toString();
         QVERIFY2(nameColumn == QStringLiteral("名称"), qPrintable(nameColumn));
         dialog->reject();
+    }
+
+    // Saving over a file that exists asks first: "否" shows the dialog again on that file,
+    // "是" takes it. A name typed without extension gets the kind's.
+    void savingOverAFileAsksFirst() {
+        const QString folder = QString::fromStdString(folder_.string());
+        std::ofstream(folder_ / "old.csv") << "x";
+        RecordingPresenter messages;
+        messages.answers = {false, true};
+        QStringList offered;
+        std::function<void(const char*)> type = [&](const char* name) {
+            QTimer::singleShot(0, [&, name] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog) return;
+                offered << dialog->selectedFiles().value(0);
+                dialog->selectFile(QString::fromUtf8(name));
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+        };
+        type("old");
+        messages.onShow = [&](int, const std::string&) { type("old.csv"); };
+        const QString chosen = ChooseFileToSave(nullptr, messages, "导出CSV",
+                                                QDir(folder).filePath("new.csv"), FileKind::kCsv);
+        QCOMPARE(chosen, QDir(folder).filePath("old.csv"));
+        QCOMPARE(messages.shown.size(), size_t{2});
+        QCOMPARE(messages.shown[0].first, kAskAttention);
+        QCOMPARE(QString::fromStdString(messages.shown[0].second), ReplaceFileQuestion(chosen));
+        // First offered the suggested name, then again the file not to be replaced.
+        QCOMPARE(offered, (QStringList{QDir(folder).filePath("new.csv"), chosen}));
     }
 
     // Outside Windows a program is a file without an extension: the program chooser lists it

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "history/ui/historywindow.h"
 #include "historyuifixture.h"
@@ -42,6 +44,14 @@ int main(int argc, char** argv) {
         window.FigureBox(HistoryFigure::kEci)->setChecked(true);
         window.FigureBox(HistoryFigure::kAutonomic)->setChecked(true);
         window.WritePdf(folder + "/history_ten.pdf");
+        // The save dialog of "输出PDF", pictured and cancelled.
+        QTimer::singleShot(300, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialog->grab().save(folder + "/history_pdf_dialog.png");
+                dialog->close();
+            }
+        });
+        window.ButtonAt(HistoryWindow::kPdf)->click();
     }
     for (const char* number : {"H2002", "H2003"}) {
         auto context = sample.Context(number);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -160,6 +161,49 @@ private slots:
         QVERIFY(!window.WritePdf(bad));
         QCOMPARE(sample.messages.shown.size(), std::size_t{1});
         QVERIFY(!QFile::exists(bad));
+    }
+
+    // "输出PDF" asks in a dialog labelled in Chinese, and replaces a file only when told to.
+    void pdfDialogIsChineseAndAsksBeforeReplacing() {
+        test::HistorySample sample;
+        auto context = sample.Context("H2001");
+        HistoryWindow window(context);
+        QVERIFY(window.Load());
+        window.show();
+        const QString existing = QDir(sample.folder.path()).filePath("old.pdf");
+        {
+            QFile f(existing);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("keep");
+        }
+        const QString fresh = QDir(sample.folder.path()).filePath("new.pdf");
+        sample.messages.answers = {false};
+        QStringList labels;
+        int shown = 0;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            ++shown;
+            labels << dialog->windowTitle() << dialog->labelText(QFileDialog::Accept)
+                   << dialog->labelText(QFileDialog::Reject)
+                   << dialog->labelText(QFileDialog::FileName);
+            // First the file that exists (not to be replaced), then a new one.
+            dialog->selectFile(shown == 1 ? existing : fresh);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        poll.start(20);
+        window.ButtonAt(HistoryWindow::kPdf)->click();
+        poll.stop();
+        QCOMPARE(shown, 2);
+        QCOMPARE(labels.mid(0, 4), (QStringList{"输出PDF", "保存", "取消", "文件名:"}));
+        QCOMPARE(sample.messages.shown.size(), std::size_t{1});
+        QCOMPARE(sample.messages.shown[0].first, 2);
+        QVERIFY(QString::fromStdString(sample.messages.shown[0].second).contains("old.pdf"));
+        QFile kept(existing);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("keep"));
+        QCOMPARE(PdfPages(fresh), 2);
     }
 
     void unknownSubjectIsToldAndNoWindowStays() {

@@ -58,7 +58,7 @@ void AnalysisWindow::ExportPdf() {
     const ReportContent content = MakeReportContent();
     const QString suggested = QString::fromStdString(DefaultReportPdfName(content.subject.number));
     const QString file = pdfFileChooser_ ? pdfFileChooser_(suggested)
-                                         : ChooseFileToSave(this, "输出PDF", suggested,
+                                         : ChooseFileToSave(this, context_.messages, "输出PDF", suggested,
                                                             FileKind::kPdf);
     if (file.isEmpty()) return;
     // The paper and orientation chosen with "打印设定", A4 upright before any choice.

@@ -507,7 +507,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(olva::branding::kApplicationTitle));
     QApplication::setWindowIcon(olva::ProgramIcon());
-    olva::InstallQtChineseTexts(app);
+    olva::UseChineseToolkitTexts();
 
     int exitCode = 0;
     const std::optional<Options> read = ReadOptions(exitCode);

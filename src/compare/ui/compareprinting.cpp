@@ -94,7 +94,7 @@ bool ComparePrinting::WritePdf(const QString& file, const std::string& title,
 bool ComparePrinting::ExportPdf(const std::string& title, const QString& suggestedName,
                                 const CompareLayOut& layOut) {
     const QString file = chooser_ ? chooser_(suggestedName)
-                                  : ChooseFileToSave(parent_, "输出PDF", suggestedName,
+                                  : ChooseFileToSave(parent_, messages_, "输出PDF", suggestedName,
                                                      FileKind::kPdf);
     if (file.isEmpty()) return false;
     return WritePdf(file, title, layOut);

@@ -15,6 +15,7 @@
 #include "history/ui/historychartpanel.h"
 #include "history/ui/historytablemodel.h"
 #include "model/datetime.h"
+#include "widgets/filedialogs.h"
 #include "widgets/hiddenwhile.h"
 #include "widgets/qtformat.h"
 
@@ -36,6 +37,8 @@ HistoryWindow::HistoryWindow(HistoryContext& context, QWidget* parent)
       session_(PartsOf(context), *this),
       printing_(std::make_unique<compare::ComparePrinting>(this, context.messages,
                                                            context.playTone)) {
+    // The printer dialog of "列印设定" is the toolkit's.
+    UseChineseToolkitTexts();
     setWindowTitle("历次趋势分析");
     setModal(true);
 
@@ -121,6 +124,9 @@ HistoryWindow::HistoryWindow(HistoryContext& context, QWidget* parent)
     connect(buttons_[kPrinterSetup], &QPushButton::clicked, this,
             [this] { printing_->PrinterSetup(); });
     connect(buttons_[kClose], &QPushButton::clicked, this, &QDialog::reject);
+    printing_->SetPdfFileChooser([this](const QString& suggested) {
+        return ChooseFileToSave(this, context_.messages, "输出PDF", suggested, FileKind::kPdf);
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(subject_);

@@ -2,20 +2,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
-#include <QTranslator>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -26,6 +23,7 @@
 #include "records/ui/measurementlistwidget.h"
 #include "records/ui/measurementtablemodel.h"
 #include "records/errortext.h"
+#include "widgets/filedialogs.h"
 #include "widgets/qtformat.h"
 #include "records/ui/subjecteditwindow.h"
 #include "records/ui/subjectlistwidget.h"
@@ -295,25 +293,7 @@ std::optional<RecordsWindow::CsvScope> RecordsWindow::AskCsvScope(const QString&
 }
 
 QString RecordsWindow::AskCsvFile(const QString& suggested) {
-    // The dialog's own texts in Chinese while it is open, when Qt's translation is there.
-    QTranslator translator;
-    const bool translated =
-        translator.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-        QCoreApplication::installTranslator(&translator);
-    QFileDialog dialog(this, "导出CSV", suggested, "CSV 文件 (*.csv)");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix("csv");
-    dialog.setLabelText(QFileDialog::LookIn, "保存在：");
-    dialog.setLabelText(QFileDialog::FileName, "文件名：");
-    dialog.setLabelText(QFileDialog::FileType, "保存类型：");
-    dialog.setLabelText(QFileDialog::Accept, "保  存");
-    dialog.setLabelText(QFileDialog::Reject, "取  消");
-    dialog.setDirectory(QFileInfo(suggested).absolutePath());
-    dialog.selectFile(QFileInfo(suggested).fileName());
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    if (translated) QCoreApplication::removeTranslator(&translator);
-    return chosen ? dialog.selectedFiles().constFirst() : QString();
+    return ChooseFileToSave(this, context_.messages, "导出CSV", suggested, FileKind::kCsv);
 }
 
 }  // namespace olva::records
