@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -188,15 +189,20 @@ private slots:
             labels << dialog->windowTitle() << dialog->labelText(QFileDialog::Accept)
                    << dialog->labelText(QFileDialog::Reject)
                    << dialog->labelText(QFileDialog::FileName);
-            // First the file that exists (not to be replaced), then a new one.
-            dialog->selectFile(shown == 1 ? existing : fresh);
+            // First the file that exists (not to be replaced), then a new one, chosen and
+            // typed into the name field as a user would.
+            const QString file = shown == 1 ? existing : fresh;
+            dialog->selectFile(file);
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(name);
+            name->setText(file);
             static_cast<QDialog*>(dialog)->accept();
         });
         poll.start(20);
         window.ButtonAt(HistoryWindow::kPdf)->click();
         poll.stop();
         QCOMPARE(shown, 2);
-        QCOMPARE(labels.mid(0, 4), (QStringList{"输出PDF", "保存", "取消", "文件名:"}));
+        QCOMPARE(labels.mid(0, 4), (QStringList{"输出PDF", "保存", "取消", "文件名："}));
         QCOMPARE(sample.messages.shown.size(), std::size_t{1});
         QCOMPARE(sample.messages.shown[0].first, 2);
         QVERIFY(QString::fromStdString(sample.messages.shown[0].second).contains("old.pdf"));
