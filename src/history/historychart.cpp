@@ -279,7 +279,7 @@ void DrawMeridianHistoryChart(ChartCanvas& canvas, const SubjectHistory& history
             const EnergyIndices& e = history.visits[static_cast<std::size_t>(c)].indices;
             const int x1 = left + static_cast<int>(std::lround(c * cellWidth));
             const int x2 = left + static_cast<int>(std::lround((c + 1) * cellWidth));
-            canvas.SetPen(Pen{colours::kWhite, 0, cellWidth >= 4 ? PenStyle::kSolid : PenStyle::kNone});
+            canvas.SetPen(Pen{colours::kWhite, 0, cellWidth >= 6 * box.unit ? PenStyle::kSolid : PenStyle::kNone});
             canvas.SetBrush(Brush{StateColour(e.MeridianMeanState[static_cast<std::size_t>(m - 1)]),
                                   BrushStyle::kSolid});
             canvas.Rectangle(x1, y, x2 + 1, y + cellHeight + 1);
@@ -292,7 +292,7 @@ void DrawMeridianHistoryChart(ChartCanvas& canvas, const SubjectHistory& history
         }
     }
 
-    // Column heads: the date of every visit that has room, high potential marked "高".
+    // Column heads: the date of every visit that has room.
     SetText(canvas, box, colours::kBlack, false, 0.85);
     const int headWidth = canvas.TextWidth("00-00") + pad;
     const int every = std::max(1, static_cast<int>(std::ceil(headWidth / cellWidth)));
@@ -303,12 +303,26 @@ void DrawMeridianHistoryChart(ChartCanvas& canvas, const SubjectHistory& history
         std::snprintf(buf, sizeof buf, "%02d-%02d", d.month, d.day);
         const int cx = left + static_cast<int>(std::lround((c + 0.5) * cellWidth));
         TextCentred(canvas, cx, top - lineHeight - pad / 2, buf);
-        if (v.High()) {
-            SetText(canvas, box, kHighLine, true, 0.85);
-            TextCentred(canvas, cx, top - 2 * lineHeight - pad / 2, "高");
-            SetText(canvas, box, colours::kBlack, false, 0.85);
+    }
+    // Every high-potential visit is marked above its column, dated or not: "高" where it
+    // fits, else a short bar.
+    SetText(canvas, box, kHighLine, true, 0.85);
+    const bool word = canvas.TextWidth("高") + pad / 2 <= cellWidth;
+    const int markY = top - 2 * lineHeight - pad / 2;
+    for (int c = 0; c < columns; ++c) {
+        if (!history.visits[static_cast<std::size_t>(c)].High()) continue;
+        const int x1 = left + static_cast<int>(std::lround(c * cellWidth));
+        const int x2 = left + static_cast<int>(std::lround((c + 1) * cellWidth));
+        if (word) {
+            TextCentred(canvas, (x1 + x2) / 2, markY, "高");
+        } else {
+            canvas.SetPen(Pen{kHighLine, 0, PenStyle::kNone});
+            canvas.SetBrush(Brush{kHighLine, BrushStyle::kSolid});
+            canvas.Rectangle(x1, markY + lineHeight / 2, std::max(x1 + 1, x2 - 1),
+                             markY + lineHeight * 5 / 6);
         }
     }
+    SetText(canvas, box, colours::kBlack, false, 0.85);
     // Years under the table: the first and the last.
     const std::string from = ShortDate(history.visits.front().record.MeDate);
     const std::string to = ShortDate(history.visits.back().record.MeDate);
@@ -324,6 +338,8 @@ void DrawMeridianHistoryChart(ChartCanvas& canvas, const SubjectHistory& history
         canvas.TextOut(lx + lineHeight, bottom + pad, text);
         lx += lineHeight + canvas.TextWidth(text) + 3 * pad;
     }
+    SetText(canvas, box, kHighLine, true, 0.85);
+    canvas.TextOut(lx, bottom + pad, "高 = 高电位测量");
 }
 
 }  // namespace olva::history

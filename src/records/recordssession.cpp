@@ -318,8 +318,8 @@ std::optional<int> RecordsSession::ExportCsv(bool allSubjects, const std::filesy
         if (out.fail()) return cannotWrite();
     }
     if (!RenameReplacing(temp, file)) return cannotWrite();
-    context_.messages.ShowMessage(kInformInquiry, "已导出 " + std::to_string(rows) +
-                                                      " 笔检测资料到：\n" + file.string());
+    context_.messages.ShowMessage(
+        kInformInquiry, "已导出 " + std::to_string(rows) + " 笔检测资料到：\n" + file.string());
     return rows;
 }
 

@@ -1,10 +1,12 @@
 #include "widgets/filedialogs.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLibraryInfo>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTranslator>
 #include <QTreeView>
@@ -108,7 +110,14 @@ QString ChooseFileToOpen(QWidget* parent, const QString& title, const QString& s
 
 QString ChooseFileToSave(QWidget* parent, MessagePresenter& messages, const QString& title,
                          const QString& suggested, FileKind kind) {
+    // A name without a folder starts in the documents folder (the home folder when there
+    // is none).
     QString proposal = suggested;
+    if (!suggested.isEmpty() && QFileInfo(suggested).fileName() == suggested) {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+        proposal = QDir(folder).filePath(suggested);
+    }
     for (;;) {
         const auto dialog = MakeFileDialog(parent, QFileDialog::AcceptSave, title, proposal, kind);
         if (dialog->exec() != QDialog::Accepted) return {};

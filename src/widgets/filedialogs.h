@@ -32,8 +32,10 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, QFileDialog::Accept
 // Shows the dialog modally; the chosen file, or an empty text when nothing was chosen.
 QString ChooseFileToOpen(QWidget* parent, const QString& title, const QString& start,
                          FileKind kind);
-// The same for a file to write; the kind's extension is added to a name typed without
-// one, and an existing file is chosen only after the question below was answered "是".
+// The same for a file to write; a suggested name without a folder starts in the documents
+// folder (the home folder when there is none), the kind's extension is added to a name
+// typed without one, and an existing file is chosen only after the question below was
+// answered "是".
 QString ChooseFileToSave(QWidget* parent, MessagePresenter& messages, const QString& title,
                          const QString& suggested, FileKind kind);
 

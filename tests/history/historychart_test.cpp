@@ -99,6 +99,26 @@ TEST(HistoryChartTest, MeridianTableHasACellPerMeridianAndVisit) {
     EXPECT_EQ(canvas.Texts("高").size(), 1u);
 }
 
+// Columns too narrow for a date each still mark every high-potential visit, with the
+// word where it fits and a bar where it does not.
+TEST(HistoryChartTest, EveryHighVisitIsMarkedHoweverNarrowItsColumn) {
+    constexpr Rgb kHighMark{128, 0, 128};
+    struct Case {
+        int visits;
+        int width;
+        std::size_t words;
+        std::size_t bars;
+    } cases[] = {{8, 900, 2, 0}, {200, 900, 0, 50}, {200, 4000, 50, 0}};
+    for (const Case& c : cases) {
+        SubjectHistory h;
+        for (int i = 0; i < c.visits; ++i) h.visits.push_back(Visit(45000 + i * 7, i % 4 == 3, 40, 0));
+        RecordingCanvas canvas;
+        DrawMeridianHistoryChart(canvas, h, TableOrder(), {0, 0, c.width, 500});
+        EXPECT_EQ(canvas.Texts("高").size(), c.words) << c.visits << " " << c.width;
+        EXPECT_EQ(canvas.FilledRectangles(kHighMark).size(), c.bars) << c.visits << " " << c.width;
+    }
+}
+
 TEST(HistoryChartTest, NormalRangesAreThoseOfTheGrades) {
     for (bool male : {true, false}) {
         const auto r = FigureNormalRange(HistoryFigure::kAverage, male);

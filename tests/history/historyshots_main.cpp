@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <cmath>
 
 #include "history/ui/historywindow.h"
 #include "historyuifixture.h"
@@ -59,6 +60,30 @@ int main(int argc, char** argv) {
         window.Load();
         Save(window, folder + "/history_" + number + ".png");
         if (number[4] == '2') window.WritePdf(folder + "/history_one.pdf");
+    }
+    {
+        // A subject measured weekly for three years: 150 visits, every fourth high.
+        records::SubjectFields f;
+        f.CustNo = "H2009";
+        f.Name = "陈静";
+        f.Sex = false;
+        const auto subject = records::ReadSubject(*sample.db, records::AddSubject(*sample.db, f).rowKey);
+        for (int v = 0; v < 150; ++v) {
+            MeasurementRecord r;
+            r.MeDate = EncodeDate(2023, 1, 2) + 7 * v + 0.4;
+            r.MeVota = v % 4 == 3;
+            for (int p = 0; p < kPointCount; ++p)
+                r.ME[p] = 35 + 15 * std::sin(v * 0.1 + p) + (r.MeVota ? 30 : 0);
+            CurrentSubject ignored;
+            records::StoreMeasurement(*sample.db, subject, r, ignored);
+        }
+        auto context = sample.Context("H2009");
+        HistoryWindow window(context);
+        window.Load();
+        Save(window, folder + "/history_many_figures.png");
+        window.Charts()->setCurrentIndex(1);
+        Save(window, folder + "/history_many_meridians.png");
+        window.WritePdf(folder + "/history_many.pdf");
     }
     return 0;
 }

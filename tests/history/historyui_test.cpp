@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -16,6 +18,7 @@
 #include "history/ui/historychartpanel.h"
 #include "history/ui/historywindow.h"
 #include "historyuifixture.h"
+#include "widgets/filedialogs.h"
 
 using namespace olva;
 using namespace olva::history;
@@ -164,52 +167,104 @@ private slots:
         QVERIFY(!QFile::exists(bad));
     }
 
-    // "输出PDF" asks in a dialog labelled in Chinese, and replaces a file only when told to.
-    void pdfDialogIsChineseAndAsksBeforeReplacing() {
+    // The save dialog is labelled in Chinese and replaces a file only after a yes; a no
+    // asks again, a cancel then keeps the file.
+    void saveDialogAsksBeforeReplacing() {
         test::HistorySample sample;
-        auto context = sample.Context("H2001");
-        HistoryWindow window(context);
-        QVERIFY(window.Load());
-        window.show();
         const QString existing = QDir(sample.folder.path()).filePath("old.pdf");
         {
             QFile f(existing);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("keep");
         }
-        const QString fresh = QDir(sample.folder.path()).filePath("new.pdf");
-        sample.messages.answers = {false};
-        QStringList labels;
-        int shown = 0;
+        struct Case {
+            bool replace;  // the answer to the question
+            int dialogs;   // dialogs shown: accepted, then cancelled after a no
+            QString chosen;
+        } cases[] = {{false, 2, QString()}, {true, 1, existing}};
+        for (const Case& c : cases) {
+            sample.messages.shown.clear();
+            sample.messages.answers = {c.replace};
+            QStringList labels;
+            int shown = 0;
+            QTimer poll;
+            connect(&poll, &QTimer::timeout, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog || !dialog->isVisible()) return;
+                ++shown;
+                labels = QStringList{dialog->windowTitle(), dialog->labelText(QFileDialog::Accept),
+                                     dialog->labelText(QFileDialog::Reject),
+                                     dialog->labelText(QFileDialog::FileName)};
+                if (shown == 1)
+                    static_cast<QDialog*>(dialog)->accept();
+                else
+                    dialog->close();
+            });
+            poll.start(20);
+            const QString chosen =
+                ChooseFileToSave(nullptr, sample.messages, "输出PDF", existing, FileKind::kPdf);
+            poll.stop();
+            QCOMPARE(chosen, c.chosen);
+            QCOMPARE(shown, c.dialogs);
+            QCOMPARE(labels, (QStringList{"输出PDF", "保存", "取消", "文件名："}));
+            QCOMPARE(sample.messages.shown.size(), std::size_t{1});
+            QCOMPARE(sample.messages.shown[0].first, 2);
+            QCOMPARE(sample.messages.shown[0].second, ReplaceFileQuestion(existing).toStdString());
+        }
+        QFile kept(existing);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("keep"));
+    }
+
+    // "输出PDF" opens that dialog with the subject's number in the suggested name, in the
+    // documents folder (or the home folder); cancelled, nothing is written or told.
+    void pdfButtonOpensTheSaveDialog() {
+        test::HistorySample sample;
+        auto context = sample.Context("H2001");
+        HistoryWindow window(context);
+        QVERIFY(window.Load());
+        window.show();
+        QString title, name, folder;
         QTimer poll;
         connect(&poll, &QTimer::timeout, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible()) return;
-            ++shown;
-            labels << dialog->windowTitle() << dialog->labelText(QFileDialog::Accept)
-                   << dialog->labelText(QFileDialog::Reject)
-                   << dialog->labelText(QFileDialog::FileName);
-            // First the file that exists (not to be replaced), then a new one, chosen and
-            // typed into the name field as a user would.
-            const QString file = shown == 1 ? existing : fresh;
-            dialog->selectFile(file);
-            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-            QVERIFY(name);
-            name->setText(file);
-            static_cast<QDialog*>(dialog)->accept();
+            title = dialog->windowTitle();
+            if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) name = edit->text();
+            folder = dialog->directory().absolutePath();
+            dialog->close();
         });
         poll.start(20);
         window.ButtonAt(HistoryWindow::kPdf)->click();
         poll.stop();
-        QCOMPARE(shown, 2);
-        QCOMPARE(labels.mid(0, 4), (QStringList{"输出PDF", "保存", "取消", "文件名："}));
-        QCOMPARE(sample.messages.shown.size(), std::size_t{1});
-        QCOMPARE(sample.messages.shown[0].first, 2);
-        QVERIFY(QString::fromStdString(sample.messages.shown[0].second).contains("old.pdf"));
-        QFile kept(existing);
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), QByteArray("keep"));
-        QCOMPARE(PdfPages(fresh), 2);
+        QCOMPARE(title, QString("输出PDF"));
+        QCOMPARE(name, QString("Olva 历次趋势_H2001.pdf"));
+        QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (documents.isEmpty() || !QDir(documents).exists()) documents = QDir::homePath();
+        QCOMPARE(folder, QDir(documents).absolutePath());
+        QVERIFY(sample.messages.shown.empty());
+    }
+
+    // "打印" without a printer tells so; on the printer chosen in the set-up it prints both
+    // pages there.
+    void printsOnTheChosenPrinter() {
+        test::HistorySample sample;
+        auto context = sample.Context("H2001");
+        HistoryWindow window(context);
+        QVERIFY(window.Load());
+        QPrinter* printer = window.Printing().Printer();
+        if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty()) {
+            QVERIFY(!window.Print());
+            QCOMPARE(sample.messages.shown.back().second,
+                     std::string(compare::kNoPrinterMessage));
+            QCOMPARE(sample.tones, std::vector<int>{1});
+        }
+        const QString file = QDir(sample.folder.path()).filePath("printed.pdf");
+        printer = window.Printing().Printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        QVERIFY(window.Print());
+        QCOMPARE(PdfPages(file), 2);
     }
 
     void unknownSubjectIsToldAndNoWindowStays() {

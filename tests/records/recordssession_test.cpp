@@ -391,7 +391,8 @@ TEST_F(RecordsSessionTest, HistoryNeedsASubjectOnDisplayAndGetsItsStoredNumber) 
         session.Open();
         EXPECT_EQ(session.HistoryAvailable(), c.available) << c.subject << c.hook;
         session.OpenHistory();
-        EXPECT_EQ(asked, c.available ? std::vector<std::string>{"Ab 7"} : std::vector<std::string>{});
+        EXPECT_EQ(asked,
+                  c.available ? std::vector<std::string>{"Ab 7"} : std::vector<std::string>{});
         EXPECT_FALSE(session.Loaded());
     }
 }
@@ -435,7 +436,8 @@ TEST_F(RecordsSessionTest, SuggestedCsvNamesHoldNoCharacterAFileNameCannot) {
     for (const Case& c : cases) {
         db = Database::InMemory();
         CreateSchema(*db, FileLayout::kMain);
-        RecordsContext here{*db, record, subject, sort, messages, TableOrder(), {}, [] { return kNow; }, {}};
+        RecordsContext here{
+            *db, record, subject, sort, messages, TableOrder(), {}, [] { return kNow; }, {}};
         SubjectFields f;
         f.CustNo = c.number;
         f.Name = c.name;
@@ -480,8 +482,10 @@ TEST_F(CsvExportTest, WritesTheSubjectOnDisplayOrEveryoneAndTellsTheCount) {
     EXPECT_EQ(Read(folder / "all.csv"), "CustNo\r\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "all.csv.part"));
     ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(messages.shown[0], std::make_pair(4, "已导出 1 笔检测资料到：\n" + (folder / "one.csv").string()));
-    EXPECT_EQ(messages.shown[1], std::make_pair(4, "已导出 2 笔检测资料到：\n" + (folder / "all.csv").string()));
+    EXPECT_EQ(messages.shown[0],
+              std::make_pair(4, "已导出 1 笔检测资料到：\n" + (folder / "one.csv").string()));
+    EXPECT_EQ(messages.shown[1],
+              std::make_pair(4, "已导出 2 笔检测资料到：\n" + (folder / "all.csv").string()));
 }
 
 // A failure ends with the message, leaves a file that was there as it was and no
@@ -498,7 +502,8 @@ TEST_F(CsvExportTest, AFailureLeavesTheOldFileAndTellsWhy) {
         {"folder missing", false, "missing", "CSV文件无法写入："},
     };
     for (const Case& c : cases) {
-        const std::filesystem::path dir = c.folderName.empty() ? folder.Path() : folder / c.folderName;
+        const std::filesystem::path dir =
+            c.folderName.empty() ? folder.Path() : folder / c.folderName;
         const std::filesystem::path file = dir / "old.csv";
         if (c.folderName.empty()) std::ofstream(file, std::ios::binary) << "before";
         failWith.reset();

@@ -177,8 +177,7 @@ bool OpenAnalysis(const Program& program, QWidget* parent, olva::records::Databa
 
 // "历次趋势分析" of the subject with that number over the main database `db`; each visit
 // chosen there is handed to openVisit.
-olva::history::HistoryContext HistoryContextFor(const Program& program,
-                                                olva::records::Database& db,
+olva::history::HistoryContext HistoryContextFor(const Program& program, olva::records::Database& db,
                                                 const std::string& custNo,
                                                 std::function<void(std::int64_t)> openVisit) {
     return {
@@ -259,9 +258,10 @@ olva::records::RecordsContext RecordsContextFor(const Program& program,
         .manualEntry = olva::records::ManualEntryHook(
             db,
             {.messages = program.messages, .order = order, .now = {}, .resetViewState = resetView}),
-        .openHistory = [&program, &db](const std::string& custNo) {
-            return OpenHistoryFromRecords(program, db, custNo);
-        },
+        .openHistory =
+            [&program, &db](const std::string& custNo) {
+                return OpenHistoryFromRecords(program, db, custNo);
+            },
         .writeMeasurementsCsv =
             [&program, &db](std::ostream& out, const olva::records::SubjectRecord* subject) {
                 return olva::history::WriteMeasurementsCsv(
@@ -317,9 +317,10 @@ olva::AnalysisContext AnalysisContextFor(const Program& program, olva::records::
         .maker = program.backend.MakerProgrammes(),
         .launch = Launch,
         .knowledge = program.backend.KnowledgeBase(),
-        .openHistory = [&program, &db](const std::string& custNo) {
-            return OpenHistoryFromAnalysis(program, db, custNo);
-        },
+        .openHistory =
+            [&program, &db](const std::string& custNo) {
+                return OpenHistoryFromAnalysis(program, db, custNo);
+            },
     };
 }
 

@@ -278,10 +278,12 @@ void RecordsWindow::ExportCsv() {
 
 std::optional<RecordsWindow::CsvScope> RecordsWindow::AskCsvScope(const QString& subject) {
     QMessageBox box(QMessageBox::Question, "导出CSV",
-                    subject.isEmpty() ? QString("将全部受测者的检测资料导出为CSV文件。")
-                                      : QString("要导出哪些检测资料？\n目前受测者：%1").arg(subject),
+                    subject.isEmpty()
+                        ? QString("将全部受测者的检测资料导出为CSV文件。")
+                        : QString("要导出哪些检测资料？\n目前受测者：%1").arg(subject),
                     QMessageBox::NoButton, this);
-    QPushButton* one = subject.isEmpty() ? nullptr : box.addButton("目前受测者", QMessageBox::AcceptRole);
+    QPushButton* one =
+        subject.isEmpty() ? nullptr : box.addButton("目前受测者", QMessageBox::AcceptRole);
     QPushButton* all = box.addButton("全部受测者", QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton("取  消", QMessageBox::RejectRole);
     box.setDefaultButton(one ? one : all);

@@ -685,9 +685,9 @@ void AnalysisUiTest::aVisitChosenInTheHistoryIsShownHere() {
     QCOMPARE(w.TreatmentRecord()->toPlainText(), QString("旧记录"));
     QCOMPARE(f.record.MKEY, f.middle);
     QCOMPARE(f.record.MEMO1, std::string("改过的记录"));
-    for (std::optional<std::int64_t> other : {std::optional<std::int64_t>(),
-                                              std::optional<std::int64_t>(f.latest),
-                                              std::optional<std::int64_t>(999)}) {
+    for (std::optional<std::int64_t> other :
+         {std::optional<std::int64_t>(), std::optional<std::int64_t>(f.latest),
+          std::optional<std::int64_t>(999)}) {
         answer = other;
         w.BodyPage()->HistoryButton()->click();
         QCOMPARE(w.Session().Shown().MKEY, f.older);

@@ -188,7 +188,9 @@ void RecordsActionsUiTest::csvOfTheSubjectOrOfEveryoneThroughTheChosenFile() {
         QCOMPARE(QFileInfo(suggested).fileName(), c.suggestedName);
         const QStringList lines = Fixture::Lines(f.File(c.file));
         QCOMPARE(lines.size(), 1 + c.rows);
-        QVERIFY(Fixture::Bytes(f.File(c.file)).startsWith("\xEF\xBB\xBF" "CustNo,Name,"));
+        QVERIFY(Fixture::Bytes(f.File(c.file))
+                    .startsWith("\xEF\xBB\xBF"
+                                "CustNo,Name,"));
         QVERIFY2(lines[1].startsWith("A1,\"甲, \"\"乙\"\"\",男,,2023-03-15T06:00:00,standard,30,"),
                  qPrintable(lines[1]));
         QCOMPARE(f.messages.shown.size(), size_t(1));
