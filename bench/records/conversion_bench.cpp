@@ -14,6 +14,7 @@
 #include "records/databasestartup.h"
 #include "records/schema.h"
 #include "records/shippeddatabases.h"
+#include "support/scriptedmessages.h"
 
 namespace olva::records {
 namespace {
@@ -35,13 +36,14 @@ public:
     void SetLamps(const StageLamps&) override {}
 };
 
-class NullMessages : public MessagePresenter {
-public:
-    bool ShowMessage(int, const std::string& text) override {
+// Every question answered yes; every message printed.
+olva::test::ScriptedMessages Messages() {
+    olva::test::ScriptedMessages messages;
+    messages.onShow = [](int, const std::string& text) {
         std::fprintf(stderr, "message: %s\n", text.c_str());
-        return true;
-    }
-};
+    };
+    return messages;
+}
 
 struct Workspace {
     fs::path root;
@@ -203,7 +205,7 @@ void BM_DatabaseStartupWithConversion(benchmark::State& state) {
         fs::path folder = FreshFolder("startup");
         state.ResumeTiming();
         NullView view;
-        NullMessages messages;
+        olva::test::ScriptedMessages messages = Messages();
         DatabaseConnections connections;
         bool ready = true;
         DatabaseStartup startup(folder, messages, view, [] { return 45000.0; });

@@ -14,6 +14,7 @@
 #include "records/schema.h"
 #include "records/shippeddatabases.h"
 #include "records/transfer.h"
+#include "support/scriptedmessages.h"
 
 namespace olva::records {
 namespace {
@@ -33,15 +34,16 @@ public:
     void SetLeaveEnabled(bool) override {}
 };
 
-class NullMessages : public MessagePresenter {
-public:
-    bool ShowMessage(int kind, const std::string& text) override {
+// Every question answered yes; a notice other than a success is printed.
+olva::test::ScriptedMessages Messages() {
+    olva::test::ScriptedMessages messages;
+    messages.onShow = [](int kind, const std::string& text) {
         if (kind == kInformImportant && text.find("成功") == std::string::npos) {
             std::fprintf(stderr, "message: %s\n", text.c_str());
         }
-        return true;
-    }
-};
+    };
+    return messages;
+}
 
 std::string Fields(const char* table) {
     std::string me;
@@ -84,7 +86,7 @@ struct Workspace {
         Generate();
         fs::create_directories(root / "stick");
         NullView view;
-        NullMessages messages;
+        olva::test::ScriptedMessages messages = Messages();
         Database main(data / kMainFile, OpenMode::kSharedReadWrite);
         TransferSession session({data, main, messages, {}, {}, {}, false}, view);
         session.Export({true, true}, root / "stick");
@@ -190,7 +192,7 @@ void BM_TransferExport(benchmark::State& state) {
     Workspace& w = Shared();
     Database main(w.data / kMainFile, OpenMode::kSharedReadWrite);
     NullView view;
-    NullMessages messages;
+    olva::test::ScriptedMessages messages = Messages();
     int pumps = 0;
     TransferSession session({w.data, main, messages, {}, [&] { ++pumps; }, {}, false}, view);
     fs::create_directories(w.root / "out");
@@ -226,7 +228,7 @@ void BM_TransferImport(benchmark::State& state) {
         fs::path folder = FreshMain("import");
         auto main = std::make_unique<Database>(folder / kMainFile, OpenMode::kSharedReadWrite);
         NullView view;
-        NullMessages messages;
+        olva::test::ScriptedMessages messages = Messages();
         TransferSession session({folder, *main, messages, {}, [&] { ++pumps; }, {}, false}, view);
         state.ResumeTiming();
         if (session.Import({true, true}, ImportMode::kAppend, w.transfer.parent_path()).result !=

@@ -4,6 +4,22 @@
 
 namespace olva::compare {
 
+void CompareTwoSession::Open() {
+    view_.ShowRecord(1, &record1_);
+    view_.ShowRecord(2, record2_ ? &*record2_ : nullptr);
+}
+
+void CompareTwoSession::ChooseRecord2(CompareRecord record) {
+    record2_ = std::move(record);
+    view_.ShowRecord(2, &*record2_);
+    view_.RedrawChart();
+}
+
+void CompareTwoSession::SetCurve(bool curve) {
+    curve_ = curve;
+    view_.RedrawChart();
+}
+
 CompareTwoChartInput CompareTwoSession::ChartInput() const {
     CompareTwoChartInput in;
     in.record1 = &record1_;
@@ -27,21 +43,35 @@ const char* MultiCompareStatusText(const CompareSelection& selection) {
 }
 
 CompareSelectSession::CompareSelectSession(CompareSelection& selection,
-                                           MessagePresenter& messages,
+                                           CompareSelectView& view, MessagePresenter& messages,
                                            std::function<void(int)> playTone)
-    : selection_(selection), messages_(messages), playTone_(std::move(playTone)) {}
+    : selection_(selection),
+      view_(view),
+      messages_(messages),
+      playTone_(std::move(playTone)) {}
+
+void CompareSelectSession::Open() {
+    SubjectListFocused();
+    view_.ShowChosen(selection_, selectedRow_);
+}
 
 void CompareSelectSession::SubjectListFocused() {
     addEnabled_ = false;
     removeEnabled_ = false;
+    ShowButtons();
 }
 
 void CompareSelectSession::MeasurementListFocused(bool listHasRows) {
     addEnabled_ = listHasRows;
     removeEnabled_ = false;
+    ShowButtons();
 }
 
-void CompareSelectSession::ChosenGridFocused() { addEnabled_ = false; }
+void CompareSelectSession::ChosenGridFocused() {
+    addEnabled_ = false;
+    view_.MarkChosenRow(selectedRow_);
+    ShowButtons();
+}
 
 void CompareSelectSession::ChosenRowClicked(int row) {
     if (row > selection_.Count()) {
@@ -51,30 +81,40 @@ void CompareSelectSession::ChosenRowClicked(int row) {
         removeEnabled_ = row >= 1;
         selectedRow_ = std::max(row, 1);
     }
+    view_.MarkChosenRow(selectedRow_);
+    ShowButtons();
 }
 
 AddOutcome CompareSelectSession::Add(CompareEntry entry) {
     const AddOutcome outcome = selection_.Add(std::move(entry));
     if (outcome == AddOutcome::kAdded) {
         selectedRow_ = selection_.Count();
+        view_.ShowChosen(selection_, selectedRow_);
+        ShowButtons();
         return outcome;
     }
     if (playTone_) playTone_(1);
     messages_.ShowMessage(kInformAttention, outcome == AddOutcome::kFull
                                                 ? kSelectionFullMessage
                                                 : kAlreadyChosenMessage);
+    ShowButtons();
     return outcome;
 }
 
 bool CompareSelectSession::Remove() {
     const int count = selection_.Count();
-    if (count == 0 || selectedRow_ < 1 || selectedRow_ > count) return false;
+    if (count == 0 || selectedRow_ < 1 || selectedRow_ > count) {
+        ShowButtons();
+        return false;
+    }
     const bool last = selectedRow_ == count;
     selection_.Remove(selectedRow_);
     if (last) {
         selectedRow_ = std::max(selection_.Count(), 1);
         if (selection_.Empty()) removeEnabled_ = false;
     }
+    view_.ShowChosen(selection_, selectedRow_);
+    ShowButtons();
     return true;
 }
 

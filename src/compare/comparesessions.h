@@ -1,6 +1,8 @@
 #pragma once
 // The rules of the comparison windows, apart from the drawing: which record is compared
 // with which, and how the choice of the multiple comparison is added to and taken from.
+// The windows are thin views over these (compare/ui/comparetwowindow.h,
+// compareselectwindow.h).
 
 #include <functional>
 #include <optional>
@@ -10,6 +12,7 @@
 #include "compare/comparerecord.h"
 #include "compare/comparetwochart.h"
 #include "compare/compareselection.h"
+#include "compare/compareviews.h"
 #include "compare/multicomparechart.h"
 #include "model/messages.h"
 
@@ -21,19 +24,23 @@ inline constexpr char kCompareTwoStatus[] = "请双击 [数据数据] 栏更改�
 // user, bar or curve mode.
 class CompareTwoSession {
 public:
-    CompareTwoSession(CompareRecord record1, DisplayOrder order)
-        : record1_(std::move(record1)), order_(order) {}
+    CompareTwoSession(CompareRecord record1, DisplayOrder order, CompareTwoView& view)
+        : view_(view), record1_(std::move(record1)), order_(order) {}
+
+    // What the window shows when it opens: record 1, no record 2.
+    void Open();
 
     const CompareRecord& Record1() const { return record1_; }
     const std::optional<CompareRecord>& Record2() const { return record2_; }
-    void ChooseRecord2(CompareRecord record) { record2_ = std::move(record); }
+    void ChooseRecord2(CompareRecord record);
 
     bool Curve() const { return curve_; }
-    void SetCurve(bool curve) { curve_ = curve; }
+    void SetCurve(bool curve);
 
     CompareTwoChartInput ChartInput() const;
 
 private:
+    CompareTwoView& view_;
     CompareRecord record1_;
     std::optional<CompareRecord> record2_;
     DisplayOrder order_;
@@ -52,8 +59,11 @@ const char* MultiCompareStatusText(const CompareSelection& selection);
 // The choosing window's buttons and the selected row of its chosen-records grid.
 class CompareSelectSession {
 public:
-    CompareSelectSession(CompareSelection& selection, MessagePresenter& messages,
-                         std::function<void(int)> playTone);
+    CompareSelectSession(CompareSelection& selection, CompareSelectView& view,
+                         MessagePresenter& messages, std::function<void(int)> playTone);
+
+    // What the window shows when it opens: add and remove disabled, the chosen records.
+    void Open();
 
     const CompareSelection& Selection() const { return selection_; }
     bool AddEnabled() const { return addEnabled_; }
@@ -68,12 +78,17 @@ public:
 
     // Adds the measurement of the current row; a seventh one or one already chosen is
     // refused after tone 1 with its message. The new entry's row becomes selected.
+    // Every change below is shown at once: the buttons after each, the grid after an add
+    // or a remove, the mark after a click or the focus on the grid.
     AddOutcome Add(CompareEntry entry);
     // Removes the entry of the selected row; false when there is none.
     bool Remove();
 
 private:
+    void ShowButtons() { view_.SetButtons(addEnabled_, removeEnabled_); }
+
     CompareSelection& selection_;
+    CompareSelectView& view_;
     MessagePresenter& messages_;
     std::function<void(int)> playTone_;
     bool addEnabled_ = false;

@@ -1,4 +1,5 @@
-// Adding to and removing from the records of the multiple comparison.
+// The comparison sessions: adding to and removing from the records of the multiple
+// comparison, and record 2 and the chart mode of the two-record comparison.
 #include <gtest/gtest.h>
 
 #include "comparefixture.h"
@@ -8,12 +9,58 @@
 namespace olva::compare {
 namespace {
 
+// Keeps what the window would show last.
+struct RecordingSelectView : CompareSelectView {
+    void SetButtons(bool a, bool r) override {
+        add = a;
+        remove = r;
+        ++buttonCalls;
+    }
+    void ShowChosen(const CompareSelection& s, int row) override {
+        numbers.clear();
+        for (int n = 1; n <= s.Count(); ++n) numbers.push_back(s.At(n).number);
+        marked = row;
+    }
+    void MarkChosenRow(int row) override { marked = row; }
+
+    bool add = true;
+    bool remove = true;
+    int buttonCalls = 0;
+    std::vector<std::string> numbers;  // the grid's rows
+    int marked = 0;
+};
+
 struct Fixture {
     CompareSelection selection;
+    RecordingSelectView view;
     test::ScriptedMessages messages;
     std::vector<int> tones;
-    CompareSelectSession session{selection, messages, [this](int t) { tones.push_back(t); }};
+    CompareSelectSession session{selection, view, messages,
+                                 [this](int t) { tones.push_back(t); }};
+
+    // The window shows exactly the session's state.
+    void ExpectShown() const {
+        EXPECT_EQ(view.add, session.AddEnabled());
+        EXPECT_EQ(view.remove, session.RemoveEnabled());
+        EXPECT_EQ(view.marked, session.SelectedRow());
+        ASSERT_EQ(int(view.numbers.size()), selection.Count());
+        for (int n = 1; n <= selection.Count(); ++n)
+            EXPECT_EQ(view.numbers[n - 1], selection.At(n).number) << n;
+    }
 };
+
+// Opening shows the records chosen before with the first marked; add and remove wait for
+// a list's focus.
+TEST(CompareSelection, OpenShowsTheChosenRecords) {
+    Fixture f;
+    f.selection.Add(test::EntryOf("O1", 46000, 40));
+    f.selection.Add(test::EntryOf("O2", 46001, 40));
+    f.session.Open();
+    EXPECT_FALSE(f.view.add);
+    EXPECT_FALSE(f.view.remove);
+    EXPECT_EQ(f.view.numbers, (std::vector<std::string>{"O1", "O2"}));
+    EXPECT_EQ(f.view.marked, 1);
+}
 
 // A measurement already chosen is refused even after others were added in between; two
 // measurements of one subject at different times are both taken; a seventh is refused.
@@ -40,6 +87,7 @@ TEST(CompareSelection, RefusalsAfterToneOne) {
         const std::size_t shown = f.messages.shown.size();
         EXPECT_EQ(f.session.Add(test::EntryOf(s.number, s.MeDate, 40)), s.expected)
             << s.number << " " << s.MeDate;
+        f.ExpectShown();
         if (s.expected == AddOutcome::kAdded) {
             EXPECT_EQ(f.selection.Count(), before + 1);
             EXPECT_EQ(f.session.SelectedRow(), f.selection.Count());
@@ -73,7 +121,9 @@ TEST(CompareSelection, RemoveMovesLaterEntriesUp) {
     f.session.ChosenGridFocused();
     f.session.ChosenRowClicked(2);
     EXPECT_TRUE(f.session.RemoveEnabled());
+    f.ExpectShown();
     ASSERT_TRUE(f.session.Remove());
+    f.ExpectShown();
     EXPECT_EQ(f.selection.Count(), 3);
     EXPECT_EQ(f.selection.At(2).number, "R3");
     EXPECT_EQ(f.session.SelectedRow(), 2);
@@ -88,6 +138,7 @@ TEST(CompareSelection, RemoveMovesLaterEntriesUp) {
     f.session.ChosenRowClicked(5);
     EXPECT_FALSE(f.session.RemoveEnabled());
     EXPECT_EQ(f.session.SelectedRow(), 2);
+    f.ExpectShown();
 
     f.session.ChosenRowClicked(2);
     ASSERT_TRUE(f.session.Remove());
@@ -96,7 +147,9 @@ TEST(CompareSelection, RemoveMovesLaterEntriesUp) {
     EXPECT_TRUE(f.selection.Empty());
     EXPECT_FALSE(f.session.RemoveEnabled());
     EXPECT_EQ(f.session.SelectedRow(), 1);
+    f.ExpectShown();
     EXPECT_FALSE(f.session.Remove());
+    f.ExpectShown();
 }
 
 TEST(CompareSelection, FocusDecidesTheButtons) {
@@ -104,14 +157,21 @@ TEST(CompareSelection, FocusDecidesTheButtons) {
     f.session.MeasurementListFocused(true);
     EXPECT_TRUE(f.session.AddEnabled());
     EXPECT_FALSE(f.session.RemoveEnabled());
+    EXPECT_TRUE(f.view.add);
+    EXPECT_FALSE(f.view.remove);
     f.session.MeasurementListFocused(false);
     EXPECT_FALSE(f.session.AddEnabled());
+    EXPECT_FALSE(f.view.add);
     f.session.MeasurementListFocused(true);
     f.session.ChosenGridFocused();
     EXPECT_FALSE(f.session.AddEnabled());
+    EXPECT_FALSE(f.view.add);
+    EXPECT_EQ(f.view.marked, 1);
     f.session.SubjectListFocused();
     EXPECT_FALSE(f.session.AddEnabled());
     EXPECT_FALSE(f.session.RemoveEnabled());
+    EXPECT_FALSE(f.view.add);
+    EXPECT_FALSE(f.view.remove);
 }
 
 // The average of an entry is the mean of its compensated values, unlike the average
@@ -125,6 +185,40 @@ TEST(CompareSelection, AverageOfCompensatedValues) {
     CoefficientTable ones;
     ones.fill(1.0);
     EXPECT_DOUBLE_EQ(MakeCompareEntry("S1", "甲", r, ones).average, two.indices.Average);
+}
+
+struct RecordingTwoView : CompareTwoView {
+    void ShowRecord(int index, const CompareRecord* record) override {
+        shown[index - 1] = record ? record->number : "(none)";
+    }
+    void RedrawChart() override { ++redraws; }
+    std::string shown[2];
+    int redraws = 0;
+};
+
+// Record 1 is shown on opening and record 2 only once chosen; choosing it and switching
+// between bars and curves draw the chart again.
+TEST(CompareTwoSession, ShowsRecordsAndRedraws) {
+    RecordingTwoView view;
+    CompareRecord one = test::CompareRecordOf(test::CompareSample());
+    one.number = "C1";
+    CompareTwoSession session(one, TableOrder(), view);
+    session.Open();
+    EXPECT_EQ(view.shown[0], "C1");
+    EXPECT_EQ(view.shown[1], "(none)");
+    EXPECT_EQ(session.ChartInput().record2, nullptr);
+
+    CompareRecord two = one;
+    two.number = "C2";
+    session.ChooseRecord2(two);
+    EXPECT_EQ(view.shown[1], "C2");
+    EXPECT_EQ(view.redraws, 1);
+    ASSERT_NE(session.ChartInput().record2, nullptr);
+    EXPECT_EQ(session.ChartInput().record2->number, "C2");
+
+    session.SetCurve(true);
+    EXPECT_TRUE(session.ChartInput().curve);
+    EXPECT_EQ(view.redraws, 2);
 }
 
 TEST(MultiCompareList, ItemsAndStatus) {

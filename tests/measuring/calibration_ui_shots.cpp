@@ -31,10 +31,6 @@ private:
     olva::HidPlatform& platform_;
 };
 
-struct Yes : olva::MessagePresenter {
-    bool ShowMessage(int, const std::string&) override { return true; }
-};
-
 struct Stack {
     explicit Stack(const char* version)
         : platform(clock),
@@ -75,7 +71,7 @@ void Save(QWidget& w, const std::filesystem::path& folder, const std::string& na
 // Grabs at the given times after the start (ms), then after the run.
 void Calibrate(const std::filesystem::path& folder, const char* version, const std::string& kind) {
     Stack stack(version);
-    Yes messages;
+    olva::SilentMessages messages;
     olva::Settings settings;
     settings.calibrationDate = "2025/11/03";
     olva::measuring::CalibrationWindow window(

@@ -27,11 +27,6 @@ public:
     void SetLeaveEnabled(bool) override {}
 };
 
-class NoMessages : public olva::MessagePresenter {
-public:
-    bool ShowMessage(int, const std::string&) override { return true; }
-};
-
 struct Request {
     std::filesystem::path dataFolder;
     std::filesystem::path folder;
@@ -88,7 +83,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     auto connections = olva::cli::OpenMainDatabase(request->dataFolder, command, err);
     if (!connections) return 1;
     NoView view;
-    NoMessages messages;
+    olva::SilentMessages messages;
     TransferSession session({request->dataFolder, *connections->main, messages, {}, {},
                              olva::NowDateTime, false},
                             view);

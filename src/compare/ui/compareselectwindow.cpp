@@ -21,7 +21,7 @@ CompareSelectWindow::CompareSelectWindow(CompareContext& context, CompareSelecti
                                          QWidget* parent)
     : QDialog(parent),
       context_(context),
-      session_(selection, context.records.messages,
+      session_(selection, *this, context.records.messages,
                [&context](int t) { context.records.Tone(t); }) {
     setWindowTitle("比对分析资料异动");
     setModal(true);
@@ -66,17 +66,14 @@ CompareSelectWindow::CompareSelectWindow(CompareContext& context, CompareSelecti
     connect(lists_, &CompareLists::SubjectsFocused, this, [this] {
         session_.SubjectListFocused();
         ShowGridFocus(false);
-        ApplyButtons();
     });
     connect(lists_, &CompareLists::MeasurementsFocused, this, [this] {
         session_.MeasurementListFocused(lists_->MeasurementCount() > 0);
         ShowGridFocus(false);
-        ApplyButtons();
     });
     connect(lists_, &CompareLists::SubjectChanged, this, [this] {
         if (lists_->Measurements()->hasFocus()) {
             session_.MeasurementListFocused(lists_->MeasurementCount() > 0);
-            ApplyButtons();
         }
     });
     connect(lists_, &CompareLists::MeasurementActivated, this, &CompareSelectWindow::Add);
@@ -88,15 +85,12 @@ CompareSelectWindow::CompareSelectWindow(CompareContext& context, CompareSelecti
     connect(leave, &QPushButton::clicked, this, &QDialog::reject);
 
     // Opening: add and remove disabled, the lists at the current subject.
-    session_.SubjectListFocused();
-    ApplyButtons();
+    session_.Open();
     lists_->Open();
-    FillGrid();
     lists_->Subjects()->View()->setFocus();
 }
 
-void CompareSelectWindow::FillGrid() {
-    const CompareSelection& s = session_.Selection();
+void CompareSelectWindow::ShowChosen(const CompareSelection& s, int selectedRow) {
     for (int r = 0; r < kMaxCompareEntries; ++r) {
         const bool entry = r < s.Count();
         const QString texts[4] = {
@@ -110,12 +104,14 @@ void CompareSelectWindow::FillGrid() {
             grid_->setItem(r, c, item);
         }
     }
-    grid_->selectRow(session_.SelectedRow() - 1);
+    MarkChosenRow(selectedRow);
 }
 
-void CompareSelectWindow::ApplyButtons() {
-    add_->setEnabled(session_.AddEnabled());
-    remove_->setEnabled(session_.RemoveEnabled());
+void CompareSelectWindow::MarkChosenRow(int selectedRow) { grid_->selectRow(selectedRow - 1); }
+
+void CompareSelectWindow::SetButtons(bool add, bool remove) {
+    add_->setEnabled(add);
+    remove_->setEnabled(remove);
 }
 
 void CompareSelectWindow::ShowGridFocus(bool focused) {
@@ -126,32 +122,19 @@ void CompareSelectWindow::Add() {
     const std::optional<records::MeasurementRow> row = lists_->CurrentMeasurement();
     const records::SubjectRecord* subject = lists_->CurrentSubject();
     if (!row || !subject) return;
-    if (session_.Add(MakeCompareEntry(subject->CustNo, subject->Name,
-                                      records::RecordOfRow(*row), context_.coefficients)) ==
-        AddOutcome::kAdded) {
-        FillGrid();
-    }
-    ApplyButtons();
+    session_.Add(MakeCompareEntry(subject->CustNo, subject->Name, records::RecordOfRow(*row),
+                                  context_.coefficients));
 }
 
-void CompareSelectWindow::Remove() {
-    if (session_.Remove()) FillGrid();
-    ApplyButtons();
-}
+void CompareSelectWindow::Remove() { session_.Remove(); }
 
-void CompareSelectWindow::ChosenRowClicked(int row) {
-    session_.ChosenRowClicked(row);
-    grid_->selectRow(session_.SelectedRow() - 1);
-    ApplyButtons();
-}
+void CompareSelectWindow::ChosenRowClicked(int row) { session_.ChosenRowClicked(row); }
 
 bool CompareSelectWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid_ && event->type() == QEvent::FocusIn) {
-        session_.ChosenGridFocused();
         lists_->ShowFocus(false, false);
         ShowGridFocus(true);
-        grid_->selectRow(session_.SelectedRow() - 1);
-        ApplyButtons();
+        session_.ChosenGridFocused();
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -15,7 +15,7 @@ namespace olva::compare {
 
 class CompareLists;
 
-class CompareSelectWindow : public QDialog {
+class CompareSelectWindow : public QDialog, private CompareSelectView {
     Q_OBJECT
 public:
     CompareSelectWindow(CompareContext& context, CompareSelection& selection,
@@ -35,8 +35,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FillGrid();
-    void ApplyButtons();
+    // CompareSelectView
+    void SetButtons(bool add, bool remove) override;
+    void ShowChosen(const CompareSelection& selection, int selectedRow) override;
+    void MarkChosenRow(int selectedRow) override;
+
     void ShowGridFocus(bool focused);
 
     CompareContext& context_;

@@ -45,7 +45,7 @@ QGroupBox* DataBox(const QString& caption, std::array<QLabel*, 6>& labels, QWidg
 CompareTwoWindow::CompareTwoWindow(CompareContext& context, QWidget* parent)
     : QDialog(parent),
       context_(context),
-      session_(RecordOne(context), context.records.order),
+      session_(RecordOne(context), context.records.order, *this),
       printing_(std::make_unique<ComparePrinting>(this, context.records.messages,
                                                   [&context](int t) { context.records.Tone(t); })) {
     setWindowTitle("能量比对");
@@ -108,8 +108,7 @@ CompareTwoWindow::CompareTwoWindow(CompareContext& context, QWidget* parent)
             [this] { printing_->PrinterSetup(); });
     connect(buttons_[kLeave], &QPushButton::clicked, this, &QDialog::reject);
 
-    ShowRecord(1, &session_.Record1());
-    ShowRecord(2, nullptr);
+    session_.Open();
     lists_->Open();
     lists_->Subjects()->View()->setFocus();
 }
@@ -136,14 +135,11 @@ void CompareTwoWindow::ChooseRecord2() {
     if (!row || !subject) return;
     session_.ChooseRecord2(MakeCompareRecord(subject->CustNo, subject->Name,
                                              records::RecordOfRow(*row), context_.coefficients));
-    ShowRecord(2, &*session_.Record2());
-    chart_->update();
 }
 
-void CompareTwoWindow::SetCurve(bool curve) {
-    session_.SetCurve(curve);
-    chart_->update();
-}
+void CompareTwoWindow::SetCurve(bool curve) { session_.SetCurve(curve); }
+
+void CompareTwoWindow::RedrawChart() { chart_->update(); }
 
 CompareLayOut CompareTwoWindow::LayOut() const {
     ComparePrintHeader header;

@@ -21,7 +21,7 @@ class CompareChartPanel;
 class CompareLists;
 class ComparePrinting;
 
-class CompareTwoWindow : public QDialog {
+class CompareTwoWindow : public QDialog, private CompareTwoView {
     Q_OBJECT
 public:
     explicit CompareTwoWindow(CompareContext& context, QWidget* parent = nullptr);
@@ -45,7 +45,10 @@ public:
     bool WritePdf(const QString& file);
 
 private:
-    void ShowRecord(int index, const CompareRecord* record);
+    // CompareTwoView
+    void ShowRecord(int index, const CompareRecord* record) override;
+    void RedrawChart() override;
+
     CompareLayOut LayOut() const;
 
     CompareContext& context_;

@@ -24,11 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Silent : public MessagePresenter {
-public:
-    bool ShowMessage(int, const std::string&) override { return true; }
-};
-
 void Save(QWidget& w, const QString& file) {
     // The folder tree is read in the background.
     QElapsedTimer waited;
@@ -68,7 +63,7 @@ int main(int argc, char** argv) {
     fs::create_directories(folder / "stick");
     fs::copy_file(folder / kTemplateFile, folder / "stick" / kTransferFile);
 
-    Silent messages;
+    SilentMessages messages;
     TransferWindow window({db, folder, messages, {}, {}});
     window.show();
     window.ExportProgrammes()->setChecked(true);
