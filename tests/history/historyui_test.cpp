@@ -102,6 +102,8 @@ private slots:
         QCOMPARE(sample.opened, std::vector<std::int64_t>{key});
         QVERIFY(window.isVisible());
         QCOMPARE(window.Table()->model()->rowCount(), 10);
+        // Read again, the visit opened stays chosen.
+        QCOMPARE(window.Table()->currentIndex().row(), 4);
         window.OpenVisit(10);
         QCOMPARE(sample.opened.size(), std::size_t{1});
 

@@ -166,8 +166,15 @@ void HistoryWindow::OpenVisit(int row) {
     }
     HideWhile(*this, [this, key = *mkey] { context_.openVisit(key); });
     // The notes of the visit may have changed there; nothing else can, but reading again
-    // costs one query.
+    // costs one query. The visit opened stays chosen.
     Load();
+    for (int r = 0; r < session_.RowCount(); ++r) {
+        if (session_.VisitToOpen(r) == mkey) {
+            table_->selectRow(r);
+            table_->scrollTo(model_->index(r, 0));
+            break;
+        }
+    }
 }
 
 std::function<bool(RecordedPages&, const ReportPage&, PrintJobView&)> HistoryWindow::LayOut()
