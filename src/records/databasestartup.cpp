@@ -80,6 +80,7 @@ void DatabaseStartup::Run(bool& readyState, DatabaseConnections& connections) {
     }
     Lamp(2, LampState::kGreen);
 
+    bool conversionFailed = false;
     if (conversion && FileExists(File(kOldFile))) {
         if (!LooksLikeSqliteFile(File(kOldFile))) {
             messages_.ShowMessage(
@@ -89,7 +90,13 @@ void DatabaseStartup::Run(bool& readyState, DatabaseConnections& connections) {
                     "该文件保持原样，系统照常启动。");
         } else {
             Convert(connections, readyState);
+            conversionFailed = !report_.converted;
         }
+    }
+    // A start-up that succeeded shows every stage as done, also the conversion stages it
+    // had no old database for; after a failure the lamps show where it stopped.
+    if (readyState && !conversionFailed) {
+        for (int n = 1; n <= kStageLampCount; ++n) Lamp(n, LampState::kGreen);
     }
     view_.RequestClose();
 }

@@ -3,6 +3,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QScreen>
+#include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,12 +25,13 @@
 #include <fstream>
 
 #include "app/settings/settingsfile.h"
-#include "app/ui/filefilter.h"
 #include "app/ui/launchexternal.h"
 #include "app/ui/messageicons.h"
 #include "app/ui/messagewindow.h"
+#include "app/ui/messagewrap.h"
 #include "app/ui/settingswindow.h"
 #include "support/scriptedmessages.h"
+#include "widgets/filedialogs.h"
 
 namespace olva {
 namespace {
@@ -215,21 +226,237 @@ private slots:
                 DrawMessageIcon(MessageIconGroup::kImportant, 48).toImage());
     }
 
+    // Lines are measured with every character 10 px wide, so a line of 80 px holds 8. Lines
+    // end at punctuation where that adds no line and leaves no line half empty.
+    void messageWrapping_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("ends at the comma") << "今天天气很好，我们去公园散步" << 80
+                                           << QStringList{"今天天气很好，", "我们去公园散步"};
+        QTest::newRow("comma too early: the line is filled")
+            << "好，今天天气很好我们去公园" << 80 << QStringList{"好，今天天气很好", "我们去公园"};
+        QTest::newRow("before an opening bracket")
+            << "数据库正被使用（例如备份工具）" << 100
+            << QStringList{"数据库正被使用", "（例如备份工具）"};
+        QTest::newRow("a mark never starts a line")
+            << "一二三四五六七八。九十" << 80 << QStringList{"一二三四五六七", "八。九十"};
+        QTest::newRow("Latin word kept whole")
+            << "数据库出错：database is locked" << 100
+            << QStringList{"数据库出错：", "database", "is locked"};
+        QTest::newRow("number kept whole") << "计数器的值为1234567次" << 100
+                                           << QStringList{"计数器的值为", "1234567次"};
+        QTest::newRow("line breaks of the text kept") << "第一行\n\n第三行" << 80
+                                                      << QStringList{"第一行", "", "第三行"};
+        QTest::newRow("a run wider than a line breaks where it must, not at every slash")
+            << "/home/user/olva6.mdb" << 80 << QStringList{"/home/", "user/olv", "a6.mdb"};
+        QTest::newRow("unbreakable run") << "abcdefghijkl" << 50 << QStringList{"abcde", "fghij", "kl"};
+    }
+    void messageWrapping() {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(QStringList, lines);
+        const TextWidthFn tenEach = [](const QString& s) { return 10 * int(s.size()); };
+        QCOMPARE(WrapMessageText(text, width, tenEach), lines);
+    }
+
+    // A long notice widens the window up to its share of the screen and then scrolls; a
+    // short one stays compact. Every line fits the text area: nothing is cut.
+    void messageWindowGrowsThenScrolls_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<bool>("scrolls");
+        const QString sentence = QStringLiteral("数据库正被另一个程序使用，请稍后再试一次。");
+        QTest::newRow("short") << QStringLiteral("您确定要结束本系统吗?") << false << false;
+        QTest::newRow("nine lines") << sentence.repeated(8) << false << false;
+        QTest::newRow("long") << sentence.repeated(15) << true << false;
+        QTest::newRow("very long") << sentence.repeated(400) << true << true;
+        QTest::newRow("long path breaks at its slashes")
+            << QStringLiteral("无法写入 /home/practitioner/.local/share/torvix/olva/backups/"
+                              "olva_20261213_BAK.mdb")
+            << false << false;
+        QTest::newRow("long number widens")
+            << QStringLiteral("校验码：") + QStringLiteral("0123456789").repeated(5) << true << false;
+    }
+    void messageWindowGrowsThenScrolls() {
+        QFETCH(QString, text);
+        QFETCH(bool, wide);
+        QFETCH(bool, scrolls);
+        MessageWindow w;
+        w.Prepare(kInformImportant, text);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect screen = w.screen()->availableGeometry();
+        QTextEdit* area = w.textArea();
+        QVERIFY(w.width() <= screen.width() * 0.6);
+        QVERIFY(w.height() <= screen.height() * 0.8);
+        MessageWindow compact;
+        compact.Prepare(kInformImportant, QStringLiteral("好"));
+        QCOMPARE(area->width() > compact.textArea()->width(), wide);
+        const bool scrolling = area->verticalScrollBar()->maximum() > 0;
+        QCOMPARE(scrolling, scrolls);
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        // Every shown line fits, and the lines hold the whole text.
+        const QFontMetrics metrics(area->font());
+        QString joined;
+        for (const QString& line : w.shownLines()) {
+            QVERIFY2(metrics.horizontalAdvance(line) <= area->viewport()->width(), qPrintable(line));
+            joined += line;
+        }
+        QString whole = text;
+        whole.remove(QLatin1Char(' '));
+        joined.remove(QLatin1Char(' '));
+        QCOMPARE(joined, whole);
+        // Qt keeps the measured lines: one text block, one line each.
+        for (QTextBlock b = area->document()->begin(); b.isValid(); b = b.next()) {
+            area->document()->documentLayout()->blockBoundingRect(b);  // lays the block out
+            QCOMPARE(b.layout()->lineCount(), 1);
+        }
+    }
+
     void fileFilters_data() {
-        QTest::addColumn<QString>("pipe");
-        QTest::addColumn<QString>("qt");
-        QTest::newRow("programs")
-            << kProgramFileFilter
-            << "All (*.exe *.com *.bat);;Executable File (*.exe);;Command File (*.com);;"
-               "Batch File (*.bat)";
-        QTest::newRow("all files") << kParameterFileFilter << "All Files (*)";
-        QTest::newRow("dangling label") << "Text|*.txt|Odd"
-                                        << "Text (*.txt)";
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("filter");
+#if defined(Q_OS_WIN)
+        QTest::newRow("programs") << int(FileKind::kProgram)
+                                  << "程序 (*.exe *.com *.bat);;可执行文件 (*.exe);;"
+                                     "命令文件 (*.com);;批处理文件 (*.bat)";
+        QTest::newRow("any file") << int(FileKind::kAnyFile) << "所有文件 (*.*)";
+        QTest::newRow("picture") << int(FileKind::kPicture)
+                                 << "图片 (*.bmp *.png *.jpg *.jpeg);;所有文件 (*.*)";
+#else
+        // A program has no extension here: any file may be one.
+        QTest::newRow("programs") << int(FileKind::kProgram) << "所有文件 (*)";
+        QTest::newRow("any file") << int(FileKind::kAnyFile) << "所有文件 (*)";
+        QTest::newRow("picture") << int(FileKind::kPicture)
+                                 << "图片 (*.bmp *.png *.jpg *.jpeg);;所有文件 (*)";
+#endif
+        QTest::newRow("pdf") << int(FileKind::kPdf) << "PDF 文件 (*.pdf)";
     }
     void fileFilters() {
-        QFETCH(QString, pipe);
-        QFETCH(QString, qt);
-        QCOMPARE(QtFileFilter(pipe), qt);
+        QFETCH(int, kind);
+        QFETCH(QString, filter);
+        QCOMPARE(FileFilter(FileKind(kind)), filter);
+    }
+
+    void fileDialogSpeaksChinese_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("lookIn");
+        QTest::addColumn<QString>("accept");
+        QTest::newRow("open") << int(QFileDialog::AcceptOpen) << "查找范围：" << "打开";
+        QTest::newRow("save") << int(QFileDialog::AcceptSave) << "保存位置：" << "保存";
+    }
+    void fileDialogSpeaksChinese() {
+        QFETCH(int, mode);
+        QFETCH(QString, lookIn);
+        QFETCH(QString, accept);
+        const auto dialog = MakeFileDialog(nullptr, QFileDialog::AcceptMode(mode), "输出PDF",
+                                           QString::fromStdString(folder_.string()),
+                                           FileKind::kPdf);
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("输出PDF"));
+        QCOMPARE(dialog->labelText(QFileDialog::LookIn), lookIn);
+        QCOMPARE(dialog->labelText(QFileDialog::FileName), QStringLiteral("文件名："));
+        QCOMPARE(dialog->labelText(QFileDialog::FileType), QStringLiteral("文件类型："));
+        QCOMPARE(dialog->labelText(QFileDialog::Accept), accept);
+        QCOMPARE(dialog->labelText(QFileDialog::Reject), QStringLiteral("取消"));
+        QCOMPARE(dialog->nameFilters(), QStringList{"PDF 文件 (*.pdf)"});
+        // Qt's own texts of the dialog (its columns, menus and hints) come from Qt's
+        // Chinese catalogue, which the program installs at start.
+        QVERIFY(UseChineseToolkitTexts());
+        dialog->show();
+        auto* tree = dialog->findChild<QTreeView*>();
+        QVERIFY(tree);
+        const QString nameColumn = tree->model()->headerData(0, Qt::Horizontal).toString();
+        QVERIFY2(nameColumn == QStringLiteral("名称"), qPrintable(nameColumn));
+        dialog->reject();
+    }
+
+    // Saving over a file that exists asks first: "否" shows the dialog again on that file,
+    // "是" takes it. A name typed without extension gets the kind's.
+    void savingOverAFileAsksFirst() {
+        const QString folder = QString::fromStdString(folder_.string());
+        std::ofstream(folder_ / "old.csv") << "x";
+        RecordingPresenter messages;
+        messages.answers = {false, true};
+        QStringList offered;
+        std::function<void(const char*)> type = [&](const char* name) {
+            QTimer::singleShot(0, [&, name] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog) return;
+                offered << dialog->selectedFiles().value(0);
+                dialog->selectFile(QString::fromUtf8(name));
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+        };
+        type("old");
+        messages.onShow = [&](int, const std::string&) { type("old.csv"); };
+        const QString chosen = ChooseFileToSave(nullptr, messages, "导出CSV",
+                                                QDir(folder).filePath("new.csv"), FileKind::kCsv);
+        QCOMPARE(chosen, QDir(folder).filePath("old.csv"));
+        QCOMPARE(messages.shown.size(), size_t{2});
+        QCOMPARE(messages.shown[0].first, kAskAttention);
+        QCOMPARE(QString::fromStdString(messages.shown[0].second), ReplaceFileQuestion(chosen));
+        // First offered the suggested name, then again the file not to be replaced.
+        QCOMPARE(offered, (QStringList{QDir(folder).filePath("new.csv"), chosen}));
+    }
+
+    // Outside Windows a program is a file without an extension: the program chooser lists it
+    // as choosable, beside files with any extension.
+    void programWithoutExtensionCanBeChosen() {
+        for (const char* name : {"runme", "tool.exe", "notes.txt"}) std::ofstream(folder_ / name) << "x";
+        const QString folder = QString::fromStdString(folder_.string());
+        const auto dialog =
+            MakeFileDialog(nullptr, QFileDialog::AcceptOpen, "设定执行程序或功能", folder,
+                           FileKind::kProgram);
+        dialog->show();
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        QVERIFY(model);
+        const QModelIndex root = model->index(folder);
+        QTRY_COMPARE(model->rowCount(root), 3);
+        for (const char* name : {"runme", "tool.exe", "notes.txt"}) {
+            const QModelIndex file = model->index(QDir(folder).filePath(name));
+            QVERIFY2(model->flags(file).testFlag(Qt::ItemIsEnabled), name);
+        }
+        // A filter by extension would show it greyed out.
+        dialog->setNameFilter(QStringLiteral("PDF 文件 (*.pdf)"));
+        QTRY_VERIFY(!model->flags(model->index(QDir(folder).filePath("runme")))
+                         .testFlag(Qt::ItemIsEnabled));
+        dialog->reject();
+    }
+
+    // The settings window's two choosers of a function button open the program's own dialog
+    // with their kind's filters.
+    void settingsChoosersOfferTheirFilters() {
+        Settings settings = DefaultSettings("2026-12-12");
+        RecordingPresenter messages;
+        SettingsWindow w(settings, folder_, messages, nullptr, [](auto&, auto&) {});
+        struct Case {
+            QToolButton* button;
+            FileKind kind;
+            QString title;
+        };
+        const Case cases[] = {
+            {w.programBrowseButton(1), FileKind::kProgram, "设定执行程序或功能"},
+            {w.parameterBrowseButton(1), FileKind::kAnyFile, "设定参数或外部档案"},
+        };
+        for (const Case& c : cases) {
+            QStringList filters;
+            QString title;
+            bool own = false;
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog) return;
+                filters = dialog->nameFilters();
+                title = dialog->windowTitle();
+                own = dialog->testOption(QFileDialog::DontUseNativeDialog);
+                dialog->reject();
+            });
+            c.button->click();
+            QCOMPARE(filters, FileFilter(c.kind).split(";;"));
+            QCOMPARE(title, c.title);
+            QVERIFY(own);
+        }
     }
 
     void settingsWindowShowsSettings() {

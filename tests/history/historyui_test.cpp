@@ -18,7 +18,7 @@
 #include "history/ui/historychartpanel.h"
 #include "history/ui/historywindow.h"
 #include "historyuifixture.h"
-#include "widgets/chinesefiledialog.h"
+#include "widgets/filedialogs.h"
 
 using namespace olva;
 using namespace olva::history;
@@ -102,6 +102,8 @@ private slots:
         QCOMPARE(sample.opened, std::vector<std::int64_t>{key});
         QVERIFY(window.isVisible());
         QCOMPARE(window.Table()->model()->rowCount(), 10);
+        // Read again, the visit opened stays chosen.
+        QCOMPARE(window.Table()->currentIndex().row(), 4);
         window.OpenVisit(10);
         QCOMPARE(sample.opened.size(), std::size_t{1});
 
@@ -201,12 +203,12 @@ private slots:
                     dialog->close();
             });
             poll.start(20);
-            const QString chosen = ChineseSaveFileName(nullptr, sample.messages, "输出PDF",
-                                                       existing, "PDF 文件 (*.pdf)", "pdf");
+            const QString chosen =
+                ChooseFileToSave(nullptr, sample.messages, "输出PDF", existing, FileKind::kPdf);
             poll.stop();
             QCOMPARE(chosen, c.chosen);
             QCOMPARE(shown, c.dialogs);
-            QCOMPARE(labels, (QStringList{"输出PDF", "保存", "取消", "文件名:"}));
+            QCOMPARE(labels, (QStringList{"输出PDF", "保存", "取消", "文件名："}));
             QCOMPARE(sample.messages.shown.size(), std::size_t{1});
             QCOMPARE(sample.messages.shown[0].first, 2);
             QCOMPARE(sample.messages.shown[0].second, ReplaceFileQuestion(existing).toStdString());

@@ -82,8 +82,11 @@ TEST_F(StartupTest, OnlyTheTemplate) {
     EXPECT_FALSE(FileExists(File(kTodaysBackup)));
     EXPECT_FALSE(report_.converted);
     EXPECT_TRUE(Leftovers().empty());
-    EXPECT_EQ(view_.events, (std::vector<std::string>{"lamp 1 yellow", "lamp 1 green",
-                                                      "lamp 2 yellow", "lamp 2 green"}));
+    // Nothing to convert: the conversion stages are shown as done at the end.
+    EXPECT_EQ(view_.events,
+              (std::vector<std::string>{"lamp 1 yellow", "lamp 1 green", "lamp 2 yellow",
+                                        "lamp 2 green", "lamp 3 green", "lamp 4 green",
+                                        "lamp 5 green", "lamp 6 green", "lamp 7 green"}));
     EXPECT_TRUE(view_.closeRequested);
 }
 
@@ -220,6 +223,7 @@ TEST_F(StartupTest, MissingTemplate) {
     EXPECT_EQ(messages_.shown[0].first, 6);
     EXPECT_EQ(messages_.shown[0].second, "您没有完全安装 O.L.V.A.，数据库不存在！请重新安装O.L.V.A.");
     EXPECT_TRUE(connections_.main) << "the connections are still opened";
+    EXPECT_NE(view_.lamps[kStageLampCount - 1], LampState::kGreen);
     EXPECT_TRUE(FileExists(File(kOldFile))) << "no conversion";
     EXPECT_EQ(Subjects(kMainFile), std::vector<std::string>{"A"});
 }
@@ -319,6 +323,10 @@ TEST_F(StartupTest, OldDatabaseThatIsNoSqliteFileIsLeftAndStartUpGoesOn) {
     EXPECT_EQ(ReadFileBytes(File(kOldFile)), jet);
     EXPECT_FALSE(FileExists(File(kTodaysBackup)));
     EXPECT_TRUE(connections_.main);
+    // The start goes on as planned: every stage shows as done.
+    for (int lamp = 0; lamp < kStageLampCount; ++lamp) {
+        EXPECT_EQ(view_.lamps[lamp], LampState::kGreen) << lamp + 1;
+    }
 }
 
 TEST_F(StartupTest, FailedConversionLeavesBothDatabasesAsTheyWere) {
@@ -341,6 +349,8 @@ TEST_F(StartupTest, FailedConversionLeavesBothDatabasesAsTheyWere) {
     EXPECT_EQ(ReadFileBytes(File(kOldFile)), oldBefore);
     EXPECT_FALSE(FileExists(File(kTodaysBackup)));
     EXPECT_EQ(Leftovers(), std::vector<std::string>{kOldFile});
+    // The lamps show where the conversion stopped rather than all done.
+    EXPECT_NE(view_.lamps[kStageLampCount - 1], LampState::kGreen);
 }
 
 TEST_F(StartupTest, OverlongOldTextFailsTheConversionInsteadOfBeingCut) {

@@ -30,6 +30,7 @@ namespace {
 struct CheckSnapshot {
     QString model, serial, hardware, status;
     LedColour led = LedColour::kGreen;
+    std::vector<LampLight> lamps;
 };
 
 // Simulated time for the instrument, real Qt events for the windows.
@@ -61,7 +62,9 @@ struct Program : test::SimPlatformRig<test::QtSimPump> {
                              QObject::connect(status, &InstrumentCheckWindow::Finishing, [this, status] {
                                  check = {status->ModelField(), status->SerialField(),
                                           status->HardwareField(), status->StatusLine(),
-                                          status->Led()};
+                                          status->Led(), {}};
+                                 for (int n = 1; n <= InstrumentCheckWindow::kLampCount; ++n)
+                                     check.lamps.push_back(status->Lamp(n));
                              });
                          });
         window->show();
@@ -105,6 +108,8 @@ private slots:
         QVERIFY(p.Start());
         QCOMPARE(p.check.led, LedColour::kGreen);
         QCOMPARE(p.check.status, QStringLiteral("Done."));
+        // Nothing was left to convert: all seven stages show as done.
+        QCOMPARE(p.check.lamps, std::vector<LampLight>(7, LampLight::kGreen));
         QCOMPARE(p.check.hardware, QStringLiteral("OLVA6-20051706-A02"));
         QCOMPARE(p.check.model, QString::fromUtf8(kModelText));
         const std::vector<std::string> expected{"C007F", "F00FF", "A00FF", "A0000",

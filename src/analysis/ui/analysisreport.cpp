@@ -2,7 +2,6 @@
 // "输出PDF" into a file chosen in a save dialog. Both print the measurement on display
 // with the print page's options while the abort window "打印" is shown.
 
-#include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QPrinter>
 
@@ -11,6 +10,7 @@
 #include "analysis/ui/qtcolour.h"
 #include "report/reportdata.h"
 #include "report/ui/printabortwindow.h"
+#include "widgets/filedialogs.h"
 #include "report/ui/reportprinting.h"
 
 namespace olva {
@@ -58,8 +58,8 @@ void AnalysisWindow::ExportPdf() {
     const ReportContent content = MakeReportContent();
     const QString suggested = QString::fromStdString(DefaultReportPdfName(content.subject.number));
     const QString file = pdfFileChooser_ ? pdfFileChooser_(suggested)
-                                         : QFileDialog::getSaveFileName(
-                                               this, "输出PDF", suggested, "PDF (*.pdf)");
+                                         : ChooseFileToSave(this, context_.messages, "输出PDF", suggested,
+                                                            FileKind::kPdf);
     if (file.isEmpty()) return;
     // The paper and orientation chosen with "打印设定", A4 upright before any choice.
     QPageSize paper(QPageSize::A4);

@@ -55,6 +55,7 @@
 #include "records/ui/recordsentry.h"
 #include "records/ui/recordswindow.h"
 #include "records/ui/transferwindow.h"
+#include "widgets/filedialogs.h"
 #include "widgets/qtformat.h"
 
 namespace {
@@ -507,6 +508,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(olva::branding::kApplicationTitle));
     QApplication::setWindowIcon(olva::ProgramIcon());
+    olva::UseChineseToolkitTexts();
 
     int exitCode = 0;
     const std::optional<Options> read = ReadOptions(exitCode);

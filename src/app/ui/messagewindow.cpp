@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -15,13 +16,20 @@
 #include <cmath>
 
 #include "app/ui/messageicons.h"
+#include "app/ui/messagewrap.h"
 
 namespace olva {
 namespace {
 
 constexpr int kIconSizePx = 48;
 constexpr int kTextWidthPx = 300;
-constexpr int kMaxTextHeightPx = 320;
+// A long text widens the window, and past this share of the screen it scrolls.
+constexpr double kMaxScreenWidthShare = 0.6;
+constexpr double kMaxScreenHeightShare = 0.6;
+constexpr int kWidenStepPx = 60;
+// The window's margins, the icon and the space beside it.
+constexpr int kMarginsPx = 18 + 18;
+constexpr int kIconSpacingPx = 16;
 
 QString TitleForKind(int kind) {
     switch (IconGroupForKind(kind)) {
@@ -65,7 +73,6 @@ MessageWindow::MessageWindow(QWidget* parent) : QDialog(parent) {
     QFont textFont = textArea_->font();
     textFont.setPointSizeF(textFont.pointSizeF() * 1.15);
     textArea_->setFont(textFont);
-    textArea_->setMinimumWidth(kTextWidthPx);
 
     auto* iconColumn = new QVBoxLayout;
     const MessageIconGroup groups[] = {MessageIconGroup::kInquiry, MessageIconGroup::kAttention,
@@ -114,7 +121,9 @@ MessageWindow::MessageWindow(QWidget* parent) : QDialog(parent) {
     Prepare(kInformImportant, QString());
 }
 
-QString MessageWindow::text() const { return textArea_->toPlainText(); }
+QStringList MessageWindow::shownLines() const {
+    return textArea_->toPlainText().split(QLatin1Char('\n'));
+}
 
 void MessageWindow::Prepare(int kind, const QString& text) {
     // An unknown kind is shown as an important notice rather than not at all.
@@ -126,26 +135,8 @@ void MessageWindow::Prepare(int kind, const QString& text) {
     setResult(Rejected);
     setWindowTitle(TitleForKind(kind_));
 
-    textArea_->setPlainText(text);
-    QTextCursor cursor(textArea_->document());
-    cursor.select(QTextCursor::Document);
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    cursor.mergeBlockFormat(centred);
-    // The text area is as tall as its text (long texts scroll), so short notices stay
-    // compact.
-    QTextDocument* document = textArea_->document();
-    QTextFrameFormat rootFormat = document->rootFrame()->frameFormat();
-    rootFormat.setTopMargin(document->documentMargin());
-    document->rootFrame()->setFrameFormat(rootFormat);
-    document->setTextWidth(kTextWidthPx);
-    const int textHeight =
-        static_cast<int>(document->size().height()) + 2 * textArea_->frameWidth() + 4;
-    textArea_->setFixedHeight(std::clamp(textHeight, kIconSizePx, kMaxTextHeightPx));
-    // A short text sits level with the middle of the icon.
-    rootFormat.setTopMargin(document->documentMargin() +
-                            std::max(0, (kIconSizePx - textHeight) / 2));
-    document->rootFrame()->setFrameFormat(rootFormat);
+    text_ = text;
+    LayOutText();
 
     const auto group = static_cast<std::size_t>(IconGroupForKind(kind_));
     for (std::size_t i = 0; i < icons_.size(); ++i) icons_[i]->setVisible(i == group);
@@ -162,6 +153,60 @@ void MessageWindow::Prepare(int kind, const QString& text) {
     focused->setDefault(true);
     focused->setFocus(Qt::OtherFocusReason);
     adjustSize();
+}
+
+void MessageWindow::LayOutText() {
+    QScreen* target = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    const QRect available = target != nullptr ? target->availableGeometry() : QRect(0, 0, 1024, 768);
+    QTextDocument* document = textArea_->document();
+    const int slack = 2 * static_cast<int>(document->documentMargin()) + 4;
+    const int scrollBarWidth = textArea_->verticalScrollBar()->sizeHint().width();
+    const int besideText = kMarginsPx + kIconSizePx + kIconSpacingPx + 2 * textArea_->frameWidth() +
+                           slack + scrollBarWidth;
+    const int maxWidth = std::max(
+        kTextWidthPx, static_cast<int>(available.width() * kMaxScreenWidthShare) - besideText);
+    const int maxHeight =
+        std::max(4 * kIconSizePx, static_cast<int>(available.height() * kMaxScreenHeightShare));
+
+    const QFontMetrics metrics(textArea_->font());
+    const TextWidthFn widthOf = [&metrics](const QString& s) { return metrics.horizontalAdvance(s); };
+    const auto heightFor = [&](const QStringList& lines) {
+        return static_cast<int>(lines.size()) * metrics.lineSpacing() +
+               2 * static_cast<int>(document->documentMargin());
+    };
+    // A text that would be taller than a third of the room, or holds a run that cannot
+    // break (a long number), widens the window step by step, up to its share of the screen.
+    int width = std::clamp(WidestUnbreakableRun(text_, widthOf), kTextWidthPx, maxWidth);
+    QStringList lines = WrapMessageText(text_, width, widthOf);
+    while (heightFor(lines) > maxHeight / 3 && width < maxWidth) {
+        width = std::min(maxWidth, width + kWidenStepPx);
+        lines = WrapMessageText(text_, width, widthOf);
+    }
+
+    textArea_->setPlainText(lines.join(QLatin1Char('\n')));
+    QTextCursor cursor(document);
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    cursor.mergeBlockFormat(centred);
+    QTextFrameFormat rootFormat = document->rootFrame()->frameFormat();
+    rootFormat.setTopMargin(document->documentMargin());
+    document->rootFrame()->setFrameFormat(rootFormat);
+    // The lines were measured to fit; the slack keeps Qt from breaking them again.
+    document->setTextWidth(width + slack);
+    const int textHeight =
+        static_cast<int>(document->size().height()) + 2 * textArea_->frameWidth() + 4;
+    const bool scrolls = textHeight > maxHeight;
+    textArea_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    textArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int scrollBar = scrolls ? scrollBarWidth : 0;
+    textArea_->setFixedWidth(width + slack + 2 * textArea_->frameWidth() + scrollBar);
+    textArea_->setFixedHeight(std::clamp(textHeight, kIconSizePx, maxHeight));
+    // A short text sits level with the middle of the icon.
+    rootFormat.setTopMargin(document->documentMargin() +
+                            std::max(0, (kIconSizePx - textHeight) / 2));
+    document->rootFrame()->setFrameFormat(rootFormat);
+    textArea_->verticalScrollBar()->setValue(0);
 }
 
 bool MessageWindow::ShowMessage(int kind, const std::string& text) {

@@ -35,7 +35,10 @@ public:
     void Prepare(int kind, const QString& text);
 
     int kind() const { return kind_; }
-    QString text() const;
+    QString text() const { return text_; }
+    // The text as shown, one entry per line.
+    QStringList shownLines() const;
+    QTextEdit* textArea() const { return textArea_; }
     QPushButton* yesButton() const { return yes_; }
     QPushButton* noButton() const { return no_; }
     QPushButton* okButton() const { return ok_; }
@@ -51,8 +54,10 @@ protected:
 private:
     void FadeStep();
     void CentreOnScreen();
+    void LayOutText();
 
     int kind_ = 6;
+    QString text_;
     QTextEdit* textArea_;
     std::array<QLabel*, 3> icons_{};
     QPushButton* yes_;

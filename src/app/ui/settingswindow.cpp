@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "app/settings/settingsfile.h"
-#include "app/ui/filefilter.h"
 #include "app/ui/launchexternal.h"
 
 namespace olva {
@@ -144,9 +142,9 @@ QWidget* SettingsWindow::BuildButtonsPage() {
         QLineEdit* program = row.program;
         QLineEdit* parameter = row.parameter;
         connect(row.programBrowse, &QToolButton::clicked, this,
-                [this, program] { Browse(program, kProgramFileFilter); });
+                [this, program] { Browse(program, FileKind::kProgram); });
         connect(row.parameterBrowse, &QToolButton::clicked, this,
-                [this, parameter] { Browse(parameter, kParameterFileFilter); });
+                [this, parameter] { Browse(parameter, FileKind::kAnyFile); });
         connect(row.test, &QPushButton::clicked, this,
                 [this, program, parameter] { launcher_(Trimmed(program), Trimmed(parameter)); });
     }
@@ -157,11 +155,11 @@ QWidget* SettingsWindow::BuildButtonsPage() {
     return page;
 }
 
-void SettingsWindow::Browse(QLineEdit* field, const char* pipeFilter) {
+void SettingsWindow::Browse(QLineEdit* field, FileKind kind) {
     const QFileInfo current(field->text().trimmed());
     const QString start = current.exists() ? current.absolutePath() : QDir::homePath();
-    const QString chosen = QFileDialog::getOpenFileName(
-        this, QString(), start, QtFileFilter(QString::fromUtf8(pipeFilter)));
+    const QString chosen = ChooseFileToOpen(
+        this, kind == FileKind::kProgram ? "设定执行程序或功能" : "设定参数或外部档案", start, kind);
     if (!chosen.isEmpty()) field->setText(QDir::toNativeSeparators(chosen));
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/settings/settings.h"
+#include "widgets/filedialogs.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -64,7 +65,7 @@ private:
     QWidget* BuildUserPage();
     QWidget* BuildButtonsPage();
     QLineEdit* NewField(const std::string& text);
-    void Browse(QLineEdit* field, const char* pipeFilter);
+    void Browse(QLineEdit* field, FileKind kind);
     void Save();
 
     Settings& settings_;

@@ -1,6 +1,5 @@
 #include "compare/ui/compareprinting.h"
 
-#include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -8,6 +7,7 @@
 #include "report/ui/printabortwindow.h"
 #include "report/ui/qttextmeasure.h"
 #include "report/ui/reportprinting.h"
+#include "widgets/filedialogs.h"
 
 namespace olva::compare {
 
@@ -94,8 +94,8 @@ bool ComparePrinting::WritePdf(const QString& file, const std::string& title,
 bool ComparePrinting::ExportPdf(const std::string& title, const QString& suggestedName,
                                 const CompareLayOut& layOut) {
     const QString file = chooser_ ? chooser_(suggestedName)
-                                  : QFileDialog::getSaveFileName(parent_, "输出PDF", suggestedName,
-                                                                 "PDF (*.pdf)");
+                                  : ChooseFileToSave(parent_, messages_, "输出PDF", suggestedName,
+                                                     FileKind::kPdf);
     if (file.isEmpty()) return false;
     return WritePdf(file, title, layOut);
 }

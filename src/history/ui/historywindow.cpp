@@ -15,7 +15,7 @@
 #include "history/ui/historychartpanel.h"
 #include "history/ui/historytablemodel.h"
 #include "model/datetime.h"
-#include "widgets/chinesefiledialog.h"
+#include "widgets/filedialogs.h"
 #include "widgets/hiddenwhile.h"
 #include "widgets/qtformat.h"
 
@@ -125,8 +125,7 @@ HistoryWindow::HistoryWindow(HistoryContext& context, QWidget* parent)
             [this] { printing_->PrinterSetup(); });
     connect(buttons_[kClose], &QPushButton::clicked, this, &QDialog::reject);
     printing_->SetPdfFileChooser([this](const QString& suggested) {
-        return ChineseSaveFileName(this, context_.messages, "输出PDF", suggested, "PDF 文件 (*.pdf)",
-                                   "pdf");
+        return ChooseFileToSave(this, context_.messages, "输出PDF", suggested, FileKind::kPdf);
     });
 
     auto* layout = new QVBoxLayout(this);
@@ -167,8 +166,15 @@ void HistoryWindow::OpenVisit(int row) {
     }
     HideWhile(*this, [this, key = *mkey] { context_.openVisit(key); });
     // The notes of the visit may have changed there; nothing else can, but reading again
-    // costs one query.
+    // costs one query. The visit opened stays chosen.
     Load();
+    for (int r = 0; r < session_.RowCount(); ++r) {
+        if (session_.VisitToOpen(r) == mkey) {
+            table_->selectRow(r);
+            table_->scrollTo(model_->index(r, 0));
+            break;
+        }
+    }
 }
 
 std::function<bool(RecordedPages&, const ReportPage&, PrintJobView&)> HistoryWindow::LayOut()

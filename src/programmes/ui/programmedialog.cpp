@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,14 +12,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/ui/filefilter.h"
 #include "records/database.h"
 #include "records/subjectrecord.h"
+#include "widgets/filedialogs.h"
 
 namespace olva::programmes {
 namespace {
-
-constexpr const char* kPictureFilter = "Pictures (*.bmp, *.png, *.jpg)|*.bmp;*.png;*.jpg;*.jpeg|All Files|*.*";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -44,8 +41,11 @@ ProgrammeDialog::ProgrammeDialog(ProgrammeEditor& editor, MessagePresenter& mess
       pictureBytes_(fields.ProPict) {
     setWindowTitle("专家疗程异动");
     setModal(true);
-    chooseFile = [this](const QString& filter) {
-        return QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+    chooseFile = [this](FileKind kind) {
+        const char* title = kind == FileKind::kProgram  ? "设定执行程序或功能"
+                            : kind == FileKind::kPicture ? "选择照片"
+                                                         : "设定参数或外部档案";
+        return ChooseFileToOpen(this, title, QString(), kind);
     };
 
     number_ = new QLineEdit(Q(fields.ProNo), this);
@@ -87,7 +87,7 @@ ProgrammeDialog::ProgrammeDialog(ProgrammeEditor& editor, MessagePresenter& mess
     pictureLayout->addWidget(ownSize_);
     pictureLayout->addLayout(pictureButtons);
     connect(change, &QPushButton::clicked, this, [this] {
-        const QString file = chooseFile(QtFileFilter(QString::fromUtf8(kPictureFilter)));
+        const QString file = chooseFile(FileKind::kPicture);
         if (file.isEmpty()) return;
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly)) return;
@@ -104,7 +104,7 @@ ProgrammeDialog::ProgrammeDialog(ProgrammeEditor& editor, MessagePresenter& mess
     auto* grid = new QGridLayout(programsBox);
     grid->addWidget(new QLabel("说明", programsBox), 0, 1);
     grid->addWidget(new QLabel("执行功能程序", programsBox), 0, 2);
-    grid->addWidget(new QLabel("叁数与档案", programsBox), 0, 4);
+    grid->addWidget(new QLabel("参数与档案", programsBox), 0, 4);
     for (int k = 0; k < 4; ++k) {
         ticks_[k] = new QCheckBox("程序 " + QString::number(k + 1), programsBox);
         ticks_[k]->setChecked(fields.keyEnabled[k]);
@@ -124,9 +124,9 @@ ProgrammeDialog::ProgrammeDialog(ProgrammeEditor& editor, MessagePresenter& mess
         QLineEdit* program = programs_[k];
         QLineEdit* parameter = parameters_[k];
         connect(browseProgram, &QPushButton::clicked, this,
-                [this, program] { ChooseInto(program, kProgramFileFilter); });
+                [this, program] { ChooseInto(program, FileKind::kProgram); });
         connect(browseParameter, &QPushButton::clicked, this,
-                [this, parameter] { ChooseInto(parameter, kParameterFileFilter); });
+                [this, parameter] { ChooseInto(parameter, FileKind::kAnyFile); });
         connect(tests_[k], &QPushButton::clicked, this, [this, program, parameter] {
             if (launch_) {
                 launch_(records::TrimBlanks(S(program->text())),
@@ -180,8 +180,8 @@ void ProgrammeDialog::ShowPicture() {
     picture_->setPixmap(pixmap);
 }
 
-void ProgrammeDialog::ChooseInto(QLineEdit* edit, const char* pipeFilter) {
-    const QString file = chooseFile(QtFileFilter(QString::fromUtf8(pipeFilter)));
+void ProgrammeDialog::ChooseInto(QLineEdit* edit, FileKind kind) {
+    const QString file = chooseFile(kind);
     if (!file.isEmpty()) edit->setText(file);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "programmes/programmeeditor.h"
+#include "widgets/filedialogs.h"
 
 class QCheckBox;
 class QLabel;
@@ -30,7 +31,7 @@ public:
 
     ProgrammeFields Fields() const;
     // Where a picture or program file is chosen; tests replace the file dialog.
-    std::function<QString(const QString& filter)> chooseFile;
+    std::function<QString(FileKind kind)> chooseFile;
 
     QLineEdit* Number() const { return number_; }
     QLineEdit* Name() const { return name_; }
@@ -48,7 +49,7 @@ public:
 private:
     void Save();
     void ShowPicture();
-    void ChooseInto(QLineEdit* edit, const char* pipeFilter);
+    void ChooseInto(QLineEdit* edit, FileKind kind);
 
     ProgrammeEditor& editor_;
     MessagePresenter& messages_;

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,7 +15,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/ui/filefilter.h"
+#include "widgets/filedialogs.h"
 #include "programmes/programmestore.h"
 #include "programmes/ui/conditionpanel.h"
 #include "programmes/ui/programmegroupdialog.h"
@@ -59,9 +58,7 @@ ProgrammeEditorWindow::ProgrammeEditorWindow(ProgrammeEditorContext context, QWi
     setWindowTitle("自订专家疗程");
     setModal(true);
     choosePictureFile = [this] {
-        return QFileDialog::getOpenFileName(
-            this, QString(), QString(),
-            QtFileFilter("Pictures (*.bmp, *.png, *.jpg)|*.bmp;*.png;*.jpg;*.jpeg|All Files|*.*"));
+        return ChooseFileToOpen(this, "选择照片", QString(), FileKind::kPicture);
     };
 
     auto* toolRow = new QHBoxLayout;

@@ -2,21 +2,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
-#include <QTranslator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "records/measurementstore.h"
 #include "records/recordlisttext.h"
@@ -25,6 +23,7 @@
 #include "records/ui/measurementlistwidget.h"
 #include "records/ui/measurementtablemodel.h"
 #include "records/errortext.h"
+#include "widgets/filedialogs.h"
 #include "widgets/qtformat.h"
 #include "records/ui/subjecteditwindow.h"
 #include "records/ui/subjectlistwidget.h"
@@ -84,6 +83,9 @@ RecordsWindow::RecordsWindow(RecordsContext& context, RecordsOpener opener, QWid
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(main, 1);
     layout->addLayout(buttonColumn);
+    // Wide enough for every arrangement of the values and notes panels, so switching them
+    // never changes the window's width.
+    setMinimumWidth(WidestPanelsWidth());
     resize(1200, 760);
 
     connect(panel_, &SubjectListWidget::CurrentChanged, this, [this] { session_.SubjectMoved(); });
@@ -188,20 +190,39 @@ void RecordsWindow::RefreshValues() {
     measurementMemo_->setPlainText(m ? Q(m->MEMO1) : QString());
 }
 
-// The values panel takes its width for the notes beside it before anything is shown: shown
-// at its wide width next to the notes, even for a moment, it widened the window for good.
 void RecordsWindow::ToggleValues() {
     // isHidden, not isVisible: the panels switch before the window is shown too.
-    values_->SetNarrow(!notes_->isHidden());
-    values_->setVisible(values_->isHidden());
+    ShowPanels(values_->isHidden(), !notes_->isHidden());
     RefreshValues();
 }
 
-void RecordsWindow::ToggleNotes() {
-    const bool show = notes_->isHidden();
-    if (show) values_->SetNarrow(true);
-    notes_->setVisible(show);
-    if (!show) values_->SetNarrow(false);
+void RecordsWindow::ToggleNotes() { ShowPanels(!values_->isHidden(), notes_->isHidden()); }
+
+void RecordsWindow::ShowPanels(bool values, bool notes) {
+    // Panels leave first, then the values panel takes its new width, then panels appear:
+    // the wide values panel is never beside the notes, not even for a moment, which would
+    // widen the window for good.
+    if (!values) values_->hide();
+    if (!notes) notes_->hide();
+    values_->SetNarrow(notes);
+    if (values) values_->show();
+    if (notes) notes_->show();
+}
+
+int RecordsWindow::WidestPanelsWidth() {
+    const bool values = !values_->isHidden();
+    const bool notes = !notes_->isHidden();
+    int widest = 0;
+    for (bool v : {false, true}) {
+        for (bool n : {false, true}) {
+            ShowPanels(v, n);
+            layout()->invalidate();
+            widest = std::max(widest, layout()->totalMinimumSize().width());
+        }
+    }
+    ShowPanels(values, notes);
+    layout()->invalidate();
+    return widest;
 }
 
 void RecordsWindow::LoadSelected(bool askFirst) { session_.Load(askFirst); }
@@ -274,25 +295,7 @@ std::optional<RecordsWindow::CsvScope> RecordsWindow::AskCsvScope(const QString&
 }
 
 QString RecordsWindow::AskCsvFile(const QString& suggested) {
-    // The dialog's own texts in Chinese while it is open, when Qt's translation is there.
-    QTranslator translator;
-    const bool translated =
-        translator.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-        QCoreApplication::installTranslator(&translator);
-    QFileDialog dialog(this, "导出CSV", suggested, "CSV 文件 (*.csv)");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix("csv");
-    dialog.setLabelText(QFileDialog::LookIn, "保存在：");
-    dialog.setLabelText(QFileDialog::FileName, "文件名：");
-    dialog.setLabelText(QFileDialog::FileType, "保存类型：");
-    dialog.setLabelText(QFileDialog::Accept, "保  存");
-    dialog.setLabelText(QFileDialog::Reject, "取  消");
-    dialog.setDirectory(QFileInfo(suggested).absolutePath());
-    dialog.selectFile(QFileInfo(suggested).fileName());
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    if (translated) QCoreApplication::removeTranslator(&translator);
-    return chosen ? dialog.selectedFiles().constFirst() : QString();
+    return ChooseFileToSave(this, context_.messages, "导出CSV", suggested, FileKind::kCsv);
 }
 
 }  // namespace olva::records

@@ -109,6 +109,8 @@ private:
     QString AskCsvFile(const QString& suggested);
     void ToggleValues();
     void ToggleNotes();
+    void ShowPanels(bool values, bool notes);
+    int WidestPanelsWidth();
 
     RecordsContext& context_;
     RecordsSession session_;

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -21,6 +22,9 @@
 
 namespace olva::records {
 namespace {
+
+// The left and right padding of a header section (see ListHeaderStyle).
+constexpr int kHeaderPaddingPx = 4;
 
 QPixmap IconPixmap(SearchIcon icon) {
     QPixmap pixmap(18, 18);
@@ -62,7 +66,8 @@ QString ListHeaderStyle(bool focused) {
                            : "stop:0 rgb(213,222,242), stop:1 rgb(204,215,238)";
     return "QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, " +
            gradient + "); border: none; border-right: 1px solid rgb(160,160,160); "
-           "border-bottom: 1px solid rgb(160,160,160); padding: 0 4px; }";
+           "border-bottom: 1px solid rgb(160,160,160); padding: 0 " +
+           QString::number(kHeaderPaddingPx) + "px; }";
 }
 
 SubjectListWidget::SubjectListWidget(SubjectList& list, std::function<double()> now,
@@ -88,6 +93,17 @@ SubjectListWidget::SubjectListWidget(SubjectList& list, std::function<double()> 
     // date than its usual width.
     const int dateWidth = view_->fontMetrics().horizontalAdvance(ShortDateText(EncodeDate(2000, 12, 28))) + 10;
     view_->setColumnWidth(4, std::max(view_->columnWidth(4), dateWidth));
+    // Header texts are centred and the sort mark sits at the section's right edge: a column
+    // is at least its text plus the mark's room on both sides, so the mark never covers a
+    // narrow header ("性别", "年龄").
+    const int markRoom = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) +
+                         2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                         kHeaderPaddingPx;
+    for (int c = 0; c < kSubjectColumnCount; ++c) {
+        const int textWidth =
+            header->fontMetrics().horizontalAdvance(QString::fromUtf8(SubjectColumnAt(c).header));
+        view_->setColumnWidth(c, std::max(view_->columnWidth(c), textWidth + 2 * markRoom));
+    }
     SetHeaderFocused(false);
 
     box_ = new QLineEdit(this);
@@ -116,6 +132,14 @@ SubjectListWidget::SubjectListWidget(SubjectList& list, std::function<double()> 
                 list_.SetCurrentRow(current.row());
                 emit CurrentChanged();
             });
+    // A click on empty space below the rows (or Ctrl+click on the chosen row) would leave
+    // no row selected while the current subject stays: the current subject's row is
+    // selected again, so what is shown always matches the subject in use.
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (syncing_ || list_.CurrentRow() < 0) return;
+        if (!view_->selectionModel()->selectedRows().isEmpty()) return;
+        ShowCurrent();
+    });
     connect(view_, &QTableView::doubleClicked, this, [this] { emit RowDoubleClicked(); });
     connect(box_, &QLineEdit::textEdited, this, &SubjectListWidget::TextEdited);
     connect(button_, &QPushButton::clicked, this, &SubjectListWidget::RunSearch);

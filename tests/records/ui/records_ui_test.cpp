@@ -170,6 +170,9 @@ private slots:
     void recordsWindowOnALockedDatabase();
     void saveWindowOnALockedDatabase();
     void storeWhileTheDatabaseIsLockedKeepsTheMeasurement();
+    void recordsWindowKeepsItsWidthWhenPanelsSwitch();
+    void clickOnEmptySpaceKeepsTheCurrentSubject();
+    void sortMarkLeavesRoomForEveryHeaderText();
 };
 
 void RecordsUiTest::searchBoxFollowsTheSortColumn() {
@@ -865,4 +868,98 @@ void RecordsUiTest::recordsWindowStaysOpenAfterManualEntry() {
     QVERIFY(hiddenMeanwhile);
     QVERIFY(runningAfterwards);
     QCOMPARE(w.MeasurementModel()->rowCount(), 2);
+}
+
+// Showing or hiding the values and notes panels never changes the window's width, whatever
+// width the window was given.
+void RecordsUiTest::recordsWindowKeepsItsWidthWhenPanelsSwitch() {
+    Fixture f;
+    std::int64_t a = f.AddSubject("A1", "甲");
+    f.AddMeasurement(a, 45000, 10);
+    for (int width : {1200, 1000, 900}) {
+        RecordsWindow w(*f.context, RecordsOpener::kMainWindow);
+        w.resize(width, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const int before = w.width();
+        for (auto button : {RecordsWindow::kValues, RecordsWindow::kMemo, RecordsWindow::kValues,
+                            RecordsWindow::kMemo, RecordsWindow::kValues}) {
+            w.ButtonAt(button)->click();
+            QApplication::processEvents();
+            QCOMPARE(w.width(), before);
+        }
+    }
+}
+
+// A click below the last row (or on no row at all) leaves the current subject selected and
+// its measurements listed.
+void RecordsUiTest::clickOnEmptySpaceKeepsTheCurrentSubject() {
+    Fixture f;
+    f.AddSubject("A1", "甲");
+    std::int64_t b = f.AddSubject("B1", "乙");
+    f.AddMeasurement(b, 45000, 10);
+    f.subject.CustNo = "B1";
+    RecordsWindow w(*f.context, RecordsOpener::kMainWindow);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTableView* view = w.Subjects()->View();
+    QCOMPARE(w.Subjects()->List().Current()->CustNo, std::string("B1"));
+    const QPoint below(40, view->viewport()->height() - 5);
+    QVERIFY(!view->indexAt(below).isValid());
+    for (Qt::KeyboardModifier modifier : {Qt::NoModifier, Qt::ControlModifier}) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifier, below);
+        QCOMPARE(w.Subjects()->List().Current()->CustNo, std::string("B1"));
+        QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(view->selectionModel()->selectedRows().front().row(), 1);
+        QCOMPARE(w.MeasurementModel()->rowCount(), 1);
+    }
+    // Ctrl+click on the selected row itself does not unselect it either.
+    const QPoint onRow = view->visualRect(view->model()->index(1, 2)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, onRow);
+    QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(w.Subjects()->List().Current()->CustNo, std::string("B1"));
+}
+
+// Each sortable column is wide enough for its header text beside the sort mark: the pixels
+// the mark changes stay clear of the text's pixels.
+void RecordsUiTest::sortMarkLeavesRoomForEveryHeaderText() {
+    Fixture f;
+    f.AddSubject("A1", "甲");
+    RecordsWindow w(*f.context, RecordsOpener::kMainWindow);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTableView* view = w.Subjects()->View();
+    QHeaderView* header = view->horizontalHeader();
+    auto section = [&](int sortColumn, int c) {
+        header->setSortIndicator(sortColumn, Qt::AscendingOrder);
+        view->scrollTo(view->model()->index(0, c));
+        QApplication::processEvents();
+        const QRect r(header->sectionViewportPosition(c), 0, header->sectionSize(c),
+                      header->height());
+        return header->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (int c = 1; c < kSubjectColumnCount; ++c) {
+        const QImage plain = section(c == 1 ? 2 : 1, c);
+        const QImage marked = section(c, c);
+        QCOMPARE(marked.size(), plain.size());
+        int textLeft = plain.width(), textRight = -1, markLeft = plain.width(), markRight = -1;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x) {
+                if (qGray(plain.pixel(x, y)) < 110) {
+                    textLeft = std::min(textLeft, x);
+                    textRight = std::max(textRight, x);
+                }
+                if (plain.pixel(x, y) != marked.pixel(x, y)) {
+                    markLeft = std::min(markLeft, x);
+                    markRight = std::max(markRight, x);
+                }
+            }
+        }
+        const QString what = header->model()->headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(textRight >= 0, qPrintable(what));
+        QVERIFY2(markRight >= 0, qPrintable(what));
+        QVERIFY2(markLeft > textRight || markRight < textLeft,
+                 qPrintable(QString("%1: text %2..%3, mark %4..%5")
+                                .arg(what).arg(textLeft).arg(textRight).arg(markLeft).arg(markRight)));
+    }
 }
