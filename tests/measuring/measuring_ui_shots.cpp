@@ -59,15 +59,19 @@ int main(int argc, char** argv) {
     current.DBirth = 30000;
     current.Tel = "021-5550123";
     int since = 0;
-    olva::measuring::MeasuringWindow window(
-        {{stack.link, stack.connection, clock, pump, messages, meridians, record, current, since,
-          {}, {}},
-         settings,
-         {},
-         OLVA_SHARE_BUILD_DIR,
-         nullptr,
-         {},
-         {}});
+    // During a run the windows it opens cannot be reached: none is given.
+    olva::measuring::MeasuringWindow window({
+        .session = {stack.link, stack.connection, clock, pump, messages, meridians, record,
+                    current, since, {}, {}},
+        .settings = settings,
+        .saveSettings = {},
+        .dataFolder = OLVA_SHARE_BUILD_DIR,
+        .save = {},
+        .read = {},
+        .manualEntry = {},
+        .analysis = {},
+        .compare = {},
+    });
     window.resize(1100, 760);
     window.show();
     int shots = 0;

@@ -43,14 +43,26 @@ struct WindowRig : olva::test::BasicSimRig<olva::test::QtSimPump> {
     }
 
     MeasuringWindowContext Context() {
-        return {{link, connection, clock, pump, messages, meridians, record, subject, points,
-                 [this] { ++viewResets; }, [] { return measuring::test::kNow; }},
-                settings,
-                [this] { ++saves; },
-                std::filesystem::path(OLVA_SHARE_BUILD_DIR),
-                nullptr,
-                analysis,
-                {}};
+        MeasuringContext session{link, connection, clock, pump, messages, meridians, record,
+                                 subject, points, [this] { ++viewResets; },
+                                 [] { return measuring::test::kNow; }};
+        return {
+            .session = session,
+            .settings = settings,
+            .saveSettings = [this] { ++saves; },
+            .dataFolder = std::filesystem::path(OLVA_SHARE_BUILD_DIR),
+            .save = {},
+            .read = {},
+            // The manual entry window on the current measurement, as the program opens it.
+            .manualEntry =
+                [this, session](QWidget* over) {
+                    records::OpenManualEntryWindow(
+                        over, {messages, meridians.Order(), session.now, session.resetViewState},
+                        record);
+                },
+            .analysis = analysis,
+            .compare = {},
+        };
     }
 
     measuring::test::ScriptedMessages messages;

@@ -337,17 +337,38 @@ bool OpenAnalysis(const Program& program, QWidget* parent, olva::records::Databa
 // comparison buttons stay disabled.
 void OpenMeasuring(const Program& program, QWidget* parent) {
     olva::ProgramState& state = program.backend.State();
+    auto resetView = [&state] { state.analysis.ResetForNewMeasurement(); };
     std::optional<olva::records::RecordsContext> records;
+    std::function<bool(QWidget*)> save;
+    std::function<bool(QWidget*)> read;
     std::function<void()> analysis;
     std::function<void()> compare;
     if (olva::records::Database* db = program.backend.MainDatabase()) {
         records.emplace(RecordsContextFor(program, *db));
+        save = [&records](QWidget* over) {
+            return olva::records::OpenSaveMeasurementWindow(over, *records);
+        };
+        read = [&records](QWidget* over) {
+            return olva::records::OpenRecordsWindow(over, *records,
+                                                    olva::records::RecordsOpener::kMeasuringWindow);
+        };
         compare = [&program, &records, parent] {
             olva::compare::CompareContext context = CompareContextFor(program, *records);
             olva::compare::OpenCompareTwoWindow(parent, context);
         };
         analysis = [&program, db, parent] { OpenAnalysis(program, parent, *db); };
     }
+    // Typing the values in needs no database: it changes the current measurement only.
+    auto manualEntry = [&program, &state, resetView](QWidget* over) {
+        olva::records::OpenManualEntryWindow(over,
+                                             {
+                                                 .messages = program.messages,
+                                                 .order = program.backend.Meridians().Order(),
+                                                 .now = {},
+                                                 .resetViewState = resetView,
+                                             },
+                                             state.record);
+    };
     olva::measuring::OpenMeasuringWindow(
         parent, {
                     .session =
@@ -361,13 +382,15 @@ void OpenMeasuring(const Program& program, QWidget* parent) {
                             .record = state.record,
                             .subject = state.subject,
                             .pointsSinceCounterAdvanced = state.pointsSinceCounterAdvanced,
-                            .resetViewState = [&state] { state.analysis.ResetForNewMeasurement(); },
+                            .resetViewState = resetView,
                             .now = {},
                         },
                     .settings = program.backend.CurrentSettings(),
                     .saveSettings = program.SaveSettings(),
                     .dataFolder = program.options.dataFolder,
-                    .records = records ? &*records : nullptr,
+                    .save = save,
+                    .read = read,
+                    .manualEntry = manualEntry,
                     .analysis = analysis,
                     .compare = compare,
                 });

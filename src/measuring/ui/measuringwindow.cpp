@@ -21,9 +21,6 @@
 #include "measuring/ui/readingspanel.h"
 #include "model/datetime.h"
 #include "widgets/hiddenwhile.h"
-#include "records/ui/manualentrywindow.h"
-#include "records/ui/recordsentry.h"
-#include "records/ui/recordswindow.h"
 
 namespace olva::measuring {
 namespace {
@@ -320,32 +317,23 @@ void MeasuringWindow::OpenAnalysis() {
 }
 
 void MeasuringWindow::OpenSave() {
-    if (!c_.records || session_->Running()) return;
+    if (!c_.save || session_->Running()) return;
     RefreshGrid(GridMode::kValues);
     bool stored = false;
-    HideWhile(*this, [this, &stored] {
-        stored = records::OpenSaveMeasurementWindow(this, *c_.records);
-    });
+    HideWhile(*this, [this, &stored] { stored = c_.save(this); });
     session_->SaveClosed(stored);
 }
 
 void MeasuringWindow::OpenRecords() {
-    if (!c_.records || session_->Running()) return;
+    if (!c_.read || session_->Running()) return;
     bool loaded = false;
-    HideWhile(*this, [this, &loaded] {
-        loaded =
-            records::OpenRecordsWindow(this, *c_.records, records::RecordsOpener::kMeasuringWindow);
-    });
+    HideWhile(*this, [this, &loaded] { loaded = c_.read(this); });
     session_->RecordsClosed(loaded);
 }
 
 void MeasuringWindow::OpenManualEntry() {
-    if (session_->Running()) return;
-    records::ManualEntryContext context{c_.session.messages, c_.session.meridians.Order(),
-                                        c_.session.now, c_.session.resetViewState};
-    HideWhile(*this, [this, &context] {
-        records::OpenManualEntryWindow(this, context, c_.session.record);
-    });
+    if (!c_.manualEntry || session_->Running()) return;
+    HideWhile(*this, [this] { c_.manualEntry(this); });
     session_->ManualEntryClosed();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // MeasuringWindow ("经络测量"): where a measurement is taken. It draws what the measuring
 // rules show and passes its buttons, menus, spinners and grid clicks to them; it opens
-// the analysis, save, records, manual entry and comparison windows, hiding itself
-// meanwhile.
+// the analysis, save, records, manual entry and comparison windows through its context's
+// hooks (it knows none of those windows), hiding itself meanwhile.
 
 #include <QDialog>
 #include <filesystem>
@@ -17,7 +17,6 @@
 #include "measuring/measuringsession.h"
 #include "measuring/measuringview.h"
 #include "model/messages.h"
-#include "records/recordscontext.h"
 
 class QAction;
 class QActionGroup;
@@ -25,6 +24,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QToolBar;
+class QWidget;
 
 namespace olva::measuring {
 
@@ -43,9 +43,15 @@ struct MeasuringWindowContext {
     std::function<void()> saveSettings;
     // The data folder: the point pictures are in its "DATA" folder.
     std::filesystem::path dataFolder;
-    // The save and records windows work on this; null keeps "储存资料" and "读取资料"
-    // disabled.
-    records::RecordsContext* records = nullptr;
+    // Opens the save window over `over` for the current measurement; true when it was
+    // stored. Empty keeps "储存资料" disabled.
+    std::function<bool(QWidget* over)> save;
+    // Opens the records window over `over`; true when a measurement was loaded. Empty
+    // keeps "读取资料" disabled.
+    std::function<bool(QWidget* over)> read;
+    // Opens the manual entry window over `over` on the current measurement; empty keeps
+    // "数据输入" disabled.
+    std::function<void(QWidget* over)> manualEntry;
     // Opens the analysis window for the current measurement; empty keeps "能量分析"
     // disabled.
     std::function<void()> analysis;

@@ -92,10 +92,10 @@ void MeasuringWindow::SetControls(const MeasuringControls& k) {
     start_->setEnabled(k.start);
     analysis_->setEnabled(k.analysis && static_cast<bool>(c_.analysis));
     compare_->setEnabled(k.compare && static_cast<bool>(c_.compare));
-    save_->setEnabled(k.save && c_.records != nullptr);
-    read_->setEnabled(k.read && c_.records != nullptr);
+    save_->setEnabled(k.save && static_cast<bool>(c_.save));
+    read_->setEnabled(k.read && static_cast<bool>(c_.read));
     clear_->setEnabled(k.clear);
-    entry_->setEnabled(k.manualEntry);
+    entry_->setEnabled(k.manualEntry && static_cast<bool>(c_.manualEntry));
     exit_->setEnabled(k.exit);
     potentialMenu_->setEnabled(k.potentialMenu);
     programmeMenu_->setEnabled(k.programmeMenu);

@@ -25,6 +25,7 @@ MeasurementListWidget::MeasurementListWidget(QWidget* parent) : QTableView(paren
         setColumnWidth(c, MeasurementColumnAt(c).width);
     }
     SetHeaderFocused(false);
+    KeepCurrentRowMarked(this);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (syncing_ || !current.isValid()) return;

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -123,6 +124,7 @@ SubjectListWidget::SubjectListWidget(SubjectList& list, std::function<double()> 
     layout->addLayout(searchRow);
     layout->addWidget(view_, 1);
 
+    KeepCurrentRowMarked(view_);
     connect(header, &QHeaderView::sectionClicked, this, &SubjectListWidget::ClickHeader);
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -244,6 +246,38 @@ void SubjectListWidget::RunSearch() {
 void SubjectListWidget::SetIcon(SearchIcon icon) {
     icon_ = icon;
     iconLabel_->setPixmap(IconPixmap(icon));
+}
+
+namespace {
+
+// A click below the rows only takes the focus; a control-click marks its row as a plain
+// click does.
+class RowMarkKeeper : public QObject {
+public:
+    explicit RowMarkKeeper(QTableView* view) : QObject(view), view_(view) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress &&
+            event->type() != QEvent::MouseButtonDblClick) {
+            return false;
+        }
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex at = view_->indexAt(mouse->position().toPoint());
+        if (at.isValid() && !(mouse->modifiers() & Qt::ControlModifier)) return false;
+        view_->setFocus(Qt::MouseFocusReason);
+        if (at.isValid()) view_->setCurrentIndex(at);
+        return true;
+    }
+
+private:
+    QTableView* view_;
+};
+
+}  // namespace
+
+void KeepCurrentRowMarked(QTableView* view) {
+    view->viewport()->installEventFilter(new RowMarkKeeper(view));
 }
 
 bool SubjectListWidget::eventFilter(QObject* watched, QEvent* event) {

@@ -95,4 +95,9 @@ private:
 // The header look of a record list: orange shades when its list has the focus.
 QString ListHeaderStyle(bool focused);
 
+// Keeps the row on display marked in a record list when the user clicks: a click below the
+// rows or a control-click on the marked row would otherwise leave nothing marked. (A window
+// may still clear the mark itself, as the save window does when no subject is chosen.)
+void KeepCurrentRowMarked(QTableView* view);
+
 }  // namespace olva::records

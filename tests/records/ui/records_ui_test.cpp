@@ -164,6 +164,7 @@ private slots:
     void recordsWindowDeletesTheOnlySubject();
     void recordsWindowValuesPanelInDisplayOrder();
     void recordsWindowKeepsItsSizeWhenPanelsAreShown();
+    void listsKeepTheRowOnDisplayMarked();
     void measurementListColours();
     void recordsWindowStaysOpenAfterManualEntry();
     void recordsWindowOnALockedDatabase();
@@ -715,6 +716,46 @@ void RecordsUiTest::recordsWindowKeepsItsSizeWhenPanelsAreShown() {
                  qPrintable(QString::number(w.minimumSizeHint().width())));
         QCOMPARE(w.size(), opened);
     }
+}
+
+void RecordsUiTest::listsKeepTheRowOnDisplayMarked() {
+    // A click below the last row, or a control-click on the marked row, leaves the subject
+    // and the measurement on display marked: the lists never show nothing chosen while a
+    // row is on display.
+    Fixture f;
+    const std::int64_t a = f.AddSubject("A1", "甲");
+    f.AddSubject("B1", "乙");
+    MeasurementRecord r;
+    for (int p = 0; p < kPointCount; ++p) r.ME[p] = 40;
+    CurrentSubject ignored;
+    StoreMeasurement(*f.db, ReadSubject(*f.db, a), r, ignored);
+    RecordsWindow w(*f.context, RecordsOpener::kMainWindow);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTableView* subjects = w.Subjects()->View();
+    QTableView* measurements = w.Measurements();
+    struct Case {
+        QTableView* list;
+        bool belowRows;  // else a control-click on the marked row
+    };
+    const Case cases[] = {
+        {subjects, true}, {subjects, false}, {measurements, true}, {measurements, false}};
+    for (const Case& c : cases) {
+        const int marked = c.list->currentIndex().row();
+        QCOMPARE(marked, 0);
+        QWidget* area = c.list->viewport();
+        if (c.belowRows) {
+            QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(30, area->height() - 5));
+        } else {
+            const QRect cell = c.list->visualRect(c.list->model()->index(marked, 1));
+            QTest::mouseClick(area, Qt::LeftButton, Qt::ControlModifier, cell.center());
+        }
+        const QModelIndexList rows = c.list->selectionModel()->selectedRows();
+        QCOMPARE(rows.size(), qsizetype(1));
+        QCOMPARE(rows[0].row(), marked);
+        QCOMPARE(c.list->currentIndex().row(), marked);
+    }
+    QCOMPARE(w.Session().SubjectOnDisplay()->CustNo, std::string("A1"));
 }
 
 void RecordsUiTest::measurementListColours() {
