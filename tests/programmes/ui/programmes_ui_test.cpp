@@ -163,6 +163,7 @@ private slots:
     void makerProgrammeFillsThePanelsAndTheAdviceButtons();
     void customKeysStartOnlyWhenPressed();
     void aLockedDatabaseEndsTheActionWithAMessage();
+    void keyChoosersAskForTheirKindOfFile();
 };
 
 void ProgrammesUiTest::editorOpensInQueryModeWithEditingDisabled() {
@@ -484,3 +485,35 @@ void ProgrammesUiTest::aLockedDatabaseEndsTheActionWithAMessage() {
 
 QTEST_MAIN(ProgrammesUiTest)
 #include "programmes_ui_test.moc"
+
+// Each custom key's two "..." buttons choose a program and a parameter file with their own
+// filters (a program among all files outside Windows) and write the choice into their field.
+void ProgrammesUiTest::keyChoosersAskForTheirKindOfFile() {
+    Fixture f;
+    auto w = f.Editor();
+    bool checked = false;
+    w->onProgrammeDialog = [&](ProgrammeDialog& d) {
+        std::vector<FileKind> asked;
+        d.chooseFile = [&](FileKind kind) {
+            asked.push_back(kind);
+            return kind == FileKind::kProgram ? QString("/usr/bin/player") : QString("relax.ogg");
+        };
+        QStringList headings;
+        for (QLabel* label : d.findChildren<QLabel*>()) headings << label->text();
+        QVERIFY(headings.contains("参数与档案"));
+        QList<QPushButton*> browse;
+        for (QPushButton* b : d.findChildren<QPushButton*>()) {
+            if (b->text() == "...") browse << b;
+        }
+        QCOMPARE(browse.size(), 8);
+        browse[2]->click();  // key 2: program, then parameter
+        browse[3]->click();
+        QCOMPARE(asked, (std::vector<FileKind>{FileKind::kProgram, FileKind::kAnyFile}));
+        QCOMPARE(d.KeyProgram(2)->text(), QString("/usr/bin/player"));
+        QCOMPARE(d.KeyParameter(2)->text(), QString("relax.ogg"));
+        checked = true;
+        d.LeaveButton()->click();
+    };
+    w->Tool("新增疗程")->click();
+    QVERIFY(checked);
+}
