@@ -81,6 +81,14 @@ int main(int argc, char** argv) {
     records.grab().save(folder + "/records_window_measurements_focused.png");
     records.close();
 
+    // Sorted on a narrow column: the sort mark beside the header text.
+    sort.Set(3);
+    {
+        RecordsWindow sorted(context, RecordsOpener::kMainWindow);
+        Save(sorted, folder + "/records_window_sorted_by_sex.png");
+        sorted.close();
+    }
+
     sort.Set(-4);
     CurrentSubject none;
     RecordsContext saveContext{*db, record, none, sort, messages, TableOrder(), {}, [now] { return now; }, {}};
