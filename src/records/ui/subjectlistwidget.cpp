@@ -132,14 +132,6 @@ SubjectListWidget::SubjectListWidget(SubjectList& list, std::function<double()> 
                 list_.SetCurrentRow(current.row());
                 emit CurrentChanged();
             });
-    // A click on empty space below the rows (or Ctrl+click on the chosen row) would leave
-    // no row selected while the current subject stays: the current subject's row is
-    // selected again, so what is shown always matches the subject in use.
-    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (syncing_ || list_.CurrentRow() < 0) return;
-        if (!view_->selectionModel()->selectedRows().isEmpty()) return;
-        ShowCurrent();
-    });
     connect(view_, &QTableView::doubleClicked, this, [this] { emit RowDoubleClicked(); });
     connect(box_, &QLineEdit::textEdited, this, &SubjectListWidget::TextEdited);
     connect(button_, &QPushButton::clicked, this, &SubjectListWidget::RunSearch);
