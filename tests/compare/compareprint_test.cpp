@@ -85,6 +85,67 @@ TEST(ComparePrint, MultipleComparisonPrintsEveryEntry) {
     EXPECT_EQ(Texts(page, "体能:  " + FormatFixed(s.At(1).average, 5, 2)).size(), 1u);
 }
 
+// The header of both printouts, call by call: title, organisation lines, print time and the
+// rule, each with its font, place and pen.
+TEST(ComparePrint, HeaderIsDrawnCallByCall) {
+    test::FakeMeasure measure;
+    const CompareRecord r = test::CompareRecordOf(test::CompareSample());
+    CompareSelection s;
+    s.Add(test::EntryOf("M1", 46001, 25.0));
+    struct Case {
+        const char* name;
+        CompareLayOut layOut;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"two records",
+         [&](RecordedPages& pages, const ReportPage& page, PrintJobView& view) {
+             CompareTwoChartInput in;
+             in.record1 = &r;
+             return LayOutCompareTwo(pages, page, in, Header(), view);
+         },
+         {
+             "font Tahoma 10 0/0/0",
+             "font Tahoma 14 0/0/0",
+             "text 1700 236 Tahoma 14 0/0/0 O.L.V.A. 能量比对分析报表",
+             "font Tahoma 12 0/0/255",
+             "text 2256 454 Tahoma 12 0/0/255 第一行",
+             "text 2256 578 Tahoma 12 0/0/255 第二行",
+             "font Tahoma 10 0/0/0",
+             "text 236 773 Tahoma 10 0/0/0 打印时间: 2025-12-19, 18:00:00",
+             "pen 0/0/0 w9",
+             "move 71 897",
+             "line 4753 897",
+         }},
+        {"multiple",
+         [&](RecordedPages& pages, const ReportPage& page, PrintJobView& view) {
+             MultiCompareChartInput in;
+             in.selection = &s;
+             in.selected = 1;
+             return LayOutMultiCompare(pages, page, in, Header(), view);
+         },
+         {
+             "font Tahoma 10 0/0/0",
+             "font Tahoma 14 0/0/0",
+             "text 1588 236 Tahoma 14 0/0/0 O.L.V.A. 多重能量比对分析报表",
+             "font Tahoma 12 0/0/255",
+             "text 2256 454 Tahoma 12 0/0/255 第一行",
+             "text 2256 578 Tahoma 12 0/0/255 第二行",
+             "font Tahoma 10 0/0/0",
+             "text 236 773 Tahoma 10 0/0/0 打印时间: 2025-12-19, 18:00:00",
+             "pen 0/0/0 w4",
+             "move 71 897",
+             "line 4753 897",
+         }},
+    };
+    for (const Case& c : cases) {
+        RecordedPages pages(measure);
+        NoPrintJobView view;
+        ASSERT_TRUE(c.layOut(pages, kA4, view)) << c.name;
+        const auto got = test::DescribedUpToFirstLine(pages.Pages()[0]);
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
 TEST(ComparePrint, EmptySelectionPrintsHeaderFrameAndLabels) {
     test::FakeMeasure measure;
     CompareSelection s;

@@ -265,6 +265,63 @@ TEST_F(HistorySessionTest, PrintedPagesCarryHeaderAndSubjectBlock) {
     }
 }
 
+// The header of both pages, call by call: the report title, organisation lines, page title,
+// print time and the rule, each with its font, place and pen.
+TEST_F(HistorySessionTest, PrintedHeaderIsDrawnCallByCall) {
+    const auto s = AddSubject("P1");
+    for (int v = 0; v < 2; ++v) Store(s, EncodeDate(2025, 1, 1) + 30 * v, false, 25 + 4 * v);
+    auto session = Session("P1");
+    ASSERT_TRUE(session->Open());
+    constexpr int kDpi = 600;
+    test::FakeMeasure measure;
+    RecordedPages pages(measure);
+    NoPrintJobView view;
+    HistoryPrintHeader header;
+    header.reportTitle = "青松中医诊所 经络检测报告";
+    header.organisationLine1 = "第一行";
+    header.organisationLine2 = "第二行";
+    header.printedAt = EncodeDate(2025, 6, 1) + 0.75;
+    HistoryPrintInput input;
+    input.history = &session->History();
+    ASSERT_TRUE(LayOutHistory(pages, {Mm(210, kDpi), Mm(297, kDpi), kDpi}, input, header, view));
+    ASSERT_EQ(pages.Pages().size(), 2u);
+    const std::vector<std::string> expected[] = {
+        {
+            "font Tahoma 10 0/0/0",
+            "font Tahoma 14 0/0/0",
+            "text 1700 236 Tahoma 14 0/0/0 青松中医诊所 经络检测报告",
+            "font Tahoma 12 0/0/255",
+            "text 2256 454 Tahoma 12 0/0/255 第一行",
+            "text 2256 578 Tahoma 12 0/0/255 第二行",
+            "font Tahoma 12b 0/0/0",
+            "text 236 749 Tahoma 12b 0/0/0 历次趋势分析 — 指标变化",
+            "font Tahoma 10 0/0/0",
+            "text 3404 749 Tahoma 10 0/0/0 打印时间: 2025-06-01 18:00:00",
+            "pen 0/0/0 w4",
+            "move 236 897",
+            "line 4753 897",
+        },
+        {
+            "font Tahoma 14 0/0/0",
+            "text 1700 236 Tahoma 14 0/0/0 青松中医诊所 经络检测报告",
+            "font Tahoma 12 0/0/255",
+            "text 2256 454 Tahoma 12 0/0/255 第一行",
+            "text 2256 578 Tahoma 12 0/0/255 第二行",
+            "font Tahoma 12b 0/0/0",
+            "text 236 749 Tahoma 12b 0/0/0 历次趋势分析 — 十二经络",
+            "font Tahoma 10 0/0/0",
+            "text 3404 749 Tahoma 10 0/0/0 打印时间: 2025-06-01 18:00:00",
+            "pen 0/0/0 w4",
+            "move 236 897",
+            "line 4753 897",
+        },
+    };
+    for (std::size_t p = 0; p < 2; ++p) {
+        const auto got = test::DescribedUpToFirstLine(pages.Pages()[p]);
+        EXPECT_EQ(got, expected[p]) << "page " << p + 1;
+    }
+}
+
 class AbortingView : public PrintJobView {
 public:
     void ShowAbortWindow() override {}

@@ -46,6 +46,42 @@ public:
     }
 };
 
+// One drawing call as a line of text: the kind, its coordinates, and the text with its font
+// or the pen, so that a page's calls can be compared with the ones it is meant to get.
+inline std::string Described(const CanvasCall& call) {
+    auto colour = [](Rgb c) {
+        return std::to_string(c.r) + "/" + std::to_string(c.g) + "/" + std::to_string(c.b);
+    };
+    static const char* const kNames[] = {"pen",  "brush",   "font", "move",    "line",  "rect",
+                                         "ellipse", "pie", "polygon", "text", "bitmap"};
+    std::string out = kNames[static_cast<int>(call.op)];
+    for (int a : call.args) out += " " + std::to_string(a);
+    switch (call.op) {
+    case CanvasOp::kPen:
+        out += " " + colour(call.pen.colour) + " w" + std::to_string(call.pen.width);
+        break;
+    case CanvasOp::kFont:
+    case CanvasOp::kText:
+        out += " " + call.font.name + " " + std::to_string(static_cast<int>(call.font.pointSize)) +
+               (call.font.bold ? "b " : " ") + colour(call.font.colour);
+        if (call.op == CanvasOp::kText) out += " " + call.text;
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+// The described calls of a page up to and including its first line drawn: the header.
+inline std::vector<std::string> DescribedUpToFirstLine(const RecordedPage& page) {
+    std::vector<std::string> out;
+    for (const CanvasCall& call : page) {
+        out.push_back(Described(call));
+        if (call.op == CanvasOp::kLineTo) break;
+    }
+    return out;
+}
+
 // Every field's text is its name and key followed by a long sentence, so that it wraps.
 class FakeKnowledge : public KnowledgeTexts {
 public:
