@@ -1,51 +1,24 @@
 #include "compare/compareprint.h"
 
-#include <algorithm>
-
 #include "charts/chartformat.h"
 #include "charts/colour.h"
+#include "report/pagejob.h"
 
 namespace olva::compare {
 
 namespace {
 
 // The page state of a comparison job and its few drawing helpers.
-class Job {
+class Job : public PageJob {
 public:
     Job(RecordedPages& pages, const ReportPage& page, const ComparePrintHeader& header,
         PrintJobView& view)
-        : pages_(pages), page_(page), header_(header), view_(view) {
-        w = std::min(page.width, 8 * page.dpi);
-        UseFont(10, colours::kBlack);
-        lh = Mm(1) + pages_.TextHeight("X");
+        : PageJob(pages, page, header.fontName, header.format, view), header_(header) {
         y = Mm(10);
     }
 
-    int Mm(double millimetres) const { return olva::Mm(millimetres, page_.dpi); }
-
-    void UseFont(double size, Rgb colour) {
-        Font font;
-        font.name = header_.fontName;
-        font.pointSize = size;
-        font.colour = colour;
-        pages_.SetFont(font);
-    }
-    void Text(int x, const std::string& text) { pages_.TextOut(x, y, text); }
     int TextEnd(int x, const std::string& text) { return x + pages_.TextWidth(text); }
     void Centred(const std::string& text) { Text(w / 2 - pages_.TextWidth(text) / 2, text); }
-
-    // Lets the window's events run; true when the user aborted the job.
-    bool Aborted() {
-        view_.ProcessEvents();
-        return view_.AbortRequested();
-    }
-
-    std::string ShortDate(double value) const {
-        return header_.format.shortDate ? header_.format.shortDate(value) : std::string();
-    }
-    std::string LongTime(double value) const {
-        return header_.format.longTime ? header_.format.longTime(value) : std::string();
-    }
 
     // Title, the two organisation lines, the print time and the rule.
     void Header(const char* title, int ruleWidth) {
@@ -94,13 +67,7 @@ public:
         top = y + topOffset;
     }
 
-    RecordedPages& pages_;
-    ReportPage page_;
     const ComparePrintHeader& header_;
-    PrintJobView& view_;
-    int w = 0;
-    int lh = 0;
-    int y = 0;
 };
 
 ChartParams PaperParams(const Job& job, const ChartFrame& frame, const std::string& fontName) {

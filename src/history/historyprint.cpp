@@ -6,32 +6,18 @@
 #include "charts/chartframe.h"
 #include "charts/colour.h"
 #include "records/subjectrecord.h"
+#include "report/pagejob.h"
 #include "report/reportcontent.h"
 
 namespace olva::history {
 namespace {
 
-class Job {
+class Job : public PageJob {
 public:
     Job(RecordedPages& pages, const ReportPage& page, const HistoryPrintHeader& header,
         PrintJobView& view)
-        : pages_(pages), page_(page), header_(header), view_(view) {
-        w = std::min(page.width, 8 * page.dpi);
-        UseFont(10, colours::kBlack);
-        lh = Mm(1) + pages_.TextHeight("X");
-    }
+        : PageJob(pages, page, header.fontName, header.format, view), header_(header) {}
 
-    int Mm(double millimetres) const { return olva::Mm(millimetres, page_.dpi); }
-
-    void UseFont(double size, Rgb colour, bool bold = false) {
-        Font font;
-        font.name = header_.fontName;
-        font.pointSize = size;
-        font.colour = colour;
-        font.bold = bold;
-        pages_.SetFont(font);
-    }
-    void Text(int x, const std::string& text) { pages_.TextOut(x, y, text); }
     // A text shortened with "…" to fit `width` device units.
     std::string Fitted(const std::string& text, int width) {
         if (pages_.TextWidth(text) <= width) return text;
@@ -47,18 +33,6 @@ public:
     void Centred(const std::string& text) {
         const std::string t = Fitted(text, w - Mm(20));
         Text(w / 2 - pages_.TextWidth(t) / 2, t);
-    }
-    std::string ShortDate(double value) const {
-        return header_.format.shortDate ? header_.format.shortDate(value) : std::string();
-    }
-    std::string LongTime(double value) const {
-        return header_.format.longTime ? header_.format.longTime(value) : std::string();
-    }
-
-    // Lets the window's events run; true when the user aborted the job.
-    bool Aborted() {
-        view_.ProcessEvents();
-        return view_.AbortRequested();
     }
 
     // The report header of the settings, the page's title and print time, and the rule.
@@ -128,13 +102,7 @@ public:
         return box;
     }
 
-    RecordedPages& pages_;
-    ReportPage page_;
     const HistoryPrintHeader& header_;
-    PrintJobView& view_;
-    int w = 0;
-    int lh = 0;
-    int y = 0;
 };
 
 }  // namespace
