@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QTabWidget>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "records/measurementstore.h"
 #include "records/schema.h"
 #include "records/subjectedit.h"
+#include "support/visitseries.h"
 
 namespace {
 
@@ -51,15 +51,7 @@ struct Sample {
             f.Name = "受测者" + std::to_string(s);
             f.DBirth = EncodeDate(1970, 1, 1);
             const auto subject = records::ReadSubject(*db, records::AddSubject(*db, f).rowKey);
-            for (int v = 0; v < 500; ++v) {
-                MeasurementRecord r;
-                r.MeDate = EncodeDate(2015, 1, 1) + 7 * v + 0.4;
-                r.MeVota = v % 4 == 3;
-                for (int p = 0; p < kPointCount; ++p)
-                    r.ME[p] = 35 + 15 * std::sin(v * 0.1 + p) + (r.MeVota ? 30 : 0);
-                CurrentSubject ignored;
-                records::StoreMeasurement(*db, subject, r, ignored);
-            }
+            test::StoreWeeklyVisits(*db, subject, EncodeDate(2015, 1, 1), 500);
         }
         db->Execute("PRAGMA synchronous = FULL");
     }

@@ -14,17 +14,12 @@
 #include "compareuifixture.h"
 #include "records/ui/measurementtablemodel.h"
 #include "records/ui/subjectlistwidget.h"
+#include "support/shots.h"
 
 using namespace olva;
 using namespace olva::compare;
 
 namespace {
-
-void Save(QWidget& w, const QString& file) {
-    w.show();
-    QApplication::processEvents();
-    w.grab().save(file);
-}
 
 void StandOn(CompareLists& lists, const char* number, int row) {
     lists.Subjects()->List().GotoNumber(number);
@@ -44,12 +39,12 @@ int main(int argc, char** argv) {
 
     {
         CompareTwoWindow two(sample.context);
-        Save(two, folder + "/compare_two_empty.png");
+        test::SaveShot(two, folder + "/compare_two_empty.png");
         StandOn(*two.Lists(), "B2002", 1);
         two.ChooseRecord2();
-        Save(two, folder + "/compare_two_bars.png");
+        test::SaveShot(two, folder + "/compare_two_bars.png");
         two.SetCurve(true);
-        Save(two, folder + "/compare_two_curve.png");
+        test::SaveShot(two, folder + "/compare_two_curve.png");
         two.WritePdf(folder + "/compare_two_curve.pdf");
         two.SetCurve(false);
         two.WritePdf(folder + "/compare_two_bars.pdf");
@@ -60,7 +55,7 @@ int main(int argc, char** argv) {
         sample.record.ME.fill(0);
         CompareTwoWindow zero(sample.context);
         zero.WritePdf(folder + "/compare_two_zero.pdf");
-        Save(zero, folder + "/compare_two_zero.png");
+        test::SaveShot(zero, folder + "/compare_two_zero.png");
         sample.record = keep;
     }
 
@@ -74,20 +69,20 @@ int main(int argc, char** argv) {
             }
         }
         choose.ChosenRowClicked(4);
-        Save(choose, folder + "/compare_select.png");
+        test::SaveShot(choose, folder + "/compare_select.png");
     }
     {
         MultiCompareWindow multi(sample.context, selection);
-        Save(multi, folder + "/multi_compare.png");
+        test::SaveShot(multi, folder + "/multi_compare.png");
         multi.ItemClicked(2);
-        Save(multi, folder + "/multi_compare_bounds.png");
+        test::SaveShot(multi, folder + "/multi_compare_bounds.png");
         multi.WritePdf(folder + "/multi_compare_bounds.pdf");
     }
     selection.Remove(4);
     MultiCompareWindow five(sample.context, selection);
     five.ItemClicked(0);
     five.ItemClicked(five.List()->count() - 1);
-    Save(five, folder + "/multi_compare_hidden.png");
+    test::SaveShot(five, folder + "/multi_compare_hidden.png");
     five.WritePdf(folder + "/multi_compare_five.pdf");
     return 0;
 }

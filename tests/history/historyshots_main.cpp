@@ -7,23 +7,14 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
-#include <cmath>
 
 #include "history/ui/historywindow.h"
 #include "historyuifixture.h"
+#include "support/shots.h"
+#include "support/visitseries.h"
 
 using namespace olva;
 using namespace olva::history;
-
-namespace {
-
-void Save(QWidget& w, const QString& file) {
-    w.show();
-    QApplication::processEvents();
-    w.grab().save(file);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -35,13 +26,13 @@ int main(int argc, char** argv) {
         auto context = sample.Context("H2001");
         HistoryWindow window(context);
         window.Load();
-        Save(window, folder + "/history_ten_figures.png");
+        test::SaveShot(window, folder + "/history_ten_figures.png");
         window.Charts()->setCurrentIndex(1);
-        Save(window, folder + "/history_ten_meridians.png");
+        test::SaveShot(window, folder + "/history_ten_meridians.png");
         window.Charts()->setCurrentIndex(0);
         window.FigureBox(HistoryFigure::kEci)->setChecked(false);
         window.FigureBox(HistoryFigure::kAutonomic)->setChecked(false);
-        Save(window, folder + "/history_ten_four_figures.png");
+        test::SaveShot(window, folder + "/history_ten_four_figures.png");
         window.FigureBox(HistoryFigure::kEci)->setChecked(true);
         window.FigureBox(HistoryFigure::kAutonomic)->setChecked(true);
         window.WritePdf(folder + "/history_ten.pdf");
@@ -58,7 +49,7 @@ int main(int argc, char** argv) {
         auto context = sample.Context(number);
         HistoryWindow window(context);
         window.Load();
-        Save(window, folder + "/history_" + number + ".png");
+        test::SaveShot(window, folder + "/history_" + number + ".png");
         if (number[4] == '2') window.WritePdf(folder + "/history_one.pdf");
     }
     {
@@ -68,21 +59,13 @@ int main(int argc, char** argv) {
         f.Name = "陈静";
         f.Sex = false;
         const auto subject = records::ReadSubject(*sample.db, records::AddSubject(*sample.db, f).rowKey);
-        for (int v = 0; v < 150; ++v) {
-            MeasurementRecord r;
-            r.MeDate = EncodeDate(2023, 1, 2) + 7 * v + 0.4;
-            r.MeVota = v % 4 == 3;
-            for (int p = 0; p < kPointCount; ++p)
-                r.ME[p] = 35 + 15 * std::sin(v * 0.1 + p) + (r.MeVota ? 30 : 0);
-            CurrentSubject ignored;
-            records::StoreMeasurement(*sample.db, subject, r, ignored);
-        }
+        test::StoreWeeklyVisits(*sample.db, subject, EncodeDate(2023, 1, 2), 150);
         auto context = sample.Context("H2009");
         HistoryWindow window(context);
         window.Load();
-        Save(window, folder + "/history_many_figures.png");
+        test::SaveShot(window, folder + "/history_many_figures.png");
         window.Charts()->setCurrentIndex(1);
-        Save(window, folder + "/history_many_meridians.png");
+        test::SaveShot(window, folder + "/history_many_meridians.png");
         window.WritePdf(folder + "/history_many.pdf");
     }
     return 0;

@@ -16,19 +16,10 @@
 #include "records/ui/recordswindow.h"
 #include "records/ui/savemeasurementwindow.h"
 #include "records/ui/subjecteditwindow.h"
+#include "support/shots.h"
 
 using namespace olva;
 using namespace olva::records;
-
-namespace {
-
-void Save(QWidget& w, const QString& file) {
-    w.show();
-    QApplication::processEvents();
-    w.grab().save(file);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -75,7 +66,7 @@ int main(int argc, char** argv) {
 
     RecordsWindow records(context, RecordsOpener::kMainWindow);
     records.ButtonAt(RecordsWindow::kValues)->click();
-    Save(records, folder + "/records_window.png");
+    test::SaveShot(records, folder + "/records_window.png");
     records.Measurements()->setFocus();
     QApplication::processEvents();
     records.grab().save(folder + "/records_window_measurements_focused.png");
@@ -85,7 +76,7 @@ int main(int argc, char** argv) {
     sort.Set(3);
     {
         RecordsWindow sorted(context, RecordsOpener::kMainWindow);
-        Save(sorted, folder + "/records_window_sorted_by_sex.png");
+        test::SaveShot(sorted, folder + "/records_window_sorted_by_sex.png");
         sorted.close();
     }
 
@@ -93,17 +84,17 @@ int main(int argc, char** argv) {
     CurrentSubject none;
     RecordsContext saveContext{*db, record, none, sort, messages, TableOrder(), {}, [now] { return now; }, {}};
     SaveMeasurementWindow save(saveContext);
-    Save(save, folder + "/save_window_no_subject.png");
+    test::SaveShot(save, folder + "/save_window_no_subject.png");
     save.close();
     SaveMeasurementWindow saveChosen(context);
-    Save(saveChosen, folder + "/save_window.png");
+    test::SaveShot(saveChosen, folder + "/save_window.png");
     saveChosen.close();
 
     SubjectEditWindow edit({*db, messages, {}, [now] { return now; }}, SubjectEditMode::kEdit,
                            chosen, true);
-    Save(edit, folder + "/subject_edit.png");
+    test::SaveShot(edit, folder + "/subject_edit.png");
     SubjectEditWindow add({*db, messages, {}, [now] { return now; }},
                           SubjectEditMode::kAddFromSave, 0, false);
-    Save(add, folder + "/subject_add.png");
+    test::SaveShot(add, folder + "/subject_add.png");
     return 0;
 }
