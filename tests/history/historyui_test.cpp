@@ -107,12 +107,25 @@ private slots:
         window.OpenVisit(10);
         QCOMPARE(sample.opened.size(), std::size_t{1});
 
+        // Enter on a row opens it as a double-click does.
+        window.Table()->setFocus();
+        window.Table()->setCurrentIndex(window.Table()->model()->index(6, 0));
+        QTest::keyClick(window.Table(), Qt::Key_Return);
+        const std::int64_t seventh = window.Session().History().visits[6].record.MKEY;
+        QCOMPARE(sample.opened, (std::vector<std::int64_t>{key, seventh}));
+        const QRect cell = window.Table()->visualRect(window.Table()->model()->index(1, 3));
+        // A view takes a double-click only on the row its press went to.
+        QTest::mouseClick(window.Table()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(window.Table()->viewport(), Qt::LeftButton, {}, cell.center());
+        const std::int64_t second = window.Session().History().visits[1].record.MKEY;
+        QCOMPARE(sample.opened, (std::vector<std::int64_t>{key, seventh, second}));
+
         // Without a way to open visits, a double-click does nothing.
         auto quiet = sample.Context("H2001", false);
         HistoryWindow other(quiet);
         QVERIFY(other.Load());
         other.OpenVisit(0);
-        QCOMPARE(sample.opened.size(), std::size_t{1});
+        QCOMPARE(sample.opened.size(), std::size_t{3});
     }
 
     // Opened from the analysis window, which shows the visit itself: the window closes.

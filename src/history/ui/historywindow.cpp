@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -95,9 +96,12 @@ HistoryWindow::HistoryWindow(HistoryContext& context, QWidget* parent)
     table_->verticalHeader()->setDefaultSectionSize(22);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table_->horizontalHeader()->setMinimumSectionSize(72);
-    table_->setToolTip(context_.openVisit ? "双击一次测量，在能量分析中打开" : QString());
+    table_->setToolTip(context_.openVisit ? "双击一次测量或按 Enter，在能量分析中打开"
+                                          : QString());
     connect(table_, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { OpenVisit(index.row()); });
+    // Enter opens the visit on the current row, as a double-click does.
+    table_->installEventFilter(this);
 
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(charts_);
@@ -154,6 +158,17 @@ void HistoryWindow::ShowHistory() {
 void HistoryWindow::ShowFigures() {
     model_->Reset();
     timeChart_->update();
+}
+
+bool HistoryWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (table_->currentIndex().isValid()) OpenVisit(table_->currentIndex().row());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void HistoryWindow::OpenVisit(int row) {

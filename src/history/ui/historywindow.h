@@ -55,6 +55,10 @@ public:
     bool Print();
     bool WritePdf(const QString& file);
 
+protected:
+    // Enter on the table opens the visit on the current row.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ShowHistory() override;
     void ShowFigures() override;
