@@ -3,14 +3,11 @@
 #include "records/ovdatawriter.h"
 
 namespace olva::records {
-namespace {
-
-// The fields of a MeasurementRow, in the order RowAt reads them.
-std::string RowColumns() {
+std::string MeasurementRowColumns() {
     return "MKEY, CustNo, MeDate, MeVota, STD, MEMO1, MEMO2" + MeasurementValueColumns();
 }
 
-MeasurementRow RowAt(const Statement& s) {
+MeasurementRow MeasurementRowAt(const Statement& s) {
     MeasurementRow r;
     r.MKEY = s.ColumnInteger(0);
     r.CustNo = s.ColumnText(1);
@@ -22,8 +19,6 @@ MeasurementRow RowAt(const Statement& s) {
     for (int p = 0; p < kPointCount; ++p) r.ME[static_cast<std::size_t>(p)] = s.ColumnDouble(7 + p);
     return r;
 }
-
-}  // namespace
 
 std::string TrimmedNumberExpression(std::string_view column) {
     return "trim(" + std::string(column) + ", ' ' || char(9))";
@@ -54,19 +49,19 @@ MeasurementRecord RecordOfRow(const MeasurementRow& row) {
 
 std::vector<MeasurementRow> ListMeasurements(Database& db, std::string_view custNo) {
     Statement s(
-        db, "SELECT " + RowColumns() + " FROM OvData WHERE " + OfSubjectCondition(1) +
+        db, "SELECT " + MeasurementRowColumns() + " FROM OvData WHERE " + OfSubjectCondition(1) +
                 " ORDER BY MeDate DESC, MKEY");
     s.Bind(1, TrimBlanks(custNo));
     std::vector<MeasurementRow> rows;
-    while (s.Step()) rows.push_back(RowAt(s));
+    while (s.Step()) rows.push_back(MeasurementRowAt(s));
     return rows;
 }
 
 std::optional<MeasurementRow> ReadMeasurementRow(Database& db, std::int64_t mkey) {
-    Statement s(db, "SELECT " + RowColumns() + " FROM OvData WHERE MKEY = ?1");
+    Statement s(db, "SELECT " + MeasurementRowColumns() + " FROM OvData WHERE MKEY = ?1");
     s.Bind(1, mkey);
     if (!s.Step()) return std::nullopt;
-    return RowAt(s);
+    return MeasurementRowAt(s);
 }
 
 int CountMeasurements(Database& db, std::string_view custNo) {

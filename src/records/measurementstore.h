@@ -40,6 +40,10 @@ std::string TrimmedNumberExpression(std::string_view column);
 // ", ME1, ME2, ... ME24": the value fields in point order, for statements over OvData.
 std::string MeasurementValueColumns();
 
+// The fields of a MeasurementRow, in the order MeasurementRowAt reads them from column 0.
+std::string MeasurementRowColumns();
+MeasurementRow MeasurementRowAt(const Statement& s);
+
 // The measurement a stored row holds (24 zero quality scores when STD is empty).
 MeasurementRecord RecordOfRow(const MeasurementRow& row);
 

@@ -72,27 +72,6 @@ bool TextLess(const SortItem& a, const SortItem& b) {
 
 bool TextEqual(const SortItem& a, const SortItem& b) { return a.text == b.text; }
 
-// The fields of a SubjectRecord, in the order RecordAt reads them from column 0.
-constexpr char kRecordFields[] =
-    "rowid, CustNo, Name, Sex, DBirth, Addr, Tel, Tel2, Tel3, EMail, Memo, PREMEA";
-constexpr int kRecordFieldCount = 12;
-
-SubjectRecord RecordAt(const Statement& s) {
-    SubjectRecord r;
-    r.rowKey = s.ColumnInteger(0);
-    r.CustNo = s.ColumnText(1);
-    r.Name = s.ColumnText(2);
-    r.Sex = s.ColumnDouble(3) != 0;
-    r.DBirth = s.ColumnDouble(4);
-    r.Addr = s.ColumnText(5);
-    r.Tel = s.ColumnText(6);
-    r.Tel2 = s.ColumnText(7);
-    r.Tel3 = s.ColumnText(8);
-    r.EMail = s.ColumnText(9);
-    r.Memo = s.ColumnText(10);
-    r.PREMEA = s.ColumnDouble(11);
-    return r;
-}
 
 }  // namespace
 
@@ -104,13 +83,13 @@ void SubjectList::Open() {
     // The field name comes from the fixed column table, never from the user. The rows are
     // ordered here rather than by the engine: GBK order without a collation callback per
     // comparison is several times faster on large lists, and gives the same order.
-    Statement s(db_, std::string("SELECT ") + kRecordFields + ", " +
+    Statement s(db_, std::string("SELECT ") + kSubjectRecordFields + ", " +
                          QuoteIdentifier(column.sortField) + ", typeof(" +
                          QuoteIdentifier(column.sortField) + ") FROM OvCust");
-    const int sortAt = kRecordFieldCount;
+    const int sortAt = kSubjectRecordFieldCount;
     std::vector<SortItem> items;
     while (s.Step()) {
-        SortItem item{s.ColumnInteger(0), s.ColumnText(1), {}, 0.0, 0, {}, false, RecordAt(s)};
+        SortItem item{s.ColumnInteger(0), s.ColumnText(1), {}, 0.0, 0, {}, false, SubjectRecordAt(s)};
         if (numeric) {
             std::string type = s.ColumnText(sortAt + 1);
             item.rank = type == "null" ? 0 : type == "text" ? 2 : type == "blob" ? 3 : 1;
@@ -150,9 +129,9 @@ void SubjectList::Open() {
 }
 
 void SubjectList::ReloadRows() {
-    Statement s(db_, std::string("SELECT ") + kRecordFields + " FROM OvCust");
+    Statement s(db_, std::string("SELECT ") + kSubjectRecordFields + " FROM OvCust");
     std::vector<SubjectRecord> rows;
-    while (s.Step()) rows.push_back(RecordAt(s));
+    while (s.Step()) rows.push_back(SubjectRecordAt(s));
     std::sort(rows.begin(), rows.end(),
               [](const SubjectRecord& a, const SubjectRecord& b) { return a.rowKey < b.rowKey; });
     for (Entry& e : entries_) {

@@ -10,26 +10,27 @@ CurrentSubject CurrentSubjectOf(const SubjectRecord& s) {
     return {s.CustNo, s.Name, s.Sex, s.DBirth, s.Addr, s.Tel, s.Tel2, s.Tel3, s.EMail};
 }
 
-SubjectRecord ReadSubject(Database& db, std::int64_t rowKey) {
-    Statement s(db,
-                "SELECT CustNo, Name, Sex, DBirth, Addr, Tel, Tel2, Tel3, EMail, Memo, PREMEA "
-                "FROM OvCust WHERE rowid = ?1");
-    s.Bind(1, rowKey);
+SubjectRecord SubjectRecordAt(const Statement& s) {
     SubjectRecord r;
-    if (!s.Step()) return r;
-    r.rowKey = rowKey;
-    r.CustNo = s.ColumnText(0);
-    r.Name = s.ColumnText(1);
-    r.Sex = s.ColumnDouble(2) != 0;
-    r.DBirth = s.ColumnDouble(3);
-    r.Addr = s.ColumnText(4);
-    r.Tel = s.ColumnText(5);
-    r.Tel2 = s.ColumnText(6);
-    r.Tel3 = s.ColumnText(7);
-    r.EMail = s.ColumnText(8);
-    r.Memo = s.ColumnText(9);
-    r.PREMEA = s.ColumnDouble(10);
+    r.rowKey = s.ColumnInteger(0);
+    r.CustNo = s.ColumnText(1);
+    r.Name = s.ColumnText(2);
+    r.Sex = s.ColumnDouble(3) != 0;
+    r.DBirth = s.ColumnDouble(4);
+    r.Addr = s.ColumnText(5);
+    r.Tel = s.ColumnText(6);
+    r.Tel2 = s.ColumnText(7);
+    r.Tel3 = s.ColumnText(8);
+    r.EMail = s.ColumnText(9);
+    r.Memo = s.ColumnText(10);
+    r.PREMEA = s.ColumnDouble(11);
     return r;
+}
+
+SubjectRecord ReadSubject(Database& db, std::int64_t rowKey) {
+    Statement s(db, std::string("SELECT ") + kSubjectRecordFields + " FROM OvCust WHERE rowid = ?1");
+    s.Bind(1, rowKey);
+    return s.Step() ? SubjectRecordAt(s) : SubjectRecord{};
 }
 
 std::string TrimBlanks(std::string_view s) {

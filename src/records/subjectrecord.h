@@ -11,6 +11,7 @@
 namespace olva::records {
 
 class Database;
+class Statement;
 
 // The OvCust fields the windows read and write. The fields that are only kept and copied
 // (BType, Height, Weight, CustCat, CustFG, PrtFG) are never touched by an edit.
@@ -30,6 +31,12 @@ struct SubjectRecord {
 };
 
 CurrentSubject CurrentSubjectOf(const SubjectRecord& subject);
+
+// The fields of a SubjectRecord, in the order SubjectRecordAt reads them from column 0.
+inline constexpr char kSubjectRecordFields[] =
+    "rowid, CustNo, Name, Sex, DBirth, Addr, Tel, Tel2, Tel3, EMail, Memo, PREMEA";
+inline constexpr int kSubjectRecordFieldCount = 12;
+SubjectRecord SubjectRecordAt(const Statement& s);
 
 // The row with that key; an empty record (rowKey 0) when there is none.
 SubjectRecord ReadSubject(Database& db, std::int64_t rowKey);
