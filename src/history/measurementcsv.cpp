@@ -33,11 +33,16 @@ std::string IsoDate(double value) { return value > 0 ? FormatIsoDate(DecodeDateT
 int WriteMeasurementsCsv(std::ostream& out, records::Database& db,
                          const CoefficientTable& coefficients,
                          const records::SubjectRecord* subject) {
-    std::string sql =
-        "SELECT c.CustNo, c.Name, c.Sex, c.DBirth, d.MeDate, d.MeVota, d.STD, d.MEMO1, d.MKEY" +
-        records::MeasurementValueColumns() + " FROM OvData d JOIN OvCust c ON c.CustNo = d.CustNo";
-    if (subject) sql += " WHERE c.rowid = ?1";
-    sql += " ORDER BY c.CustNo, c.rowid, d.MeDate, d.MKEY";
+    // Measurements belong to a subject by its number with blanks trimmed, as in the
+    // measurement list. The subjects are gathered first with their trimmed numbers, so that
+    // the engine joins the measurements to them through an index rather than row by row.
+    std::string sql = "WITH c AS MATERIALIZED (SELECT rowid AS RowKey, CustNo, Name, Sex, DBirth, " +
+                      records::TrimmedNumberExpression("CustNo") + " AS Number FROM OvCust";
+    if (subject) sql += " WHERE rowid = ?1";
+    sql += ") SELECT c.CustNo, c.Name, c.Sex, c.DBirth, d.MeDate, d.MeVota, d.STD, d.MEMO1, d.MKEY" +
+           records::MeasurementValueColumns() + " FROM OvData d JOIN c ON c.Number = " +
+           records::TrimmedNumberExpression("d.CustNo") +
+           " ORDER BY c.CustNo, c.RowKey, d.MeDate, d.MKEY";
     Statement s(db, sql);
     if (subject) s.Bind(1, subject->rowKey);
 

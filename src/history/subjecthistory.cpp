@@ -22,24 +22,11 @@ std::optional<records::SubjectRecord> FindSubjectByNumber(Database& db, std::str
 std::vector<MeasurementRow> ListCompleteMeasurements(Database& db, std::string_view custNo) {
     std::string complete;
     for (int p = 1; p <= kPointCount; ++p) complete += " AND ME" + std::to_string(p) + " > 0";
-    Statement s(db, "SELECT MKEY, CustNo, MeDate, MeVota, STD, MEMO1, MEMO2" +
-                        records::MeasurementValueColumns() +
-                        " FROM OvData WHERE CustNo = ?1" + complete + " ORDER BY MeDate, MKEY");
+    Statement s(db, "SELECT " + records::MeasurementRowColumns() + " FROM OvData WHERE " +
+                        records::OfSubjectCondition(1) + complete + " ORDER BY MeDate, MKEY");
     s.Bind(1, records::TrimBlanks(custNo));
     std::vector<MeasurementRow> rows;
-    while (s.Step()) {
-        MeasurementRow r;
-        r.MKEY = s.ColumnInteger(0);
-        r.CustNo = s.ColumnText(1);
-        r.MeDate = s.ColumnDouble(2);
-        r.MeVota = s.ColumnDouble(3) != 0;
-        r.STD = s.ColumnText(4);
-        r.MEMO1 = s.ColumnText(5);
-        r.MEMO2 = s.ColumnText(6);
-        for (int p = 0; p < kPointCount; ++p)
-            r.ME[static_cast<std::size_t>(p)] = s.ColumnDouble(7 + p);
-        rows.push_back(std::move(r));
-    }
+    while (s.Step()) rows.push_back(records::MeasurementRowAt(s));
     return rows;
 }
 

@@ -31,8 +31,8 @@ struct SubjectHistory {
 std::optional<records::SubjectRecord> FindSubjectByNumber(records::Database& db,
                                                           std::string_view custNo);
 
-// The complete measurements stored under the number, oldest first (ties by MKEY), in one
-// query.
+// The complete measurements of the subject with that number, found by the same rule as its
+// measurement list, oldest first (ties by MKEY), in one query.
 std::vector<records::MeasurementRow> ListCompleteMeasurements(records::Database& db,
                                                               std::string_view custNo);
 
