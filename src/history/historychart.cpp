@@ -64,11 +64,21 @@ void DrawMarker(ChartCanvas& canvas, int x, int y, int r, bool high, Rgb fill) {
         canvas.Ellipse(x - r, y - r, x + r + 1, y + r + 1);
 }
 
-void DrawEmpty(ChartCanvas& canvas, const SubjectHistory& history, const HistoryChartBox& box) {
-    SetText(canvas, box, colours::kBlack, false, 1.2);
-    const std::string text = HistoryEmptyText(history.visits.size());
-    TextCentred(canvas, box.x + box.width / 2, box.y + box.height / 2 - canvas.TextHeight(text) / 2,
-                text);
+// Clears the box to white. With fewer than two visits the text that stands instead of a
+// chart is drawn and false returned; otherwise the chart's text is set up.
+bool StartChart(ChartCanvas& canvas, const SubjectHistory& history, const HistoryChartBox& box) {
+    canvas.SetPen(Pen{colours::kBlack, 0, PenStyle::kNone});
+    canvas.SetBrush(Brush{colours::kWhite, BrushStyle::kSolid});
+    canvas.Rectangle(box.x, box.y, box.x + box.width, box.y + box.height);
+    if (history.visits.size() < 2) {
+        SetText(canvas, box, colours::kBlack, false, 1.2);
+        const std::string text = HistoryEmptyText(history.visits.size());
+        TextCentred(canvas, box.x + box.width / 2,
+                    box.y + box.height / 2 - canvas.TextHeight(text) / 2, text);
+        return false;
+    }
+    SetText(canvas, box, colours::kBlack);
+    return true;
 }
 
 struct Strip {
@@ -111,14 +121,7 @@ double MeridianMeanValue(const EnergyIndices& e, int meridian) {
 
 void DrawHistoryChart(ChartCanvas& canvas, const SubjectHistory& history,
                       const FigureChoice& figures, const HistoryChartBox& box) {
-    canvas.SetPen(Pen{colours::kBlack, 0, PenStyle::kNone});
-    canvas.SetBrush(Brush{colours::kWhite, BrushStyle::kSolid});
-    canvas.Rectangle(box.x, box.y, box.x + box.width, box.y + box.height);
-    if (history.visits.size() < 2) {
-        DrawEmpty(canvas, history, box);
-        return;
-    }
-    SetText(canvas, box, colours::kBlack);
+    if (!StartChart(canvas, history, box)) return;
     const int lineHeight = canvas.TextHeight("平均值 0.9");
     const int pad = Scaled(box, 6);
     const int left = box.x + canvas.TextWidth("000.00") + 3 * pad;
@@ -245,14 +248,7 @@ void DrawHistoryChart(ChartCanvas& canvas, const SubjectHistory& history,
 
 void DrawMeridianHistoryChart(ChartCanvas& canvas, const SubjectHistory& history,
                               const DisplayOrder& order, const HistoryChartBox& box) {
-    canvas.SetPen(Pen{colours::kBlack, 0, PenStyle::kNone});
-    canvas.SetBrush(Brush{colours::kWhite, BrushStyle::kSolid});
-    canvas.Rectangle(box.x, box.y, box.x + box.width, box.y + box.height);
-    if (history.visits.size() < 2) {
-        DrawEmpty(canvas, history, box);
-        return;
-    }
-    SetText(canvas, box, colours::kBlack);
+    if (!StartChart(canvas, history, box)) return;
     const int lineHeight = canvas.TextHeight("肺经 0");
     const int pad = Scaled(box, 5);
     const int nameWidth = canvas.TextWidth("心包经") + 2 * pad;
