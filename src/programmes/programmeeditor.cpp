@@ -182,6 +182,15 @@ void ProgrammeEditor::CheckSize(std::string_view table, std::string_view field,
     }
 }
 
+void ProgrammeEditor::CheckProgrammeSizes(const ProgrammeFields& f) const {
+    CheckSize("OvPro", "ProName", f.ProName);
+    for (int k = 0; k < 4; ++k) {
+        CheckSize("OvPro", "ProScrp1", f.ProScrp[k]);
+        CheckSize("OvPro", "ProPrg1", f.ProPrg[k]);
+        CheckSize("OvPro", "ProParm1", f.ProParm[k]);
+    }
+}
+
 bool ProgrammeEditor::SaveNewProgramme(const ProgrammeFields& f) {
     const std::string number = TrimBlanks(f.ProNo);
     if (number.empty()) return false;
@@ -193,12 +202,7 @@ bool ProgrammeEditor::SaveNewProgramme(const ProgrammeFields& f) {
         return false;
     }
     CheckSize("OvPro", "ProNo", number);
-    CheckSize("OvPro", "ProName", f.ProName);
-    for (int k = 0; k < 4; ++k) {
-        CheckSize("OvPro", "ProScrp1", f.ProScrp[k]);
-        CheckSize("OvPro", "ProPrg1", f.ProPrg[k]);
-        CheckSize("OvPro", "ProParm1", f.ProParm[k]);
-    }
+    CheckProgrammeSizes(f);
     Statement s(db_,
                 "INSERT INTO OvPro (ProNo, ProName, ProData, ProPict, ProScal, ProFN, ProScrp1, "
                 "ProScrp2, ProScrp3, ProScrp4, ProPrg1, ProPrg2, ProPrg3, ProPrg4, ProParm1, "
@@ -218,12 +222,7 @@ bool ProgrammeEditor::SaveNewProgramme(const ProgrammeFields& f) {
 void ProgrammeEditor::SaveProgramme(const ProgrammeFields& f) {
     const TherapyProgramme* p = Programme();
     if (!p) return;
-    CheckSize("OvPro", "ProName", f.ProName);
-    for (int k = 0; k < 4; ++k) {
-        CheckSize("OvPro", "ProScrp1", f.ProScrp[k]);
-        CheckSize("OvPro", "ProPrg1", f.ProPrg[k]);
-        CheckSize("OvPro", "ProParm1", f.ProParm[k]);
-    }
+    CheckProgrammeSizes(f);
     Statement s(db_,
                 "UPDATE OvPro SET ProName = ?1, ProData = ?2, ProPict = ?3, ProScal = ?4, "
                 "ProFN = ?5, ProScrp1 = ?6, ProScrp2 = ?7, ProScrp3 = ?8, ProScrp4 = ?9, "

@@ -144,6 +144,8 @@ private:
     // Takes the number by value: it often names a row of the list being replaced.
     void Reload(std::string proNo, std::int64_t conditionKey);
     void CheckSize(std::string_view table, std::string_view field, std::string_view text) const;
+    // The name and the custom keys' texts of a programme, against their field sizes.
+    void CheckProgrammeSizes(const ProgrammeFields& f) const;
 
     records::Database& db_;
     MessagePresenter& messages_;
