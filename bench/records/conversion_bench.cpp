@@ -7,13 +7,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <random>
 
 #include "records/conversion.h"
 #include "records/database.h"
 #include "records/databasestartup.h"
 #include "records/schema.h"
 #include "records/shippeddatabases.h"
+#include "support/samplerecords.h"
 #include "support/scriptedmessages.h"
 
 namespace olva::records {
@@ -65,43 +65,12 @@ struct Workspace {
 
     void Generate() {
         Database db(oldDb, OpenMode::kSharedReadWrite);
-        std::mt19937 random(12345);
-        std::uniform_real_distribution<double> value(0.1, 200.0);
-        std::uniform_real_distribution<double> when(36000.0, 46000.0);
         Transaction tx(db);
-        Statement subject(db,
-                          "INSERT INTO OvCust (CustNo, Name, Sex, DBirth, Addr, Tel, Memo, PrtFG) "
-                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0)");
-        std::string data = "INSERT INTO OvData (CustNo, MeDate, MeVota, MEMO1, AutoKey";
-        std::string params = "?1, ?2, ?3, ?4, ?5";
-        for (int p = 1; p <= 24; ++p) {
-            data += ", ME" + std::to_string(p);
-            params += ", ?" + std::to_string(5 + p);
-        }
-        Statement measurement(db, data + ", PrtFG, STD) VALUES (" + params + ", 0, ?30)");
-        const char* names[] = {"张三", "李四", "王五", "赵六", "陈七", "刘八"};
-        std::string std(120, ' ');
-        for (int s = 0; s < kSubjects; ++s) {
-            char no[16];
-            std::snprintf(no, sizeof no, "C%07d", s);
-            subject.Bind(1, std::string_view(no))
-                .Bind(2, std::string(names[s % 6]) + std::to_string(s))
-                .Bind(3, static_cast<std::int64_t>(s % 2))
-                .Bind(4, 20000.0 + s % 9000)
-                .Bind(5, std::string_view("北京市海淀区某某路 12 号"))
-                .Bind(6, std::string_view("010-12345678"))
-                .Bind(7, std::string_view("备注"))
-                .Run();
-            for (int m = 0; m < kMeasurementsPerSubject; ++m) {
-                measurement.Bind(1, std::string_view(no))
-                    .Bind(2, when(random))
-                    .Bind(3, static_cast<std::int64_t>(m % 2))
-                    .Bind(4, std::string_view("症状描述"))
-                    .Bind(5, std::string_view(""));
-                for (int p = 1; p <= 24; ++p) measurement.Bind(5 + p, value(random));
-                measurement.Bind(30, std::string_view(std)).Run();
-            }
-        }
+        // An old database has no latest-measurement dates: the conversion works them out.
+        test::FillSampleRecords(db, {.subjects = kSubjects,
+                                     .measurementsPerSubject = kMeasurementsPerSubject,
+                                     .scrambledNumbers = false,
+                                     .latestDate = std::nullopt});
         Statement pro(db, "INSERT INTO OvPro (ProNo, ProName, ProData, ProFN) VALUES (?1, ?2, ?3, ?4)");
         Statement cond(db,
                        "INSERT INTO OvPrDt (ProNo, ProSubN, ProAnd, ProCond, ProAGL, ProAGH, "
