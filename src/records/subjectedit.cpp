@@ -53,11 +53,12 @@ void BindFields(Statement& s, const SubjectFields& f) {
 }  // namespace
 
 std::optional<SubjectHolder> FindSubjectNumber(Database& db, std::string_view number) {
-    // NOCASE folds ASCII letters only, as the number comparison wants.
-    Statement s(db,
-                "SELECT rowid, CustNo, Name FROM OvCust WHERE CustNo = ?1 COLLATE NOCASE "
-                "ORDER BY rowid LIMIT 1");
-    s.Bind(1, number);
+    // Numbers compare with blanks at either end trimmed, the rule that ties measurements to
+    // their subject; NOCASE folds ASCII letters only, as the number comparison wants.
+    Statement s(db, "SELECT rowid, CustNo, Name FROM OvCust WHERE " +
+                        TrimmedNumberExpression("CustNo") +
+                        " = ?1 COLLATE NOCASE ORDER BY rowid LIMIT 1");
+    s.Bind(1, TrimBlanks(number));
     if (!s.Step()) return std::nullopt;
     return SubjectHolder{s.ColumnInteger(0), s.ColumnText(1), s.ColumnText(2)};
 }

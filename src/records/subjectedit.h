@@ -35,7 +35,8 @@ struct SubjectHolder {
     std::string Name;
 };
 
-// The first subject (by row key) whose number equals the text ignoring ASCII case.
+// The first subject (by row key) whose number equals the text ignoring ASCII case, both
+// with blanks at either end trimmed.
 std::optional<SubjectHolder> FindSubjectNumber(Database& db, std::string_view number);
 
 // "您所输入的受测者编号已经与姓名为" / "[ " + trimmed name + " ]" / "重复!!请重新指定另一个编号。"

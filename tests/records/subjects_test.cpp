@@ -184,6 +184,23 @@ TEST_F(SubjectsTest, SpecialCharactersAreStoredSortedAndFoundExactly) {
     EXPECT_FALSE(FindSubjectNumber(*db, "C%"));
 }
 
+// A number stored with blanks at either end (by an earlier version or another program) is
+// the number its measurements are stored under: it is found by that number and is taken
+// by it, so that a second subject can never share its measurements.
+TEST_F(SubjectsTest, NumberStoredWithBlanksIsFoundAndTakenByItsTrimmedNumber) {
+    db->Execute("INSERT INTO OvCust (CustNo, Name, PREMEA) VALUES (' h7	', '七', 0)");
+    for (const char* typed : {"h7", "H7", " h7 ", "h7	"}) {
+        auto holder = FindSubjectNumber(*db, typed);
+        ASSERT_TRUE(holder) << typed;
+        EXPECT_EQ(holder->CustNo, " h7	") << typed;
+    }
+    EXPECT_FALSE(FindSubjectNumber(*db, "h 7"));
+    SubjectFields f;
+    f.CustNo = "H7";
+    f.Name = "别人";
+    EXPECT_EQ(AddSubject(*db, f).status, SubjectSaveStatus::kDuplicate);
+}
+
 TEST_F(SubjectsTest, SearchFollowsTheSortColumn) {
     Add("1", "Wang", EncodeDate(1980, 2, 3));
     Add("2", "Li", EncodeDate(1975, 6, 7));
