@@ -38,8 +38,6 @@ HistoryWindow::HistoryWindow(HistoryContext& context, QWidget* parent)
       session_(PartsOf(context), *this),
       printing_(std::make_unique<compare::ComparePrinting>(this, context.messages,
                                                            context.playTone)) {
-    // The printer dialog of "列印设定" is the toolkit's.
-    UseChineseToolkitTexts();
     setWindowTitle("历次趋势分析");
     setModal(true);
 
