@@ -118,20 +118,19 @@ void HistorySession::SetChangeFigure(HistoryFigure figure) {
 
 std::optional<double> HistorySession::ChangeFromPreviousOfSamePotential(int row) const {
     if (row < 0 || row >= RowCount()) return std::nullopt;
-    const auto v = static_cast<std::size_t>(row);
-    const auto before = PreviousOfSamePotential(history_, v);
-    if (!before) return std::nullopt;
-    return FigureValue(history_.visits[v].indices, changeFigure_) -
-           FigureValue(history_.visits[*before].indices, changeFigure_);
+    return ChangeSince(row, PreviousOfSamePotential(history_, static_cast<std::size_t>(row)));
 }
 
 std::optional<double> HistorySession::ChangeFromFirstOfSamePotential(int row) const {
     if (row < 0 || row >= RowCount()) return std::nullopt;
-    const auto v = static_cast<std::size_t>(row);
-    const auto first = FirstOfSamePotential(history_, v);
-    if (!first) return std::nullopt;
-    return FigureValue(history_.visits[v].indices, changeFigure_) -
-           FigureValue(history_.visits[*first].indices, changeFigure_);
+    return ChangeSince(row, FirstOfSamePotential(history_, static_cast<std::size_t>(row)));
+}
+
+std::optional<double> HistorySession::ChangeSince(int row,
+                                                  std::optional<std::size_t> earlier) const {
+    if (!earlier) return std::nullopt;
+    return FigureValue(history_.visits[static_cast<std::size_t>(row)].indices, changeFigure_) -
+           FigureValue(history_.visits[*earlier].indices, changeFigure_);
 }
 
 HistoryCell HistorySession::Cell(int row, int column) const {

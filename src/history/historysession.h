@@ -108,6 +108,8 @@ public:
     std::optional<std::int64_t> VisitToOpen(int row) const;
 
 private:
+    // The chosen figure of the row's visit minus that of the earlier visit; none without one.
+    std::optional<double> ChangeSince(int row, std::optional<std::size_t> earlier) const;
     void Tell(int kind, const std::string& text);
 
     HistorySessionParts parts_;

@@ -79,17 +79,4 @@ int FigureLevel(const EnergyIndices& e, HistoryFigure figure) {
     return 0;
 }
 
-std::optional<double> ChangeFromPrevious(const SubjectHistory& h, std::size_t visit,
-                                         HistoryFigure figure) {
-    if (visit == 0 || visit >= h.visits.size()) return std::nullopt;
-    return FigureValue(h.visits[visit].indices, figure) -
-           FigureValue(h.visits[visit - 1].indices, figure);
-}
-
-std::optional<double> ChangeFromFirst(const SubjectHistory& h, std::size_t visit,
-                                      HistoryFigure figure) {
-    if (visit == 0 || visit >= h.visits.size()) return std::nullopt;
-    return FigureValue(h.visits[visit].indices, figure) - FigureValue(h.visits[0].indices, figure);
-}
-
 }  // namespace olva::history

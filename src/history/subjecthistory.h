@@ -64,11 +64,4 @@ double FigureValue(const EnergyIndices& indices, HistoryFigure figure);
 int FigureLevel(const EnergyIndices& indices, HistoryFigure figure);
 bool FigureHasLevel(HistoryFigure figure);
 
-// The visit's figure minus that of the previous visit, and minus that of the first; none
-// for the first visit.
-std::optional<double> ChangeFromPrevious(const SubjectHistory& history, std::size_t visit,
-                                         HistoryFigure figure);
-std::optional<double> ChangeFromFirst(const SubjectHistory& history, std::size_t visit,
-                                      HistoryFigure figure);
-
 }  // namespace olva::history

@@ -96,13 +96,6 @@ TEST_F(HistoryTest, CompleteVisitsOldestFirstWithTheFiguresOfTheAnalysis) {
         EXPECT_EQ(visit.indices.MeridianMeanState, e.MeridianMeanState);
     }
     EXPECT_NE(h.visits[0].indices.Average, h.visits[2].indices.Average);
-
-    const auto prev = ChangeFromPrevious(h, 2, HistoryFigure::kAverage);
-    const auto first = ChangeFromFirst(h, 2, HistoryFigure::kEci);
-    ASSERT_TRUE(prev && first);
-    EXPECT_DOUBLE_EQ(*prev, h.visits[2].indices.Average - h.visits[1].indices.Average);
-    EXPECT_DOUBLE_EQ(*first, h.visits[2].indices.Eci - h.visits[0].indices.Eci);
-    EXPECT_FALSE(ChangeFromPrevious(h, 0, HistoryFigure::kAverage));
 }
 
 TEST_F(HistoryTest, SubjectsWithOneVisitOrNone) {
@@ -218,7 +211,8 @@ TEST_F(HistoryTest, NumberWithBlanksKeepsAllItsVisitsInHistoryAndCsv) {
     ASSERT_EQ(records::ListMeasurements(*db, s7.CustNo).size(), 3u);
 
     EXPECT_EQ(ReadSubjectHistory(*db, s7, coefficients).visits.size(), 3u);
-    for (const records::SubjectRecord* subject : {&s7, static_cast<const records::SubjectRecord*>(nullptr)}) {
+    const records::SubjectRecord* everyone = nullptr;
+    for (const records::SubjectRecord* subject : {&s7, everyone}) {
         std::ostringstream out;
         EXPECT_EQ(WriteMeasurementsCsv(out, *db, coefficients, subject), 3);
         const auto rows = test::ReadCsv(out.str());
