@@ -13,10 +13,9 @@ std::vector<std::string> MeasurementCsvColumns() {
     std::vector<std::string> c = {"CustNo", "Name", "Sex", "DBirth", "MeDate", "PotentialMode"};
     for (int p = 1; p <= kPointCount; ++p) c.push_back("ME" + std::to_string(p));
     for (int p = 1; p <= kPointCount; ++p) c.push_back("Q" + std::to_string(p));
-    for (const char* name :
-         {"Average", "Eci", "UpperLowerRatio", "LeftRightRatio", "YinYangRatio", "AutonomicRatio",
-          "EnergyLevel", "UpperLowerLevel", "LeftRightLevel", "YinYangLevel", "AutonomicLevel",
-          "MEMO1"}) {
+    for (const char* name : {"Average", "Eci", "UpperLowerRatio", "LeftRightRatio", "YinYangRatio",
+                             "AutonomicRatio", "EnergyLevel", "UpperLowerLevel", "LeftRightLevel",
+                             "YinYangLevel", "AutonomicLevel", "MEMO1"}) {
         c.emplace_back(name);
     }
     return c;
@@ -36,13 +35,15 @@ int WriteMeasurementsCsv(std::ostream& out, records::Database& db,
     // Measurements belong to a subject by its number with blanks trimmed, as in the
     // measurement list. The subjects are gathered first with their trimmed numbers, so that
     // the engine joins the measurements to them through an index rather than row by row.
-    std::string sql = "WITH c AS MATERIALIZED (SELECT rowid AS RowKey, CustNo, Name, Sex, DBirth, " +
-                      records::TrimmedNumberExpression("CustNo") + " AS Number FROM OvCust";
+    std::string sql =
+        "WITH c AS MATERIALIZED (SELECT rowid AS RowKey, CustNo, Name, Sex, DBirth, " +
+        records::TrimmedNumberExpression("CustNo") + " AS Number FROM OvCust";
     if (subject) sql += " WHERE rowid = ?1";
-    sql += ") SELECT c.CustNo, c.Name, c.Sex, c.DBirth, d.MeDate, d.MeVota, d.STD, d.MEMO1, d.MKEY" +
-           records::MeasurementValueColumns() + " FROM OvData d JOIN c ON c.Number = " +
-           records::TrimmedNumberExpression("d.CustNo") +
-           " ORDER BY c.CustNo, c.RowKey, d.MeDate, d.MKEY";
+    sql +=
+        ") SELECT c.CustNo, c.Name, c.Sex, c.DBirth, d.MeDate, d.MeVota, d.STD, d.MEMO1, d.MKEY" +
+        records::MeasurementValueColumns() +
+        " FROM OvData d JOIN c ON c.Number = " + records::TrimmedNumberExpression("d.CustNo") +
+        " ORDER BY c.CustNo, c.RowKey, d.MeDate, d.MKEY";
     Statement s(db, sql);
     if (subject) s.Bind(1, subject->rowKey);
 

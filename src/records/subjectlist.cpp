@@ -72,7 +72,6 @@ bool TextLess(const SortItem& a, const SortItem& b) {
 
 bool TextEqual(const SortItem& a, const SortItem& b) { return a.text == b.text; }
 
-
 }  // namespace
 
 void SubjectList::Open() {
@@ -89,7 +88,8 @@ void SubjectList::Open() {
     const int sortAt = kSubjectRecordFieldCount;
     std::vector<SortItem> items;
     while (s.Step()) {
-        SortItem item{s.ColumnInteger(0), s.ColumnText(1), {}, 0.0, 0, {}, false, SubjectRecordAt(s)};
+        SortItem item{s.ColumnInteger(0), s.ColumnText(1), {}, 0.0, 0, {}, false,
+                      SubjectRecordAt(s)};
         if (numeric) {
             std::string type = s.ColumnText(sortAt + 1);
             item.rank = type == "null" ? 0 : type == "text" ? 2 : type == "blob" ? 3 : 1;

@@ -28,7 +28,8 @@ SubjectRecord SubjectRecordAt(const Statement& s) {
 }
 
 SubjectRecord ReadSubject(Database& db, std::int64_t rowKey) {
-    Statement s(db, std::string("SELECT ") + kSubjectRecordFields + " FROM OvCust WHERE rowid = ?1");
+    Statement s(db,
+                std::string("SELECT ") + kSubjectRecordFields + " FROM OvCust WHERE rowid = ?1");
     s.Bind(1, rowKey);
     return s.Step() ? SubjectRecordAt(s) : SubjectRecord{};
 }

@@ -28,7 +28,8 @@ inline void FillSampleRecords(records::Database& db, const SampleRecords& shape)
     std::mt19937 random(12345);
     std::uniform_real_distribution<double> value(0.1, 200.0);
     std::uniform_real_distribution<double> when(36000.0, 46000.0);
-    std::string subjectSql = "INSERT INTO OvCust (CustNo, Name, Sex, DBirth, Addr, Tel, Memo, PrtFG";
+    std::string subjectSql =
+        "INSERT INTO OvCust (CustNo, Name, Sex, DBirth, Addr, Tel, Memo, PrtFG";
     std::string subjectParams = "?1, ?2, ?3, ?4, ?5, ?6, ?7, 0";
     if (shape.latestDate) {
         subjectSql += ", PREMEA";
