@@ -233,6 +233,8 @@ void DrawHistoryChart(ChartCanvas& canvas, const SubjectHistory& history,
     const int axisY = plotTop + static_cast<int>(shown.size()) * stripHeight;
     const int dateLeft = left + 3 * r, dateRight = right - 3 * r;
     int ticks = std::max(1, (dateRight - dateLeft) / std::max(1, labelWidth));
+    // At least a day between two dates, so that no date stands twice on a short course.
+    ticks = std::min(ticks, static_cast<int>(std::floor(last - first)));
     if (!(last > first)) ticks = 0;
     canvas.SetPen(Pen{colours::kBlack, 0, PenStyle::kSolid});
     for (int t = 0; t <= ticks; ++t) {

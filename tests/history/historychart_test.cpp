@@ -72,6 +72,32 @@ TEST(HistoryChartTest, PotentialsMarkedApartAndNeverJoined) {
     EXPECT_EQ(canvas.Texts("平均值  (正常 30.0 - 65.0)").size(), 1u);
 }
 
+// Under the chart the dates run from the first visit to the last, each once: a course of a
+// few days has fewer dates than there is room for.
+TEST(HistoryChartTest, AxisDatesRiseAndNeverRepeat) {
+    struct Case {
+        double firstDate;
+        double lastDate;
+    } cases[] = {{EncodeDateTime({2025, 12, 9, 12, 0, 0}), EncodeDateTime({2025, 12, 19, 6, 0, 0})},
+                 {EncodeDate(2025, 1, 1), EncodeDate(2025, 1, 3)},
+                 {EncodeDateTime({2025, 1, 1, 8, 0, 0}), EncodeDateTime({2025, 1, 1, 17, 0, 0})},
+                 {EncodeDate(2020, 1, 1), EncodeDate(2025, 6, 1)}};
+    for (const Case& c : cases) {
+        SubjectHistory h;
+        h.visits = {Visit(c.firstDate, false, 40, 0), Visit(c.lastDate, false, 45, 0)};
+        RecordingCanvas canvas;
+        DrawHistoryChart(canvas, h, kAllFigures, {0, 0, 1200, 400});
+        std::vector<std::string> dates;
+        for (const auto& call : canvas.Of(Op::kText)) {
+            if (call.text.size() == 10 && call.text[4] == '-' && call.text[7] == '-')
+                dates.push_back(call.text);
+        }
+        ASSERT_FALSE(dates.empty()) << c.firstDate;
+        for (std::size_t i = 1; i < dates.size(); ++i)
+            EXPECT_LT(dates[i - 1], dates[i]) << c.firstDate << " " << dates[i];
+    }
+}
+
 TEST(HistoryChartTest, TextInsteadOfAChartBelowTwoVisits) {
     for (std::size_t n : {0u, 1u}) {
         SubjectHistory h;
