@@ -76,19 +76,6 @@ struct WindowRig : olva::test::BasicSimRig<olva::test::QtSimPump> {
     std::function<void()> analysis;
 };
 
-// The window with an operator who watches it: the point it shows is the one touched.
-class WatchedWindow : public MeasuringWindow {
-public:
-    WatchedWindow(WindowRig& rig) : MeasuringWindow(rig.Context()), rig_(rig) {}
-    void ShowPoint(int position) override {
-        MeasuringWindow::ShowPoint(position);
-        rig_.instrument->LeadOperator(rig_.meridians.Position(position).point);
-    }
-
-private:
-    WindowRig& rig_;
-};
-
 }  // namespace
 
 class MeasuringWindowTest : public QObject {
@@ -344,7 +331,10 @@ void MeasuringWindowTest::remeasureTakesTheDoubtfulPointsAgain() {
     for (int k : unsteady) op.unsteadyPoints.push_back(rig.meridians.Position(k).point);
     rig.instrument->SetOperator(op);
     rig.instrument->SetSubject(VirtualSubject::Uniform(40.0));
-    WatchedWindow w(rig);
+    // The operator watches the window: the point it shows is the one touched.
+    MeasuringWindowContext context = rig.Context();
+    context.pointShown = [&rig](int point) { rig.instrument->LeadOperator(point); };
+    MeasuringWindow w(context);
     QCOMPARE(w.RemeasureButton()->text(), QStringLiteral("重测"));
     QVERIFY(!w.RemeasureButton()->isEnabled());
     w.MeasureAction()->trigger();

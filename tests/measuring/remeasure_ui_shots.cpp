@@ -15,27 +15,7 @@
 #include "support/shots.h"
 #include "support/simrig.h"
 
-namespace {
-
 using Rig = olva::test::BasicSimRig<olva::test::QtSimPump>;
-
-// The operator watches the window: the point it shows is the one touched.
-class WatchedWindow : public olva::measuring::MeasuringWindow {
-public:
-    WatchedWindow(olva::measuring::MeasuringWindowContext context, Rig& rig,
-                  const olva::MeridianModel& meridians)
-        : MeasuringWindow(std::move(context)), rig_(rig), meridians_(meridians) {}
-    void ShowPoint(int position) override {
-        MeasuringWindow::ShowPoint(position);
-        rig_.instrument->LeadOperator(meridians_.Position(position).point);
-    }
-
-private:
-    Rig& rig_;
-    const olva::MeridianModel& meridians_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -68,7 +48,7 @@ int main(int argc, char** argv) {
     current.DBirth = 30000;
     current.Tel = "021-5550123";
     int since = 0;
-    WatchedWindow window(
+    olva::measuring::MeasuringWindow window(
         {
             .session = {rig.link, rig.connection, rig.clock, rig.pump, messages, meridians, record,
                         current, since, {}, {}},
@@ -80,8 +60,9 @@ int main(int argc, char** argv) {
             .manualEntry = {},
             .analysis = [] {},
             .compare = {},
-        },
-        rig, meridians);
+            // The operator watches the window: the point it shows is the one touched.
+            .pointShown = [&rig](int point) { rig.instrument->LeadOperator(point); },
+        });
     window.resize(1100, 760);
     window.show();
     QApplication::processEvents();

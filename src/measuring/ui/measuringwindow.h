@@ -57,6 +57,9 @@ struct MeasuringWindowContext {
     std::function<void()> analysis;
     // Opens the two-record comparison; empty keeps "能量比对" disabled.
     std::function<void()> compare;
+    // Told each point (1 ... 24) the window shows for measuring: the simulated instrument's
+    // operator watches the screen through it. May be empty.
+    std::function<void(int point)> pointShown = {};
 };
 
 class MeasuringWindow : public QDialog, public MeasuringView {

@@ -28,6 +28,7 @@ void MeasuringWindow::ShowPoint(int position) {
     points_->ShowPoint(position,
                        session_ ? session_->Parameters().pictureKind : PictureKind::kPhoto);
     grid_->MarkPosition(position);
+    if (c_.pointShown) c_.pointShown(c_.session.meridians.Position(position).point);
 }
 
 void MeasuringWindow::ClearPoint() {
