@@ -279,6 +279,13 @@ std::vector<std::string> Database::Columns(std::string_view table, std::string_v
     return columns;
 }
 
+bool Database::HasIndex(std::string_view index) {
+    Statement s(*this, "SELECT 1 FROM main.sqlite_master WHERE type = 'index' "
+                       "AND name = ?1 COLLATE NOCASE");
+    s.Bind(1, index);
+    return s.Step();
+}
+
 std::vector<std::string> Database::IndexColumns(std::string_view index) {
     std::vector<std::string> columns;
     Statement s(*this, "SELECT name FROM pragma_index_info(?1) ORDER BY seqno");
