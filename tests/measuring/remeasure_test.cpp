@@ -32,7 +32,10 @@ TEST(DoubtfulPoints, MeasuredHereBelowSixtyInDisplayOrder) {
         {"several, in display order", {{20, 12.0}, {2, 59.9}, {13, 0.0}}, {}, {}, {2, 13, 20}},
         {"a score below 0 (spread above 100)", {{7, -20.0}}, {}, {}, {7}},
         {"typed in or loaded values are not this window's readings",
-         {{4, 0.0}, {5, 30.0}, {6, 30.0}}, {4, 5}, {}, {6}},
+         {{4, 0.0}, {5, 30.0}, {6, 30.0}},
+         {4, 5},
+         {},
+         {6}},
         {"a value changed by hand since it was measured", {{8, 10.0}, {9, 10.0}}, {}, {8}, {9}},
     };
     for (const Case& c : cases) {

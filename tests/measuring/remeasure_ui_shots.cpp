@@ -2,8 +2,8 @@
 // simulated time whose operator wavers at the first contact of three points, the marked grid
 // in both display modes, then "重测" and the grid after it. remeasure_ui_shots FOLDER.
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <cstdio>
@@ -48,21 +48,20 @@ int main(int argc, char** argv) {
     current.DBirth = 30000;
     current.Tel = "021-5550123";
     int since = 0;
-    olva::measuring::MeasuringWindow window(
-        {
-            .session = {rig.link, rig.connection, rig.clock, rig.pump, messages, meridians, record,
-                        current, since, {}, {}},
-            .settings = settings,
-            .saveSettings = {},
-            .dataFolder = OLVA_SHARE_BUILD_DIR,
-            .save = {},
-            .read = {},
-            .manualEntry = {},
-            .analysis = [] {},
-            .compare = {},
-            // The operator watches the window: the point it shows is the one touched.
-            .pointShown = [&rig](int point) { rig.instrument->LeadOperator(point); },
-        });
+    olva::measuring::MeasuringWindow window({
+        .session = {rig.link, rig.connection, rig.clock, rig.pump, messages, meridians, record,
+                    current, since, {}, {}},
+        .settings = settings,
+        .saveSettings = {},
+        .dataFolder = OLVA_SHARE_BUILD_DIR,
+        .save = {},
+        .read = {},
+        .manualEntry = {},
+        .analysis = [] {},
+        .compare = {},
+        // The operator watches the window: the point it shows is the one touched.
+        .pointShown = [&rig](int point) { rig.instrument->LeadOperator(point); },
+    });
     window.resize(1100, 760);
     window.show();
     QApplication::processEvents();
@@ -79,7 +78,8 @@ int main(int argc, char** argv) {
     window.ModeToggle()->click();
     shot(window, "remeasure_4_after_quality.png");
     for (int p = 1; p <= 24; ++p) {
-        std::printf("point %d: %.1f µA, quality %.1f\n", p, record.ME[p - 1], record.Quality[p - 1]);
+        std::printf("point %d: %.1f µA, quality %.1f\n", p, record.ME[p - 1],
+                    record.Quality[p - 1]);
     }
     window.close();
     return 0;

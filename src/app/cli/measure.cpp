@@ -101,9 +101,10 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
             (option == "--simulate" ? simulate : o.remeasure) = true;
             continue;
         }
-        static const char* const kOptions[] = {"--lds", "--dss", "--sensitivity", "--potential",
-                                                "--input", "--sim-values", "--sim-latency-ms",
-                                                "--sim-noise", "--sim-unstable"};
+        static const char* const kOptions[] = {
+            "--lds",         "--dss",        "--sensitivity",    "--potential",
+            "--input",       "--sim-values", "--sim-latency-ms", "--sim-noise",
+            "--sim-unstable"};
         bool known = false;
         for (const char* k : kOptions) known = known || option == k;
         if (!known) return "unknown argument '" + option + "'";

@@ -288,7 +288,8 @@ void SimulatedInstrument::TouchPoint(int point) {
     if (point < 1 || point > 24) return;
     const int touches = ++touches_[static_cast<size_t>(point - 1)];
     const std::vector<int>& unsteady = operator_.unsteadyPoints;
-    wavering_ = touches == 1 && std::find(unsteady.begin(), unsteady.end(), point) != unsteady.end();
+    wavering_ =
+        touches == 1 && std::find(unsteady.begin(), unsteady.end(), point) != unsteady.end();
 }
 
 void SimulatedInstrument::TouchReference() { contact_ = Contact::kReference; }

@@ -1,16 +1,16 @@
 #include "measuring/ui/measuringgrid.h"
 
 #include <QHBoxLayout>
-#include <algorithm>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "measuring/measuringrules.h"
 #include "measuring/ui/readingspanel.h"
-#include "model/meridiantable.h"
 #include "model/gridcell.h"
+#include "model/meridiantable.h"
 #include "widgets/meridiangrid.h"
 
 namespace olva::measuring {
