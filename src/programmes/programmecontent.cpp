@@ -74,6 +74,10 @@ ProgrammeContent ReadProgrammeFile(const fs::path& file) {
                 throw ContentError("Example Sex must be male or female");
             }
             e.male = sex != "female";
+            if (const YAML::Node age = example["Age"]) {
+                e.age = age.as<int>();
+                if (e.age < 1 || e.age > 120) throw ContentError("Example Age must be 1 ... 120");
+            }
             const YAML::Node values = example["Values"];
             if (!values || !values.IsSequence() || values.size() != e.values.size()) {
                 throw ContentError("Example Values must be 24 numbers");

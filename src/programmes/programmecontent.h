@@ -25,6 +25,7 @@ public:
 // A measurement that shows the programme's pattern.
 struct ProgrammeExample {
     bool male = true;
+    int age = 0;  // years at the measurement; 0: no birth date given
     std::array<double, kPointCount> values{};
 };
 

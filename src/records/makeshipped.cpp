@@ -5,7 +5,8 @@
 // --programmes compiles the maker's programmes of DIR (one YAML file each) into
 // "olvaMCn.mdb", with a picture drawn for each. --knowledge compiles the knowledge base
 // rows of DIR (one YAML file each) into "olvaCn.mdb", with the meridian pictures found in
-// the pictures folder.
+// the pictures folder. Each file carries the content version kept in its folder's
+// "VERSION" file, by which a data folder's older copy is replaced at start-up.
 
 #include <exception>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "programmes/programmecontent.h"
+#include "records/contentupdate.h"
 #include "records/knowledgecontent.h"
 #include "records/schema.h"
 #include "records/shippeddatabases.h"
@@ -52,11 +54,15 @@ int main(int argc, char** argv) {
             olva::programmes::WriteMakerDatabase(
                 folder / olva::records::kMakerFile,
                 olva::programmes::ReadProgrammeFolder(*programmes));
+            olva::records::SetContentVersion(folder / olva::records::kMakerFile,
+                                             olva::records::ReadContentFolderVersion(*programmes));
         }
         if (knowledge) {
             std::vector<olva::KnowledgeRow> rows = olva::records::ReadKnowledgeFolder(*knowledge);
             if (meridianPictures) olva::records::AttachMeridianPictures(rows, *meridianPictures);
             olva::records::WriteKnowledgeDatabase(folder / olva::records::kKnowledgeFile, rows);
+            olva::records::SetContentVersion(folder / olva::records::kKnowledgeFile,
+                                             olva::records::ReadContentFolderVersion(*knowledge));
         }
     } catch (const std::exception& e) {
         std::cerr << "olva-make-databases: " << e.what() << "\n";

@@ -49,6 +49,13 @@ public:
 inline constexpr int kTextBoxPixels = 700;
 inline constexpr int kNarrowTextBoxPixels = 600;
 
+// The width in device units of a text box `pixels` wide on the screen, on `page`: scaled
+// from 96 dpi to the printer and kept inside the usable width, so that no line runs past
+// the page.
+int TextBoxWidth(int pixels, const ReportPage& page);
+// The font the text pages are broken into lines with, at the report font size.
+Font TextPageFont(double size);
+
 class ReportJob {
 public:
     ReportJob(const ReportContent& content, const PrintOptions& options, ReportPage page,

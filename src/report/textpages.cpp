@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "charts/chartframe.h"
 #include "records/subjectrecord.h"
 #include "report/reportjob.h"
 #include "report/textblocks.h"
@@ -49,12 +50,17 @@ void ReportJob::EntryHeading(int n, std::string_view text, Rgb colour) {
     LineBreak(2);
 }
 
+int TextBoxWidth(int pixels, const ReportPage& page) {
+    const int usable = std::min(page.width, 8 * page.dpi);
+    return std::min(pixels * page.dpi / 96, usable - Mm(20, page.dpi));
+}
+
+Font TextPageFont(double size) { return Font{"Tahoma", size, colours::kBlack, false}; }
+
 std::vector<std::string> ReportJob::Wrapped(const std::vector<std::string>& paragraphs,
                                             int pixels) {
-    // The box's width scaled from the screen's 96 dpi to the printer, kept inside the
-    // usable width so that no line runs past the page.
-    const int width = std::min(pixels * page_.dpi / 96, layout_.w - Mm(20));
-    const Font font{"Tahoma", layout_.fontSize, colours::kBlack, false};
+    const int width = TextBoxWidth(pixels, page_);
+    const Font font = TextPageFont(layout_.fontSize);
     std::vector<std::string> lines;
     for (const std::string& text : paragraphs) {
         for (const std::string& paragraph : Paragraphs(text)) {

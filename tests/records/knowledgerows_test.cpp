@@ -12,6 +12,7 @@
 #include "model/meridiantable.h"
 #include "records/knowledgecontent.h"
 #include "records/schema.h"
+#include "support/safetynotes.h"
 
 namespace olva::records {
 namespace {
@@ -126,6 +127,29 @@ TEST_F(KnowledgeRowsTest, TextsFitTheGbkCodePage) {
     for (const KnowledgeRow& row : rows_) {
         for (const auto& [field, text] : row.texts) {
             EXPECT_EQ(GbkToUtf8(Utf8ToGbk(text)), text) << row.MKEY << " " << field;
+        }
+    }
+}
+
+TEST_F(KnowledgeRowsTest, PrescriptionsCarryTheirSafetyNotes) {
+    for (int m = 1; m <= kMeridianCount; ++m) {
+        for (std::string_view field : {"DtMH2", "DtML2", "DtMH3", "DtML3"}) {
+            for (const std::string& missing :
+                 olva::test::MissingNotes(Field(m, field), olva::test::NeedlingRules())) {
+                ADD_FAILURE() << Meridian(m).code << " " << field << " " << missing;
+            }
+        }
+    }
+}
+
+TEST_F(KnowledgeRowsTest, OneNamePerThing) {
+    for (const KnowledgeRow& row : rows_) {
+        for (const auto& [field, text] : row.texts) {
+            for (const auto& [avoided, used] : olva::test::AvoidedNames()) {
+                EXPECT_EQ(text.find(avoided), std::string::npos)
+                    << row.MKEY << " " << field << " writes " << avoided << " where the content writes "
+                    << used;
+            }
         }
     }
 }

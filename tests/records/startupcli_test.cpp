@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "records/contentupdate.h"
 #include "records/datafolder.h"
+#include "records/schema.h"
 #include "support/clirun.h"
 #include "testutil.h"
 
@@ -38,6 +40,28 @@ TEST(StartupCli, ThreeStartUpsAtOnceOnAnEmptyFolderLeaveEveryFileWhole) {
     }
     EXPECT_GT(files, 3);
     EXPECT_TRUE(fs::exists(data / "olva6.mdb"));
+}
+
+TEST(StartupCli, ANewerShippedKnowledgeBaseReplacesTheDataFoldersCopyKeepingTheOldOne) {
+    test::TempFolder temp;
+    const fs::path data = temp / "data";
+    const std::string startup = std::string(OLVA_CLI_PATH) + " startup --data-dir " +
+                                data.string() + " >" + (temp / "out").string() + " 2>" +
+                                (temp / "err").string();
+    ASSERT_EQ(std::system(startup.c_str()), 0);
+    const int shipped = ContentVersion(ShippedDataFolder() / kKnowledgeFile);
+    ASSERT_GT(shipped, 0);
+    // A copy from before content versions.
+    SetContentVersion(data / kKnowledgeFile, 0);
+    ASSERT_EQ(std::system(startup.c_str()), 0);
+    EXPECT_NE(olva::test::ReadWholeFile((temp / "out").string())
+                  .find("updated olvaCn.mdb: content version 0 -> " + std::to_string(shipped) +
+                        ", the old copy kept as olvaCn_v0.mdb\n"),
+              std::string::npos);
+    EXPECT_EQ(olva::test::ReadWholeFile((temp / "err").string()), "");
+    EXPECT_EQ(ContentVersion(data / kKnowledgeFile), shipped);
+    EXPECT_EQ(ContentVersion(data / "olvaCn_v0.mdb"), 0);
+    EXPECT_FALSE(fs::exists(data / "olvaMCn_v0.mdb")) << "the programmes were already current";
 }
 
 }  // namespace

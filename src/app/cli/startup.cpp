@@ -8,6 +8,7 @@
 #include "maindatabase.h"
 #include "model/datetime.h"
 #include "model/messages.h"
+#include "records/contentupdate.h"
 #include "records/databasestartup.h"
 #include "records/datafolder.h"
 #include "records/datafolderlock.h"
@@ -71,6 +72,15 @@ int RunStartup(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     for (const auto& f : copied.failed) {
         err << "olva-cli startup: could not copy " << f.string() << " into the data folder\n";
+    }
+    for (const ContentUpdate& u : UpdateShippedContent(ShippedDataFolder(), folder)) {
+        if (u.replaced) {
+            out << "updated " << u.file << ": content version " << u.from << " -> " << u.to
+                << ", the old copy kept as " << u.backup.filename().string() << "\n";
+        } else {
+            err << "olva-cli startup: could not update " << u.file << " to content version "
+                << u.to << "; the data folder keeps version " << u.from << "\n";
+        }
     }
 
     PrintingView view(out);

@@ -46,6 +46,7 @@
 #include "model/datetime.h"
 #include "programmes/ui/programmeeditorwindow.h"
 #include "records/backups.h"
+#include "records/contentupdate.h"
 #include "records/datafolder.h"
 #include "records/datafolderlock.h"
 #include "records/errortext.h"
@@ -561,6 +562,9 @@ int main(int argc, char** argv) {
     // The shipped databases and pictures are put in place when missing, never over a
     // user's file; what cannot be copied is reported by the database start-up.
     olva::records::CopyShippedFiles(olva::records::ShippedDataFolder(), options.dataFolder);
+    // A newer edition of the maker's texts and programmes replaces the data folder's copy,
+    // which stays beside it.
+    olva::records::UpdateShippedContent(olva::records::ShippedDataFolder(), options.dataFolder);
 
     olva::SteadyClock clock;
     ProgramPlatform platform = MakePlatform(options, clock);
