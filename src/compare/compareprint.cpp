@@ -2,6 +2,7 @@
 
 #include "charts/chartformat.h"
 #include "charts/colour.h"
+#include "compare/comparetwotable.h"
 #include "report/pagejob.h"
 
 namespace olva::compare {
@@ -117,6 +118,24 @@ bool LayOutCompareTwo(RecordedPages& pages, const ReportPage& page,
         frame.height = job.Mm(160);
         job.KeepOnPage(frame.top, PrintedCompareTwoHeight(page.dpi, job.lh), job.lh);
         DrawCompareTwoChart(pages, input, PaperParams(job, frame, header.fontName));
+        if (job.Aborted()) return false;
+
+        // Under the chart, the table of both records' compensated values and their
+        // difference.
+        CompareTableBox table;
+        table.x = job.Mm(10);
+        table.width = job.w - job.Mm(14);
+        table.fontPointSize = 7;
+        table.fontName = header.fontName;
+        int top = frame.top + PrintedCompareTwoHeight(page.dpi, job.lh) + job.Mm(8);
+        const int caption = job.lh + job.Mm(2);
+        job.KeepOnPage(top, caption + kCompareTableRows * CompareTableRowHeight(pages, table), 0);
+        job.y = top;
+        job.UseFont(10, colours::kBlue);
+        job.Text(job.Mm(10), "3. 补偿后数据比较");
+        table.y = top + caption;
+        DrawCompareTwoTable(pages, input, table,
+                            [&job](double date) { return job.ShortDate(date); });
         return !job.Aborted();
     }();
     view.HideAbortWindow();

@@ -29,10 +29,21 @@ CompareTwoChartInput CompareTwoSession::ChartInput() const {
     return in;
 }
 
-std::vector<std::string> MultiCompareListItems(const CompareSelection& selection) {
+std::string MultiCompareEntryText(const CompareEntry& entry,
+                                  const records::DateTimeFormat& format) {
+    std::string text = entry.name;
+    if (entry.MeDate != 0 && format.shortDate) {
+        text += "  " + format.shortDate(entry.MeDate);
+        if (format.longTime) text += " " + format.longTime(entry.MeDate);
+    }
+    return text;
+}
+
+std::vector<std::string> MultiCompareListItems(const CompareSelection& selection,
+                                               const records::DateTimeFormat& format) {
     std::vector<std::string> items;
     for (int n = 1; n <= selection.Count(); ++n) {
-        items.push_back(std::to_string(n) + ".  " + selection.At(n).name);
+        items.push_back(std::to_string(n) + ".  " + MultiCompareEntryText(selection.At(n), format));
     }
     items.emplace_back(kHideBoundsItem);
     return items;

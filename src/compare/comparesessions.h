@@ -12,6 +12,7 @@
 #include "compare/comparerecord.h"
 #include "compare/comparetwochart.h"
 #include "compare/compareselection.h"
+#include "records/displayfields.h"
 #include "compare/compareviews.h"
 #include "compare/multicomparechart.h"
 #include "model/messages.h"
@@ -52,8 +53,14 @@ inline constexpr char kMultiCompareStatus[] =
     "请至 [受测者资料] 中点选以绘出生理界线及查阅相关资料.";
 inline constexpr char kHideBoundsItem[] = "[隐藏生理界线]";
 
-// The list of the multiple comparison: "n.  name" per entry, then "[隐藏生理界线]".
-std::vector<std::string> MultiCompareListItems(const CompareSelection& selection);
+// An entry as the list and the legend's tip name it: its name and its measuring date and
+// time, so that visits of one subject can be told apart.
+std::string MultiCompareEntryText(const CompareEntry& entry, const records::DateTimeFormat& format);
+// The list of the multiple comparison: "n.  name  date time" per entry, then
+// "[隐藏生理界线]".
+std::vector<std::string> MultiCompareListItems(
+    const CompareSelection& selection,
+    const records::DateTimeFormat& format = records::DateTimeFormat::Iso());
 const char* MultiCompareStatusText(const CompareSelection& selection);
 
 // The choosing window's buttons and the selected row of its chosen-records grid.

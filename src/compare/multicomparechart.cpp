@@ -145,6 +145,16 @@ int MultiCompareY(const MultiComparePlot& plot, double microAmps) {
     return plot.top + plot.H - Round(plot.H / 180.0 * microAmps);
 }
 
+int MultiCompareLegendAt(int panelWidth, int count, int x, int y) {
+    if (y < 0 || y > 18) return 0;
+    const int W = panelWidth - 30;
+    for (int t = 1; t <= count; ++t) {
+        const int xt = Round(W / 7.0 * t);
+        if (x >= xt && x <= xt + 64) return t;
+    }
+    return 0;
+}
+
 void DrawMultiCompareChart(ChartCanvas& canvas, const MultiCompareChartInput& input,
                            const ChartParams& params) {
     const Surface s{params.paper, params.dpi};

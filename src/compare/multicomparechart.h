@@ -33,6 +33,10 @@ MultiComparePlot MultiComparePlotOf(const ChartParams& params);
 // stands above the plot.
 int MultiCompareY(const MultiComparePlot& plot, double microAmps);
 
+// The entry (1 ... count) whose screen legend (its number, line and marker) stands at
+// (x, y) of a panel that wide; 0 for none.
+int MultiCompareLegendAt(int panelWidth, int count, int x, int y);
+
 void DrawMultiCompareChart(ChartCanvas& canvas, const MultiCompareChartInput& input,
                            const ChartParams& params);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "analysis/assessmenttexts.h"
 #include "analysis/session/analysisdisplay.h"
 #include "charts/chartformat.h"
 #include "charts/colour.h"
@@ -101,6 +102,86 @@ std::optional<NormalRange> FigureNormalRange(HistoryFigure figure, bool male) {
     return std::nullopt;
 }
 
+std::string FigureRangeText(HistoryFigure figure, bool male) {
+    switch (figure) {
+        case HistoryFigure::kAverage: return std::string(NormalRangeText(Assessment::kBodyEnergy, male));
+        case HistoryFigure::kEci: return {};
+        case HistoryFigure::kUpperLower:
+            return std::string(NormalRangeText(Assessment::kMentalStress, male));
+        case HistoryFigure::kLeftRight:
+            return std::string(NormalRangeText(Assessment::kMusculoskeletal, male));
+        case HistoryFigure::kYinYang: return std::string(NormalRangeText(Assessment::kMetabolism, male));
+        case HistoryFigure::kAutonomic: return std::string(NormalRangeText(Assessment::kAutonomic, male));
+    }
+    return {};
+}
+
+FigureAxis MakeFigureAxis(const std::vector<double>& values, std::optional<NormalRange> normal,
+                          double minimumSpan, int maxLabels) {
+    double lo = values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+    double hi = values.empty() ? 1 : *std::max_element(values.begin(), values.end());
+    if (normal) {
+        lo = std::min(lo, normal->low);
+        hi = std::max(hi, normal->high);
+        minimumSpan = std::max(minimumSpan, normal->high - normal->low);
+    }
+    if (hi - lo < minimumSpan) {
+        const double middle = (lo + hi) / 2;
+        lo = middle - minimumSpan / 2;
+        hi = middle + minimumSpan / 2;
+    }
+    if (!(hi - lo > 0)) {
+        // One value and nothing to span: a unit around it.
+        lo -= 0.5;
+        hi += 0.5;
+    }
+    const double room = (hi - lo) * 0.06;
+    lo -= room;
+    hi += room;
+    // Steps of 1, 2, 2.5 and 5 times a power of ten, the smallest that keeps the labels few.
+    maxLabels = std::max(2, maxLabels);
+    double step = 1;
+    const double rough = (hi - lo) / (maxLabels - 1);
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (double m : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+        step = m * power;
+        if (step >= rough) break;
+    }
+    FigureAxis axis;
+    axis.step = step;
+    axis.low = std::floor(lo / step + 1e-9) * step;
+    axis.high = std::ceil(hi / step - 1e-9) * step;
+    return axis;
+}
+
+std::vector<int> VisitPositions(const std::vector<double>& dates, int left, int right, int gap) {
+    const std::size_t n = dates.size();
+    std::vector<int> xs(n);
+    if (n == 0) return xs;
+    if (n == 1) {
+        xs[0] = (left + right) / 2;
+        return xs;
+    }
+    const long evenGap = (right - left) / static_cast<long>(n - 1);
+    gap = static_cast<int>(std::min<long>(gap, evenGap));
+    const double first = dates.front(), last = dates.back();
+    for (std::size_t i = 0; i < n; ++i) {
+        // Visits all of one day stand evenly across the width.
+        xs[i] = last > first ? DateX(dates[i], first, last, left, right)
+                             : left + static_cast<int>(evenGap * static_cast<long>(i));
+    }
+    // Push crowded visits to the right, then back from the right edge.
+    for (std::size_t i = 1; i < n; ++i) xs[i] = std::max(xs[i], xs[i - 1] + gap);
+    xs[n - 1] = std::min(xs[n - 1], right);
+    for (std::size_t i = n - 1; i-- > 0;) xs[i] = std::min(xs[i], xs[i + 1] - gap);
+    return xs;
+}
+
+int HistoryChartMinimumPixels(int figures) {
+    // The legend and the dates under the strips take about 60 pixels.
+    return 60 + std::max(1, figures) * kStripMinimumPixels;
+}
+
 std::string HistoryEmptyText(std::size_t visits) {
     if (visits == 0) return "该受测者还没有完整的测量记录，无法显示趋势。";
     if (visits == 1) return "该受测者只有一次完整的测量，至少需要两次测量才能显示趋势。";
@@ -156,28 +237,27 @@ void DrawHistoryChart(ChartCanvas& canvas, const SubjectHistory& history,
     const int stripHeight = (plotBottom - plotTop) / static_cast<int>(shown.size());
     const bool male = history.subject.Sex;
 
+    std::vector<double> dates;
+    for (const HistoryVisit& v : history.visits) dates.push_back(v.record.MeDate);
+    const int markerRadius = history.visits.size() > 120 ? Scaled(box, 2) : r;
+    const std::vector<int> xs =
+        VisitPositions(dates, left + 3 * r, right - 3 * r, 2 * markerRadius + Scaled(box, 2));
+
     for (std::size_t s = 0; s < shown.size(); ++s) {
         const HistoryFigure figure = shown[s];
         const FigureInfo& info = InfoOf(figure);
         const int top = plotTop + static_cast<int>(s) * stripHeight;
         const int bottom = top + stripHeight - pad;
-        const int areaTop = top + lineHeight;
+        const int areaTop = top + lineHeight + pad / 2;
 
-        // The scale holds every value and the normal range, with a little room.
-        double lo = FigureValue(history.visits.front().indices, figure), hi = lo;
-        for (const HistoryVisit& v : history.visits) {
-            lo = std::min(lo, FigureValue(v.indices, figure));
-            hi = std::max(hi, FigureValue(v.indices, figure));
-        }
+        // The scale holds every value and the normal range, never narrower than the range.
+        std::vector<double> values;
+        for (const HistoryVisit& v : history.visits) values.push_back(FigureValue(v.indices, figure));
         const auto normal = FigureNormalRange(figure, male);
-        if (normal) {
-            lo = std::min(lo, normal->low);
-            hi = std::max(hi, normal->high);
-        }
-        double span = hi - lo;
-        if (span <= 0) span = std::max(1.0, std::fabs(hi));
-        lo -= span * 0.08;
-        hi += span * 0.08;
+        const int maxLabels = std::max(2, (bottom - areaTop) / std::max(1, lineHeight * 3 / 2) + 1);
+        const FigureAxis axis = MakeFigureAxis(
+            values, normal, figure == HistoryFigure::kEci ? kEciMinimumSpan : 0, maxLabels);
+        const double lo = axis.low, hi = axis.high;
         auto yOf = [&](double value) {
             return bottom - static_cast<int>(std::lround((value - lo) / (hi - lo) * (bottom - areaTop)));
         };
@@ -192,15 +272,30 @@ void DrawHistoryChart(ChartCanvas& canvas, const SubjectHistory& history,
         }
         SetText(canvas, box, colours::kBlack, true);
         std::string title = info.name;
-        if (normal) {
-            title += "  (正常 " + Fixed(normal->low, info.decimals) + " - " +
-                     Fixed(normal->high, info.decimals) + ")";
-        }
+        if (normal) title += "  正常 " + FigureRangeText(figure, male);
         canvas.TextOut(left, top, title);
-        SetText(canvas, box, colours::kGrey, false, 0.9);
-        for (double value : {lo + (hi - lo) * 0.08 / 1.16, hi - (hi - lo) * 0.08 / 1.16}) {
-            const std::string t = Fixed(value, info.decimals);
-            canvas.TextOut(left - canvas.TextWidth(t) - pad, yOf(value) - lineHeight / 2, t);
+        // Every step labelled, with a light grid line across the strip.
+        const int stepDecimals = axis.step >= 1 && std::fabs(axis.step - std::round(axis.step)) < 1e-9
+                                     ? 0
+                                     : (axis.step * 10 >= 1 &&
+                                                std::fabs(axis.step * 10 - std::round(axis.step * 10)) < 1e-9
+                                            ? 1
+                                            : 2);
+        const int steps = static_cast<int>(std::lround((hi - lo) / axis.step));
+        for (int k = 0; k <= steps; ++k) {
+            const double value = lo + k * axis.step;
+            const int y = yOf(value);
+            if (k > 0 && k < steps) {
+                canvas.SetPen(Pen{kGridLine, 0, PenStyle::kDotted});
+                canvas.MoveTo(left + 1, y);
+                canvas.LineTo(right, y);
+            }
+            canvas.SetPen(Pen{colours::kGrey, 0, PenStyle::kSolid});
+            canvas.MoveTo(left - pad / 2, y);
+            canvas.LineTo(left, y);
+            SetText(canvas, box, colours::kGrey, false, 0.9);
+            const std::string t = Fixed(value, stepDecimals);
+            canvas.TextOut(left - canvas.TextWidth(t) - pad, y - canvas.TextHeight(t) / 2, t);
         }
 
         // Lines join visits of the same potential only: the two are not on one scale.
@@ -208,21 +303,20 @@ void DrawHistoryChart(ChartCanvas& canvas, const SubjectHistory& history,
             SetPen(canvas, high ? kHighLine : kStandardLine, Scaled(box, 1.2),
                    high ? PenStyle::kDotted : PenStyle::kSolid);
             bool started = false;
-            for (const HistoryVisit& v : history.visits) {
+            for (std::size_t i = 0; i < history.visits.size(); ++i) {
+                const HistoryVisit& v = history.visits[i];
                 if (v.High() != high) continue;
-                const int x = DateX(v.record.MeDate, first, last, left + 3 * r, right - 3 * r);
                 const int y = yOf(FigureValue(v.indices, figure));
                 if (started)
-                    canvas.LineTo(x, y);
+                    canvas.LineTo(xs[i], y);
                 else
-                    canvas.MoveTo(x, y);
+                    canvas.MoveTo(xs[i], y);
                 started = true;
             }
         }
-        const int markerRadius = history.visits.size() > 120 ? Scaled(box, 2) : r;
-        for (const HistoryVisit& v : history.visits) {
-            const int x = DateX(v.record.MeDate, first, last, left + 3 * r, right - 3 * r);
-            DrawMarker(canvas, x, yOf(FigureValue(v.indices, figure)), markerRadius, v.High(),
+        for (std::size_t i = 0; i < history.visits.size(); ++i) {
+            const HistoryVisit& v = history.visits[i];
+            DrawMarker(canvas, xs[i], yOf(FigureValue(v.indices, figure)), markerRadius, v.High(),
                        PointColour(v.indices, figure));
         }
     }

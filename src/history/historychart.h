@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/grades.h"
 #include "charts/chartcanvas.h"
@@ -30,6 +31,32 @@ struct HistoryChartBox {
 
 // The range graded normal; none for E.C.I., which has no level.
 std::optional<NormalRange> FigureNormalRange(HistoryFigure figure, bool male);
+
+// The normal range as the analysis window prints it ("(30 - 64)"); empty for E.C.I.
+std::string FigureRangeText(HistoryFigure figure, bool male);
+
+// The vertical scale of one strip: from `low` to `high`, labelled every `step`.
+struct FigureAxis {
+    double low = 0;
+    double high = 1;
+    double step = 1;
+};
+// The smallest span of the E.C.I. axis, which has no normal range to set one.
+inline constexpr double kEciMinimumSpan = 10;
+// Holds every value and the normal range, so that its span is never narrower than the
+// range (E.C.I.: kEciMinimumSpan), with a little room, its ends on whole steps; at most
+// `maxLabels` labelled values.
+FigureAxis MakeFigureAxis(const std::vector<double>& values, std::optional<NormalRange> normal,
+                          double minimumSpan, int maxLabels);
+
+// Horizontal positions of visits (dates oldest first) between left and right: spaced by
+// date, and at least `gap` apart, so that visits of one day stand side by side; evenly
+// spaced when the width holds no such gaps.
+std::vector<int> VisitPositions(const std::vector<double>& dates, int left, int right, int gap);
+
+// Screen pixels the chart of `figures` shown figures needs for strips that read.
+inline constexpr int kStripMinimumPixels = 130;
+int HistoryChartMinimumPixels(int figures);
 
 // What stands instead of a chart: a text for no visit or one, empty from two visits on.
 std::string HistoryEmptyText(std::size_t visits);

@@ -1,10 +1,13 @@
 #include "history/historyprint.h"
 
 #include <algorithm>
+#include <array>
 
 #include "analysis/session/analysisdisplay.h"
+#include "charts/papertext.h"
 #include "charts/chartframe.h"
 #include "charts/colour.h"
+#include "history/historysession.h"
 #include "records/subjectrecord.h"
 #include "report/pagejob.h"
 #include "report/reportcontent.h"
@@ -102,6 +105,58 @@ public:
         return box;
     }
 
+    // The table of every visit as the window lists it, its head repeated on each page.
+    // Returns false when the job was aborted.
+    bool Table(const SubjectHistory& h, HistoryFigure changeFigure, const std::string& pageTitle) {
+        static constexpr double kWidthsMm[kHistoryColumnCount] = {24, 20, 17, 15, 15, 15,
+                                                                  15, 15, 18, 17, 17};
+        double sum = 0;
+        for (double mm : kWidthsMm) sum += mm;
+        const double scale = std::min(1.0, (w - Mm(20)) / static_cast<double>(Mm(sum)));
+        std::array<int, kHistoryColumnCount + 1> x{};
+        x[0] = Mm(10);
+        for (int c = 0; c < kHistoryColumnCount; ++c) {
+            x[c + 1] = x[c] + static_cast<int>(Mm(kWidthsMm[c]) * scale);
+        }
+        const int rowHeight = lh;
+        const auto head = [&] {
+            UseFont(9, colours::kBlack);
+            Text(x[0], "较前次、较首次: " + std::string(InfoOf(changeFigure).name) +
+                           "的变化，只与同一电位的测量比较");
+            y += rowHeight;
+            UseFont(9, colours::kBlack, true);
+            for (int c = 0; c < kHistoryColumnCount; ++c) {
+                Text(x[c], Fitted(HistoryColumnTitle(c), x[c + 1] - x[c] - Mm(1)));
+            }
+            y += rowHeight;
+            pages_.SetPen(Pen{colours::kGrey, Mm(1) / 5, PenStyle::kSolid});
+            pages_.MoveTo(x[0], y - Mm(0.5));
+            pages_.LineTo(x[kHistoryColumnCount], y - Mm(0.5));
+        };
+        head();
+        const records::DateTimeFormat& format = header_.format;
+        for (int row = 0; row < static_cast<int>(h.visits.size()); ++row) {
+            if (y + rowHeight > page_.height - Mm(12)) {
+                if (Aborted()) return false;
+                pages_.NewPage();
+                Header(pageTitle);
+                head();
+            }
+            for (int c = 0; c < kHistoryColumnCount; ++c) {
+                const HistoryCell cell = VisitCell(h, row, c, changeFigure, format);
+                // The yellow of a level reads on paper only in its darker shade.
+                UseFont(9, PaperTextColour(cell.colour));
+                Text(x[c], Fitted(cell.text, x[c + 1] - x[c] - Mm(1)));
+            }
+            y += rowHeight;
+        }
+        if (h.visits.empty()) {
+            UseFont(9, colours::kBlack);
+            Text(x[0], HistoryEmptyText(0));
+        }
+        return true;
+    }
+
     const HistoryPrintHeader& header_;
 };
 
@@ -124,6 +179,13 @@ bool LayOutHistory(RecordedPages& pages, const ReportPage& page, const HistoryPr
         job.Header(std::string(kHistoryPageTitle) + " — 十二经络");
         job.SubjectBlock(history);
         DrawMeridianHistoryChart(pages, history, input.order, job.ChartBox());
+        if (job.Aborted()) return false;
+
+        pages.NewPage();
+        const std::string tableTitle = std::string(kHistoryPageTitle) + " — 数据表";
+        job.Header(tableTitle);
+        job.SubjectBlock(history);
+        if (!job.Table(history, input.changeFigure, tableTitle)) return false;
         return !job.Aborted();
     }();
     view.HideAbortWindow();

@@ -1,6 +1,6 @@
 #pragma once
-// The history on paper: one page for the figures over time and one for the twelve
-// meridians, each under the report header of the settings and the subject block, laid
+// The history on paper: one page for the figures over time, one for the twelve meridians
+// and the table of every visit, each under the report header of the settings and the subject block, laid
 // out onto recorded pages so that nothing reaches a printer before the job has run to its
 // end (an aborted job sends nothing).
 
@@ -29,9 +29,12 @@ struct HistoryPrintInput {
     const SubjectHistory* history = nullptr;
     FigureChoice figures = kAllFigures;
     DisplayOrder order = TableOrder();
+    // The figure whose changes the table's last two columns print.
+    HistoryFigure changeFigure = HistoryFigure::kAverage;
 };
 
-// Lays both pages out; false when the job was aborted (its pages are then not to be
+// Lays out the chart pages and after them the table of every visit with its figures and
+// both changes; false when the job was aborted (its pages are then not to be
 // printed).
 bool LayOutHistory(RecordedPages& pages, const ReportPage& page, const HistoryPrintInput& input,
                    const HistoryPrintHeader& header, PrintJobView& view);

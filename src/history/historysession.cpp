@@ -128,27 +128,48 @@ std::optional<double> HistorySession::ChangeFromFirstOfSamePotential(int row) co
 
 std::optional<double> HistorySession::ChangeSince(int row,
                                                   std::optional<std::size_t> earlier) const {
-    if (!earlier) return std::nullopt;
-    return FigureValue(history_.visits[static_cast<std::size_t>(row)].indices, changeFigure_) -
-           FigureValue(history_.visits[*earlier].indices, changeFigure_);
+    return ChangeBetween(history_, row, earlier, changeFigure_);
 }
 
 HistoryCell HistorySession::Cell(int row, int column) const {
-    if (row < 0 || row >= RowCount()) return {};
-    const HistoryVisit& v = history_.visits[static_cast<std::size_t>(row)];
+    return VisitCell(history_, row, column, changeFigure_, parts_.format);
+}
+
+std::optional<double> ChangeBetween(const SubjectHistory& history, int row,
+                                    std::optional<std::size_t> earlier, HistoryFigure figure) {
+    if (!earlier || row < 0 || static_cast<std::size_t>(row) >= history.visits.size()) {
+        return std::nullopt;
+    }
+    return FigureValue(history.visits[static_cast<std::size_t>(row)].indices, figure) -
+           FigureValue(history.visits[*earlier].indices, figure);
+}
+
+HistoryCell VisitCell(const SubjectHistory& history, int row, int column,
+                      HistoryFigure changeFigure, const records::DateTimeFormat& format) {
+    if (row < 0 || static_cast<std::size_t>(row) >= history.visits.size()) return {};
+    const auto visit = static_cast<std::size_t>(row);
+    const HistoryVisit& v = history.visits[visit];
     const double date = v.record.MeDate;
     switch (column) {
         case kDateColumn:
-            return {parts_.format.shortDate ? parts_.format.shortDate(date) : std::string()};
+            return {format.shortDate ? format.shortDate(date) : std::string()};
         case kTimeColumn:
-            return {parts_.format.longTime ? parts_.format.longTime(date) : std::string()};
-        case kPotentialColumn:
-            return v.High() ? HistoryCell{"高电位", colours::kRed}
-                            : HistoryCell{"标准电位", colours::kGreen};
+            return {format.longTime ? format.longTime(date) : std::string()};
+        case kPotentialColumn: {
+            // Values typed in by hand are marked: their scores were not measured with them.
+            HistoryCell cell = v.High() ? HistoryCell{"高电位", colours::kRed}
+                                        : HistoryCell{"标准电位", colours::kGreen};
+            if (v.handEntered) cell.text += kHandEnteredMark;
+            return cell;
+        }
         case kChangeFromPreviousColumn:
-            return {ChangeText(ChangeFromPreviousOfSamePotential(row), InfoOf(changeFigure_).decimals)};
+            return {ChangeText(ChangeBetween(history, row, PreviousOfSamePotential(history, visit),
+                                             changeFigure),
+                               InfoOf(changeFigure).decimals)};
         case kChangeFromFirstColumn:
-            return {ChangeText(ChangeFromFirstOfSamePotential(row), InfoOf(changeFigure_).decimals)};
+            return {ChangeText(ChangeBetween(history, row, FirstOfSamePotential(history, visit),
+                                             changeFigure),
+                               InfoOf(changeFigure).decimals)};
         default:
             break;
     }

@@ -21,6 +21,8 @@ namespace olva::history {
 // What a change shows when there is no earlier visit of the same potential to compare
 // with: a standard and a high-potential measurement are not on one scale.
 inline constexpr char kNoChangeText[] = "—";
+// After the potential of a visit whose values were typed in by hand.
+inline constexpr char kHandEnteredMark[] = "·手动";
 
 enum HistoryColumn : int {
     kDateColumn,
@@ -72,6 +74,16 @@ std::optional<std::size_t> FirstOfSamePotential(const SubjectHistory& history, s
 // A change as the table shows it: signed, with the figure's decimals ("+1.5", "-0.03",
 // "0.0"); kNoChangeText for none.
 std::string ChangeText(std::optional<double> change, int decimals);
+
+// Visit `row`'s figure minus that of the earlier visit; none without one.
+std::optional<double> ChangeBetween(const SubjectHistory& history, int row,
+                                    std::optional<std::size_t> earlier, HistoryFigure figure);
+
+// The table's cell of visit `row` (oldest first): dates and times in `format`, the last
+// two columns the changes of `changeFigure` from the previous and the first visit of the
+// same potential. Empty outside the table.
+HistoryCell VisitCell(const SubjectHistory& history, int row, int column,
+                      HistoryFigure changeFigure, const records::DateTimeFormat& format);
 
 class HistorySession {
 public:

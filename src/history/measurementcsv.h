@@ -1,8 +1,11 @@
 #pragma once
 // The CSV export of stored measurements: one row per measurement with the subject's number,
-// name, sex and birth date, the measuring date and time, the potential, the 24 values and
-// quality scores, and, for a complete measurement, the figures of its analysis and the
-// five levels; MEMO1 last. Figures of an incomplete measurement stay empty.
+// name, sex and birth date, the measuring date and time, the potential, whether the values
+// were measured or typed in by hand, the 24 values and quality scores, and, for a complete
+// measurement, the figures of its analysis and the five levels; the notes (MEMO1) last.
+// Columns are named in Chinese as the program names them, numbers written as it shows them
+// (µA and E.C.I. with one decimal, ratios with two). Figures of an incomplete measurement,
+// and quality scores that were not measured with the values, stay empty.
 
 #include <ostream>
 #include <string>

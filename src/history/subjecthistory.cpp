@@ -1,5 +1,7 @@
 #include "history/subjecthistory.h"
 
+#include <algorithm>
+
 #include "analysis/analyse.h"
 #include "records/subjectedit.h"
 
@@ -30,15 +32,29 @@ std::vector<MeasurementRow> ListCompleteMeasurements(Database& db, std::string_v
     return rows;
 }
 
+bool QualityNotMeasured(const MeasurementRow& row,
+                        const std::vector<const MeasurementRow*>& others) {
+    const std::string scores = records::TrimBlanks(row.STD);
+    const auto measured = DecodeQuality(row.STD);
+    if (std::all_of(measured.begin(), measured.end(), [](double q) { return q <= 0; })) return true;
+    return std::any_of(others.begin(), others.end(), [&](const MeasurementRow* other) {
+        return other->MKEY < row.MKEY && records::TrimBlanks(other->STD) == scores;
+    });
+}
+
 SubjectHistory ReadSubjectHistory(Database& db, const records::SubjectRecord& subject,
                                   const CoefficientTable& coefficients) {
     SubjectHistory history;
     history.subject = subject;
     const SubjectData data = records::CurrentSubjectOf(subject).Data();
-    for (const MeasurementRow& row : ListCompleteMeasurements(db, subject.CustNo)) {
+    const std::vector<MeasurementRow> rows = ListCompleteMeasurements(db, subject.CustNo);
+    std::vector<const MeasurementRow*> all;
+    for (const MeasurementRow& row : rows) all.push_back(&row);
+    for (const MeasurementRow& row : rows) {
         HistoryVisit visit;
         visit.record = records::RecordOfRow(row);
         visit.indices = Analyse(visit.record, data, coefficients);
+        visit.handEntered = QualityNotMeasured(row, all);
         history.visits.push_back(std::move(visit));
     }
     return history;

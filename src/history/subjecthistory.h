@@ -18,8 +18,17 @@ namespace olva::history {
 struct HistoryVisit {
     MeasurementRecord record;
     EnergyIndices indices;
+    // Its values were typed in: its quality scores were not measured with them.
+    bool handEntered = false;
     bool High() const { return record.MeVota; }
 };
+
+// Whether a stored measurement's values were typed in by hand rather than measured with
+// its quality scores: it has no scores (a measurement entered by hand), or the very scores
+// of a measurement of the subject stored before it (kept when its values were typed over).
+// `earlierScores` holds the STD texts of the subject's measurements with a lower MKEY.
+bool QualityNotMeasured(const records::MeasurementRow& row,
+                        const std::vector<const records::MeasurementRow*>& earlierScores);
 
 struct SubjectHistory {
     records::SubjectRecord subject;

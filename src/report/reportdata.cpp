@@ -1,6 +1,7 @@
 #include "report/reportdata.h"
 
 #include "analysis/analyse.h"
+#include "model/pointindex.h"
 #include "analysis/assessmenttexts.h"
 #include "analysis/programmematching.h"
 #include "programmes/programmestore.h"
@@ -63,6 +64,41 @@ std::vector<ReportProgramme> MatchingProgrammes(records::Database& db,
         programmes.push_back({p.ProName, p.ProData});
     }
     return programmes;
+}
+
+std::optional<SummaryPrevious> PreviousMeasurement(records::Database& db,
+                                                   const MeasurementRecord& record,
+                                                   const SubjectData& subject,
+                                                   const CoefficientTable& coefficients) {
+    const std::string number = records::TrimBlanks(record.CustNo);
+    if (number.empty()) return std::nullopt;
+    std::string complete;
+    for (int p = 1; p <= kPointCount; ++p) complete += " AND ME" + std::to_string(p) + " > 0";
+    records::Statement s(db, "SELECT " + records::MeasurementRowColumns() + " FROM OvData WHERE " +
+                                 records::OfSubjectCondition(1) + complete +
+                                 " AND MeDate <= ?2 ORDER BY MeDate DESC, MKEY DESC");
+    s.Bind(1, std::string_view(number));
+    s.Bind(2, record.MeDate);
+    while (s.Step()) {
+        const records::MeasurementRow row = records::MeasurementRowAt(s);
+        if (row.MKEY == record.MKEY || row.MeVota != record.MeVota) continue;
+        // At the same date-time only a row stored before this one counts as earlier.
+        if (row.MeDate == record.MeDate && (record.MKEY == 0 || row.MKEY > record.MKEY)) continue;
+        const EnergyIndices e = Analyse(records::RecordOfRow(row), subject, coefficients);
+        return SummaryPrevious{row.MeDate, e.Average, e.Eci};
+    }
+    return std::nullopt;
+}
+
+PatientSummary MakePatientSummary(const ReportContent& content,
+                                  std::vector<std::string> makerProgrammes,
+                                  std::optional<SummaryPrevious> previous) {
+    PatientSummary summary;
+    summary.report = content;
+    summary.meridians = OutOfRangeMeridians(content.indices, content.order, content.knowledge);
+    summary.makerProgrammes = std::move(makerProgrammes);
+    summary.previous = previous;
+    return summary;
 }
 
 }  // namespace olva

@@ -8,6 +8,7 @@
 #include "app/settings/settings.h"
 #include "model/meridianmodel.h"
 #include "records/database.h"
+#include "report/patientsummary.h"
 #include "report/reportcontent.h"
 
 namespace olva {
@@ -30,5 +31,20 @@ std::optional<ReportContent> StoredMeasurementReport(records::Database& db, std:
 // lists them. Database errors are thrown.
 std::vector<ReportProgramme> MatchingProgrammes(records::Database& db,
                                                 const ReportContent& content);
+
+// The latest complete measurement (all 24 values above 0) of the record's subject with the
+// record's potential that was taken before it (at the same date-time: stored before it),
+// never the record itself; none when there is none. Database errors are thrown.
+std::optional<SummaryPrevious> PreviousMeasurement(records::Database& db,
+                                                   const MeasurementRecord& record,
+                                                   const SubjectData& subject,
+                                                   const CoefficientTable& coefficients);
+
+// The patient summary of a report's content: its out-of-range meridians with the first
+// sentence of their knowledge texts, the maker's matching programme names and the
+// previous measurement.
+PatientSummary MakePatientSummary(const ReportContent& content,
+                                  std::vector<std::string> makerProgrammes,
+                                  std::optional<SummaryPrevious> previous);
 
 }  // namespace olva

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "charts/papertext.h"
 #include "charts/chartformat.h"
 #include "charts/chartframe.h"
 #include "charts/drawchart.h"
 #include "model/datetime.h"
 #include "records/subjectrecord.h"
+#include "report/fittedtext.h"
 
 namespace olva {
 
@@ -58,23 +60,14 @@ ChartCanvas& ReportJob::Canvas() {
 }
 
 void ReportJob::UseFont(double size, Rgb colour, bool bold, const char* name) {
-    Canvas().SetFont(Font{name, size, colour, bold});
+    // Text in the yellow of the levels is printed darker, so that it reads on white.
+    Canvas().SetFont(Font{name, size, PaperTextColour(colour), bold});
 }
 
 void ReportJob::Text(int x, int y, const std::string& text) { Canvas().TextOut(x, y, text); }
 
 std::string ReportJob::Fitted(const std::string& text, int width) {
-    ChartCanvas& canvas = Canvas();
-    if (canvas.TextWidth(text) <= width) return text;
-    std::string shortened = text;
-    while (!shortened.empty()) {
-        // Drop one whole UTF-8 character from the end.
-        std::size_t cut = shortened.size() - 1;
-        while (cut > 0 && (static_cast<unsigned char>(shortened[cut]) & 0xC0) == 0x80) --cut;
-        shortened.resize(cut);
-        if (canvas.TextWidth(shortened + "…") <= width) break;
-    }
-    return shortened + "…";
+    return FittedText(Canvas(), text, width);
 }
 
 std::string ReportJob::ShortDate(double value) const {

@@ -1,5 +1,7 @@
 #include "app/settings/settingsfile.h"
 
+#include "app/settings/reportheader.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -55,6 +57,29 @@ protected:
 
     fs::path folder_;
 };
+
+// The report header counts as unset while its organisation line is the shipped one or a
+// line still asks to be set.
+TEST(ReportHeader, UnsetWhileAsShipped) {
+    const struct {
+        const char* line1;
+        const char* line2;
+        bool unset;
+    } cases[] = {
+        {kDefaultUserLine1, kDefaultUserLine2, true},
+        {"青松中医诊所", kDefaultUserLine2, true},
+        {"青松中医诊所", "地址: 台北市    电话: (请设定)", true},
+        {kDefaultUserLine1, "地址: 台北市    电话: 02-2712-3456", true},
+        {"青松中医诊所", "地址: 台北市    电话: 02-2712-3456", false},
+        {"青松中医诊所", "", false},
+    };
+    for (const auto& c : cases) {
+        Settings s = DefaultSettings("2025-01-01");
+        s.userLine1 = c.line1;
+        s.userLine2 = c.line2;
+        EXPECT_EQ(ReportHeaderUnset(s), c.unset) << c.line1 << " / " << c.line2;
+    }
+}
 
 TEST_F(SettingsFileTest, FirstStartWritesDefaultsAndSecondStartReadsThemBack) {
     RecordingPresenter messages;

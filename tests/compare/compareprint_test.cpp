@@ -6,6 +6,7 @@
 #include "comparefixture.h"
 #include "charts/chartformat.h"
 #include "compare/compareprint.h"
+#include "compare/comparetwotable.h"
 #include "report/reportfixture.h"
 
 namespace olva::compare {
@@ -42,7 +43,8 @@ TEST(ComparePrint, TwoRecordHeaderAndRecordLines) {
         in.record1 = &r1;
         in.record2 = withSecond ? &r2 : nullptr;
         ASSERT_TRUE(LayOutCompareTwo(pages, kA4, in, Header(), view));
-        ASSERT_EQ(pages.Pages().size(), 1u);
+        // The header and the chart on the first page; the table of values after them.
+        ASSERT_LE(pages.Pages().size(), 2u);
         const RecordedPage& page = pages.Pages()[0];
         ASSERT_EQ(Texts(page, "O.L.V.A. 能量比对分析报表").size(), 1u);
         EXPECT_EQ(Texts(page, "打印时间: 2025-12-19, 18:00:00").size(), 1u);
@@ -171,8 +173,67 @@ TEST(ComparePrint, ShortPageBreaksBeforeTheChart) {
     in.record2 = &r;
     const ReportPage a5{Mm(148, kDpi), Mm(210, kDpi), kDpi};
     ASSERT_TRUE(LayOutCompareTwo(pages, a5, in, Header(), view));
-    ASSERT_EQ(pages.Pages().size(), 2u);
+    ASSERT_GE(pages.Pages().size(), 2u);
     EXPECT_EQ(Texts(pages.Pages()[1], "1. 原始资料").size(), 1u);
+}
+
+// Under the chart the table: both records' 24 compensated values and their differences,
+// coloured by direction, each record's row under its date, inside the page.
+TEST(ComparePrint, TwoRecordTableOfValuesAndDifferences) {
+    test::FakeMeasure measure;
+    MeasurementRecord first = test::CompareSample();
+    first.MeDate = 46000.5;
+    MeasurementRecord second = first;
+    second.MeDate = 46030.5;
+    second.ME[0] += 5;   // a rise at point 1
+    second.ME[13] -= 3;  // a fall at point 14
+    const CompareRecord r1 = test::CompareRecordOf(first);
+    const CompareRecord r2 = test::CompareRecordOf(second);
+    RecordedPages pages(measure);
+    NoPrintJobView view;
+    CompareTwoChartInput in;
+    in.record1 = &r1;
+    in.record2 = &r2;
+    ASSERT_TRUE(LayOutCompareTwo(pages, kA4, in, Header(), view));
+    std::vector<const CanvasCall*> texts;
+    for (const RecordedPage& page : pages.Pages())
+        for (const CanvasCall& c : page)
+            if (c.op == CanvasOp::kText) texts.push_back(&c);
+    auto find = [&](const std::string& text) {
+        std::vector<const CanvasCall*> out;
+        for (const CanvasCall* c : texts)
+            if (c->text == text) out.push_back(c);
+        return out;
+    };
+    EXPECT_EQ(find("差值 (2-1)").size(), 1u);
+    EXPECT_EQ(find("1.  2025-12-09").size(), 1u);
+    EXPECT_EQ(find("2.  2026-01-08").size(), 1u);
+    const double rise = r2.indices.Compensated[0] - r1.indices.Compensated[0];
+    const double fall = r2.indices.Compensated[13] - r1.indices.Compensated[13];
+    ASSERT_EQ(find(DifferenceText(rise)).size(), 1u);
+    EXPECT_EQ(find(DifferenceText(rise))[0]->font.colour, colours::kRed);
+    ASSERT_EQ(find(DifferenceText(fall)).size(), 1u);
+    EXPECT_EQ(find(DifferenceText(fall))[0]->font.colour, colours::kBlue);
+    EXPECT_GE(find("0.0").size(), 22u);
+    const int w = std::min(kA4.width, 8 * kDpi);
+    for (const CanvasCall* c : texts) {
+        EXPECT_LE(c->args[0] + measure.TextWidth(c->font, c->text), w) << c->text;
+        EXPECT_LT(c->args[1], kA4.height) << c->text;
+    }
+}
+
+TEST(ComparePrint, DifferenceTextAndColour) {
+    const struct {
+        double d;
+        const char* text;
+        Rgb colour;
+    } cases[] = {{2.54, "+2.5", colours::kRed}, {-0.44, "-0.4", colours::kBlue},
+                 {0.04, "0.0", colours::kBlack}, {-0.04, "0.0", colours::kBlack},
+                 {-120.0, "-120.0", colours::kBlue}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DifferenceText(c.d), c.text) << c.d;
+        EXPECT_EQ(DifferenceColour(c.d), c.colour) << c.d;
+    }
 }
 
 // Aborted at once: nothing more is laid out and the job reports it.

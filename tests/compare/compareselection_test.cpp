@@ -225,10 +225,28 @@ TEST(MultiCompareList, ItemsAndStatus) {
     CompareSelection s;
     EXPECT_EQ(MultiCompareListItems(s), std::vector<std::string>{"[隐藏生理界线]"});
     EXPECT_STREQ(MultiCompareStatusText(s), "请点选 [加载数据] 选择欲比对数据.");
-    s.Add(test::EntryOf("T1", 46000, 40));
+    s.Add(test::EntryOf("T1", 46000.5, 40));
+    s.Add(test::EntryOf("T1", 46000.75, 42));
+    // Two visits of one subject on one day told apart by their times.
     EXPECT_EQ(MultiCompareListItems(s),
-              (std::vector<std::string>{"1.  受测者T1", "[隐藏生理界线]"}));
+              (std::vector<std::string>{"1.  受测者T1  2025-12-09 12:00:00",
+                                        "2.  受测者T1  2025-12-09 18:00:00", "[隐藏生理界线]"}));
     EXPECT_STREQ(MultiCompareStatusText(s), "请至 [受测者资料] 中点选以绘出生理界线及查阅相关资料.");
+}
+
+// The legend's tip names the entry under the pointer: number, line and marker of each.
+TEST(MultiCompareList, LegendEntryUnderThePointer) {
+    const int width = 995;  // W = 965: entry t from round(965 / 7 * t)
+    struct Case {
+        int x;
+        int y;
+        int count;
+        int entry;
+    } cases[] = {{138, 5, 3, 1},  {202, 10, 3, 1}, {203, 10, 3, 0}, {276, 10, 3, 2},
+                 {420, 10, 3, 3}, {552, 10, 3, 0}, {150, 30, 3, 0}, {138, 5, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(MultiCompareLegendAt(width, c.count, c.x, c.y), c.entry) << c.x << "," << c.y;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+#include <vector>
+
 #include "charts/recordingcanvas.h"
 #include "model/datetime.h"
 
@@ -69,7 +73,8 @@ TEST(HistoryChartTest, PotentialsMarkedApartAndNeverJoined) {
         EXPECT_FALSE(c.args[0] == highX || c.args[2] == highX) << "a line to the high visit";
     }
     EXPECT_EQ(joins, 1);
-    EXPECT_EQ(canvas.Texts("平均值  (正常 30.0 - 65.0)").size(), 1u);
+    // The range reads as the analysis window prints it.
+    EXPECT_EQ(canvas.Texts("平均值  正常 (30 - 64)").size(), 1u);
 }
 
 // Under the chart the dates run from the first visit to the last, each once: a course of a
@@ -158,6 +163,79 @@ TEST(HistoryChartTest, NormalRangesAreThoseOfTheGrades) {
     }
     EXPECT_EQ(AutonomicLevelOf(FigureNormalRange(HistoryFigure::kAutonomic, true)->high), 0);
     EXPECT_FALSE(FigureNormalRange(HistoryFigure::kEci, true));
+}
+
+// Each strip's axis spans at least the figure's normal range (E.C.I. its own minimum), so
+// that a change of a point or two does not look like a climb; its ends are whole steps.
+TEST(HistoryChartTest, AxisSpansAtLeastTheNormalRange) {
+    struct Case {
+        std::vector<double> values;
+        std::optional<NormalRange> normal;
+        double minimumSpan;
+        double wantLow;   // the axis reaches at least down to this
+        double wantHigh;  // and up to this
+    } cases[] = {
+        {{84.9, 85.9}, std::nullopt, kEciMinimumSpan, 80.4, 90.4},
+        {{42, 43}, NormalRange{30, 65}, 0, 30, 65},
+        {{12, 95}, NormalRange{30, 65}, 0, 12, 95},
+        {{1.0, 1.01}, NormalRange{0.88, 1.20}, 0, 0.88, 1.20},
+        {{50, 50}, std::nullopt, 0, 50, 50},
+    };
+    for (const Case& c : cases) {
+        for (int labels : {3, 6, 12}) {
+            const FigureAxis axis = MakeFigureAxis(c.values, c.normal, c.minimumSpan, labels);
+            EXPECT_LE(axis.low, c.wantLow) << c.values[0] << " " << labels;
+            EXPECT_GE(axis.high, c.wantHigh) << c.values[0] << " " << labels;
+            EXPECT_GE(axis.high - axis.low, c.minimumSpan);
+            EXPECT_GT(axis.step, 0);
+            const double steps = (axis.high - axis.low) / axis.step;
+            EXPECT_NEAR(steps, std::round(steps), 1e-6);
+            EXPECT_LE(std::lround(steps) + 1, std::max(labels, 2) + 2) << c.values[0] << " " << labels;
+        }
+    }
+}
+
+// Visits of one day stand apart, in their order, never beyond the chart's edges.
+TEST(HistoryChartTest, VisitsOfOneDayStandApart) {
+    struct Case {
+        std::vector<double> dates;
+        int gap;
+    } cases[] = {
+        {{45000.30, 45000.40, 45000.45, 45030.5}, 10},
+        {{45000.1, 45000.2, 45000.3}, 10},
+        {{45000, 45000, 45001, 45001, 45001, 45400}, 12},
+        {std::vector<double>(300, 45000), 10},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> xs = VisitPositions(c.dates, 100, 900, c.gap);
+        ASSERT_EQ(xs.size(), c.dates.size());
+        const int gap = std::min<int>(c.gap, 800 / static_cast<int>(c.dates.size() - 1));
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            EXPECT_GE(xs[i], 100);
+            EXPECT_LE(xs[i], 900);
+            if (i > 0) EXPECT_GE(xs[i] - xs[i - 1], gap) << c.dates.size() << " at " << i;
+        }
+    }
+    // Visits far apart keep their place by date.
+    const std::vector<int> far = VisitPositions({45000, 45100, 45200}, 100, 900, 10);
+    EXPECT_EQ(far, (std::vector<int>{100, 500, 900}));
+}
+
+// Every strip labels its axis values, not only the edges of the normal range.
+TEST(HistoryChartTest, StripsLabelTheirAxisValues) {
+    SubjectHistory h;
+    h.visits = {Visit(EncodeDate(2025, 1, 1), false, 40, 0), Visit(EncodeDate(2025, 1, 8), false, 44, 0)};
+    h.visits[0].indices.Eci = 84.9;
+    h.visits[1].indices.Eci = 85.9;
+    FigureChoice onlyEci{};
+    onlyEci[static_cast<int>(HistoryFigure::kEci)] = true;
+    RecordingCanvas canvas;
+    DrawHistoryChart(canvas, h, onlyEci, {0, 0, 800, HistoryChartMinimumPixels(1) + 60});
+    int labels = 0;
+    for (const auto& call : canvas.Of(Op::kText)) {
+        if (!call.text.empty() && call.text.find_first_not_of("0123456789.") == std::string::npos) ++labels;
+    }
+    EXPECT_GE(labels, 3);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <charconv>
 #include <filesystem>
 #include <string>
@@ -59,7 +61,7 @@ protected:
         r.MeVota = high;
         for (int p = 0; p < kPointCount; ++p) {
             r.ME[p] = base + (p * 5 % 7) * (p % 3 ? 2.25 : -1.5) + p * 0.1;
-            r.Quality[p] = 80 + p % 7 + 0.5;
+            r.Quality[p] = std::round(800 + 10 * (p % 7) + 10 * std::fmod(date * 7.31 + base * 3.7, 9.7)) / 10;  // each visit its own
         }
         if (!complete) r.ME[3] = 0;
         CurrentSubject current;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <cmath>
 #include <memory>
 
 #include "analysis/session/analysisdisplay.h"
@@ -49,7 +52,10 @@ protected:
         MeasurementRecord r;
         r.MeDate = date;
         r.MeVota = high;
-        for (int p = 0; p < kPointCount; ++p) r.ME[p] = level + (p * 5 % 7) - 3;
+        for (int p = 0; p < kPointCount; ++p) {
+            r.ME[p] = level + (p * 5 % 7) - 3;
+            r.Quality[p] = std::round(800 + 10 * (p % 9) + 10 * std::fmod(date * 7.31 + level * 3.7, 9.7)) / 10;  // each visit its own
+        }
         CurrentSubject ignored;
         records::StoreMeasurement(*db, s, r, ignored);
     }
@@ -244,7 +250,7 @@ TEST_F(HistorySessionTest, PrintedPagesCarryHeaderAndSubjectBlock) {
         HistoryPrintInput input;
         input.history = &session->History();
         ASSERT_TRUE(LayOutHistory(pages, a4, input, header, view));
-        ASSERT_EQ(pages.Pages().size(), 2u);
+        ASSERT_EQ(pages.Pages().size(), 3u);
         for (const RecordedPage& page : pages.Pages()) {
             auto has = [&](const std::string& text) {
                 for (const CanvasCall& call : page)
@@ -284,7 +290,7 @@ TEST_F(HistorySessionTest, PrintedHeaderIsDrawnCallByCall) {
     HistoryPrintInput input;
     input.history = &session->History();
     ASSERT_TRUE(LayOutHistory(pages, {Mm(210, kDpi), Mm(297, kDpi), kDpi}, input, header, view));
-    ASSERT_EQ(pages.Pages().size(), 2u);
+    ASSERT_EQ(pages.Pages().size(), 3u);
     const std::vector<std::string> expected[] = {
         {
             "font Tahoma 10 0/0/0",
@@ -319,6 +325,47 @@ TEST_F(HistorySessionTest, PrintedHeaderIsDrawnCallByCall) {
     for (std::size_t p = 0; p < 2; ++p) {
         const auto got = test::DescribedUpToFirstLine(pages.Pages()[p]);
         EXPECT_EQ(got, expected[p]) << "page " << p + 1;
+    }
+}
+
+// After the charts, the table: every visit with its figures and both changes of the
+// figure chosen, on as many pages as it takes, its head on each.
+TEST_F(HistorySessionTest, PrintedTableListsEveryVisitWithBothChanges) {
+    const auto s = AddSubject("P3");
+    constexpr int kVisits = 70;
+    for (int v = 0; v < kVisits; ++v) Store(s, EncodeDate(2024, 1, 1) + 3 * v, v % 5 == 4, 25 + v % 9);
+    auto session = Session("P3");
+    ASSERT_TRUE(session->Open());
+    session->SetChangeFigure(HistoryFigure::kEci);
+    constexpr int kDpi = 600;
+    const ReportPage a4{Mm(210, kDpi), Mm(297, kDpi), kDpi};
+    test::FakeMeasure measure;
+    RecordedPages pages(measure);
+    NoPrintJobView view;
+    HistoryPrintInput input;
+    input.history = &session->History();
+    input.changeFigure = session->ChangeFigure();
+    ASSERT_TRUE(LayOutHistory(pages, a4, input, {}, view));
+    ASSERT_GT(pages.Pages().size(), 3u);
+    std::vector<std::string> texts;
+    int heads = 0;
+    for (std::size_t p = 2; p < pages.Pages().size(); ++p) {
+        for (const CanvasCall& call : pages.Pages()[p]) {
+            if (call.op != CanvasOp::kText) continue;
+            texts.push_back(call.text);
+            if (call.text == "较首次") ++heads;
+            EXPECT_LE(call.args[1], a4.height - Mm(12, kDpi)) << call.text;
+            EXPECT_FALSE(call.font.colour == colours::kAmber) << call.text;
+        }
+    }
+    EXPECT_EQ(heads, static_cast<int>(pages.Pages().size()) - 2);
+    const records::DateTimeFormat iso = records::DateTimeFormat::Iso();
+    for (int row = 0; row < kVisits; ++row) {
+        for (int column : {kDateColumn, kEciColumn, kChangeFromPreviousColumn, kChangeFromFirstColumn}) {
+            const std::string cell = VisitCell(session->History(), row, column, HistoryFigure::kEci, iso).text;
+            EXPECT_EQ(cell, session->Cell(row, column).text);
+            EXPECT_NE(std::find(texts.begin(), texts.end(), cell), texts.end()) << row << " " << cell;
+        }
     }
 }
 

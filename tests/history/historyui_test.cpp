@@ -162,7 +162,8 @@ private slots:
         QVERIFY(window.Load());
         const QString file = QDir(sample.folder.path()).filePath("趋势.pdf");
         QVERIFY(window.WritePdf(file));
-        QCOMPARE(PdfPages(file), 2);
+        // Both charts, then the table of the ten visits.
+        QCOMPARE(PdfPages(file), 3);
 
         // "输出PDF" asks for the file with the subject's number in the suggested name.
         QString suggested;
@@ -173,7 +174,7 @@ private slots:
         });
         window.ButtonAt(HistoryWindow::kPdf)->click();
         QCOMPARE(suggested, QString("Olva 历次趋势_H2001.pdf"));
-        QCOMPARE(PdfPages(chosen), 2);
+        QCOMPARE(PdfPages(chosen), 3);
 
         // A file that cannot be written is told, and the window goes on.
         const QString bad = QDir(sample.folder.path()).filePath("no/such/folder/x.pdf");
@@ -279,7 +280,7 @@ private slots:
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(file);
         QVERIFY(window.Print());
-        QCOMPARE(PdfPages(file), 2);
+        QCOMPARE(PdfPages(file), 3);
     }
 
     void unknownSubjectIsToldAndNoWindowStays() {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,7 +66,7 @@ struct HistorySample {
                 const double level = (r.MeVota ? 70 : 38) + 12 * std::sin(v * 0.8) + 2 * s;
                 for (int p = 0; p < kPointCount; ++p) {
                     r.ME[p] = level + ((p * 7 + v * 3) % 13) - 6 + (p == 5 + v % 4 ? 18 : 0);
-                    r.Quality[p] = 85;
+                    r.Quality[p] = 85 + 0.1 * v + p % 3;  // each visit its own scores
                 }
                 if (s == 2) r.ME[3] = 0;
                 CurrentSubject ignored;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 
@@ -44,7 +45,8 @@ protected:
         r.MEMO1 = memo;
         for (int p = 0; p < kPointCount; ++p) {
             r.ME[p] = base + (p * 7 % 11) * (p % 2 ? 1.5 : -0.8) + p * 0.3;
-            r.Quality[p] = 90 + p % 5;
+            // Each visit's own scores: equal scores would read as copied.
+            r.Quality[p] = 90 + p % 5 + std::fmod(date + base, 9) * 0.1;
         }
         if (!complete) r.ME[17] = 0;
         CurrentSubject current;
@@ -149,32 +151,104 @@ TEST_F(HistoryTest, CsvOfNamesAndNotesReadsBackExactly) {
 
     // By number, then oldest first: C1 complete, C1 incomplete, C2, C3, C4.
     const auto& c1 = (*rows)[1];
-    EXPECT_EQ(c1[column("CustNo")], "C1");
-    EXPECT_EQ(c1[column("Name")], names[0]);
-    EXPECT_EQ(c1[column("Sex")], "女");
-    EXPECT_EQ(c1[column("DBirth")], "1970-05-06");
-    EXPECT_EQ(c1[column("MeDate")], "2025-04-01T10:11:12");
-    EXPECT_EQ(c1[column("PotentialMode")], "standard");
-    EXPECT_EQ(c1[column("MEMO1")], memo);
-    EXPECT_EQ((*rows)[2][column("MeDate")], "2025-06-01T00:00:00");
-    EXPECT_EQ((*rows)[2][column("ME18")], "0");
-    EXPECT_EQ((*rows)[2][column("Average")], "");
-    EXPECT_EQ((*rows)[2][column("AutonomicLevel")], "");
-    EXPECT_EQ((*rows)[3][column("Name")], names[1]);
-    EXPECT_EQ((*rows)[3][column("PotentialMode")], "high");
-    EXPECT_EQ((*rows)[4][column("Name")], names[2]);
-    EXPECT_EQ((*rows)[5][column("Name")], names[3]);
+    EXPECT_EQ(c1[column("编号")], "C1");
+    EXPECT_EQ(c1[column("姓名")], names[0]);
+    EXPECT_EQ(c1[column("性别")], "女");
+    EXPECT_EQ(c1[column("生日")], "1970-05-06");
+    EXPECT_EQ(c1[column("测量日期")], "2025-04-01T10:11:12");
+    EXPECT_EQ(c1[column("测量电位")], "标准电位");
+    EXPECT_EQ(c1[column("数据来源")], "仪器测量");
+    EXPECT_EQ(c1[column("处置记录")], memo);
+    EXPECT_EQ((*rows)[2][column("测量日期")], "2025-06-01T00:00:00");
+    EXPECT_EQ((*rows)[2][column("胃经左")], "0.0");  // point 18
+    EXPECT_EQ((*rows)[2][column("体能")], "");
+    EXPECT_EQ((*rows)[2][column("自律神经比等级")], "");
+    EXPECT_EQ((*rows)[3][column("姓名")], names[1]);
+    EXPECT_EQ((*rows)[3][column("测量电位")], "高电位");
+    EXPECT_EQ((*rows)[4][column("姓名")], names[2]);
+    EXPECT_EQ((*rows)[5][column("姓名")], names[3]);
 
-    // The figures are those of the history, which are those of the analysis.
+    // The figures are those of the history, which are those of the analysis, written as
+    // the program shows them.
     const SubjectHistory h = ReadSubjectHistory(*db, *s1, coefficients);
     ASSERT_EQ(h.visits.size(), 1u);
     const EnergyIndices& e = h.visits[0].indices;
-    EXPECT_EQ(std::stod(c1[column("Average")]), e.Average);
-    EXPECT_EQ(std::stod(c1[column("Eci")]), e.Eci);
-    EXPECT_EQ(std::stod(c1[column("YinYangRatio")]), e.YinYangRatio);
-    EXPECT_EQ(std::stoi(c1[column("EnergyLevel")]), e.EnergyLevel);
-    EXPECT_EQ(std::stod(c1[column("ME1")]), h.visits[0].record.ME[0]);
-    EXPECT_EQ(std::stod(c1[column("Q2")]), h.visits[0].record.Quality[1]);
+    auto shown = [](double v, int decimals) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+        return std::string(buf);
+    };
+    EXPECT_EQ(c1[column("体能")], shown(e.Average, 1));
+    EXPECT_EQ(c1[column("E.C.I.")], shown(e.Eci, 1));
+    EXPECT_EQ(c1[column("阴阳比")], shown(e.YinYangRatio, 2));
+    EXPECT_EQ(std::stoi(c1[column("体能等级")]), e.EnergyLevel);
+    EXPECT_EQ(c1[column("肺经左")], shown(h.visits[0].record.ME[0], 1));
+    EXPECT_EQ(c1[column("心包左检定值")], shown(h.visits[0].record.Quality[1], 1));
+}
+
+// The header names every column as the program does: the 24 points by meridian and side,
+// in point order (the hand's left points, its right points, then the foot's).
+TEST_F(HistoryTest, CsvHeaderNamesThePointsByMeridianAndSide) {
+    const auto header = MeasurementCsvColumns();
+    ASSERT_EQ(header.size(), 7u + 48u + 12u);
+    EXPECT_EQ(header[0], "编号");
+    EXPECT_EQ(header[4], "测量日期");
+    EXPECT_EQ(header[7], "肺经左");
+    EXPECT_EQ(header[7 + 6], "肺经右");
+    EXPECT_EQ(header[7 + 12], "脾经左");
+    EXPECT_EQ(header[7 + 23], "胃经右");
+    EXPECT_EQ(header[7 + 24], "肺经左检定值");
+    EXPECT_EQ(header[7 + 48], "体能");
+    EXPECT_EQ(header[7 + 49], "E.C.I.");
+    EXPECT_EQ(header.back(), "处置记录");
+}
+
+// Values typed in by hand carry no measured scores: a measurement without scores, and one
+// whose scores are those of a measurement stored before it (kept when its values were
+// typed over), leave the scores empty and say so; the history marks them too.
+TEST_F(HistoryTest, HandEnteredScoresStayEmptyAndAreMarked) {
+    const auto s = AddSubject("M1", "手工");
+    Store(s, EncodeDate(2025, 1, 1), false, 40);  // measured
+    Store(s, EncodeDate(2025, 2, 1), false, 42);  // measured, its own scores
+    const auto rowsOf = [&] { return records::ListMeasurements(*db, s.CustNo); };
+    const std::string firstScores = rowsOf().back().STD;  // latest first: the oldest last
+    // A measurement typed over keeps the scores of the one it replaced.
+    records::Statement copy(*db, "INSERT INTO OvData (CustNo, MeDate, MeVota, STD" +
+                                     records::MeasurementValueColumns() + ") SELECT CustNo, ?1, MeVota, STD" +
+                                     records::MeasurementValueColumns() +
+                                     " FROM OvData WHERE MeDate = ?2");
+    copy.Bind(1, EncodeDate(2025, 3, 1)).Bind(2, EncodeDate(2025, 1, 1)).Run();
+    // A measurement entered by hand has no scores at all.
+    records::Statement none(*db, "INSERT INTO OvData (CustNo, MeDate, MeVota, STD" +
+                                     records::MeasurementValueColumns() + ") SELECT CustNo, ?1, MeVota, ''" +
+                                     records::MeasurementValueColumns() +
+                                     " FROM OvData WHERE MeDate = ?2");
+    none.Bind(1, EncodeDate(2025, 4, 1)).Bind(2, EncodeDate(2025, 2, 1)).Run();
+
+    std::ostringstream out;
+    ASSERT_EQ(WriteMeasurementsCsv(out, *db, coefficients, &s), 4);
+    const auto rows = test::ReadCsv(out.str());
+    ASSERT_TRUE(rows);
+    const auto header = MeasurementCsvColumns();
+    const std::size_t source = 6, firstScore = 7 + 24;
+    const struct {
+        const char* source;
+        bool scores;
+    } expected[] = {{"仪器测量", true}, {"仪器测量", true}, {"手动输入", false}, {"手动输入", false}};
+    for (std::size_t r = 0; r < 4; ++r) {
+        const auto& row = (*rows)[r + 1];
+        EXPECT_EQ(row[source], expected[r].source) << r;
+        for (std::size_t q = firstScore; q < firstScore + 24; ++q) {
+            EXPECT_EQ(row[q].empty(), !expected[r].scores) << r << " " << header[q];
+        }
+    }
+    const SubjectHistory h = ReadSubjectHistory(*db, s, coefficients);
+    ASSERT_EQ(h.visits.size(), 4u);
+    EXPECT_FALSE(h.visits[0].handEntered);
+    EXPECT_FALSE(h.visits[1].handEntered);
+    EXPECT_TRUE(h.visits[2].handEntered);
+    EXPECT_TRUE(h.visits[3].handEntered);
+    EXPECT_FALSE(firstScores.empty());
 }
 
 TEST_F(HistoryTest, CsvOfOneSubjectHoldsOnlyItsRows) {

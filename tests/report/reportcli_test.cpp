@@ -88,6 +88,56 @@ TEST_F(ReportCli, LetterPaperAndTheSettingsFilesOptions) {
     EXPECT_EQ(none.out, "1 pages\n");
 }
 
+// The patient summary: one page, with the disclaimer at its foot, the knowledge base's
+// first sentence for a meridian out of range and the change since the earlier visit.
+TEST_F(ReportCli, SummaryPrintsOnePage) {
+    {
+        records::Database db(*folder_ / "olva6.mdb", records::OpenMode::kSharedReadWrite);
+        std::string columns;
+        std::string values;
+        for (int p = 1; p <= 24; ++p) {
+            columns += ",ME" + std::to_string(p);
+            values += std::string(p > 1 ? "," : "") + std::to_string(18 + 3 * p);
+        }
+        db.Execute("INSERT INTO OvData (CustNo, MeDate, MeVota, STD" + columns +
+                   ") VALUES ('a001', 45990.5, 0, ''," + values + ")");
+    }
+    for (const char* paper : {"a4", "letter"}) {
+        const fs::path pdf = File(std::string("summary-") + paper + ".pdf");
+        const CliResult r = RunCli("report" + Dir() + " --mkey 1 --summary --paper " + paper +
+                                   " --pdf " + pdf.string());
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, "1 pages\n");
+        EXPECT_EQ(r.err, "");
+        const fs::path text = File("summary.txt");
+        ASSERT_EQ(std::system(("pdftotext " + pdf.string() + " " + text.string()).c_str()), 0);
+        std::string printed = ReadWholeFile(text.string());
+        std::erase(printed, '\n');
+        EXPECT_NE(printed.find("经络能量检测摘要"), std::string::npos);
+        EXPECT_NE(printed.find("本功能所有数据仅供研究参考"), std::string::npos);
+        EXPECT_NE(printed.find("与前次测量比较"), std::string::npos);
+        EXPECT_NE(printed.find("(30 - 64)"), std::string::npos);
+    }
+}
+
+TEST_F(ReportCli, SummaryFailuresFollowTheReportsRules) {
+    const fs::path pdf = File("missing") / "s.pdf";
+    const CliResult r = RunCli("report" + Dir() + " --mkey 1 --summary --pdf " + pdf.string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(pdf.parent_path()));
+    const std::string bad = File("bad-summary.pdf").string();
+    for (const std::string& c : {"report" + Dir() + " --mkey 99 --summary --pdf " + bad,
+                                 "report" + Dir() + " --summary=yes --mkey 1 --pdf " + bad,
+                                 "report" + Dir() + " --summary --pdf " + bad}) {
+        const CliResult u = RunCli(c);
+        EXPECT_EQ(u.exitCode, 2) << c;
+        EXPECT_EQ(u.out, "") << c;
+        EXPECT_EQ(std::count(u.err.begin(), u.err.end(), '\n'), 1) << c << ": " << u.err;
+        EXPECT_FALSE(fs::exists(bad)) << c;
+    }
+}
+
 TEST_F(ReportCli, BadUsageAndUnknownKeysExitTwoWithOneLine) {
     const std::string pdf = File("bad.pdf").string();
     const std::string cases[] = {

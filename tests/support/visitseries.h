@@ -15,8 +15,11 @@ inline void StoreWeeklyVisits(records::Database& db, const records::SubjectRecor
         MeasurementRecord r;
         r.MeDate = firstDay + 7 * v + 0.4;
         r.MeVota = v % 4 == 3;
-        for (int p = 0; p < kPointCount; ++p)
+        for (int p = 0; p < kPointCount; ++p) {
             r.ME[p] = 35 + 15 * std::sin(v * 0.1 + p) + (r.MeVota ? 30 : 0);
+            // Measured scores, each visit its own.
+            r.Quality[p] = std::round(800 + 10 * std::fmod(v * 1.7 + p, 19)) / 10;
+        }
         CurrentSubject ignored;
         records::StoreMeasurement(db, subject, r, ignored);
     }

@@ -53,6 +53,10 @@ struct AnalysisContext {
     // without. Empty hides "趋势分析".
     std::function<std::optional<std::int64_t>(const std::string& custNo)> openHistory = {};
 
+    // Called before each print: asks once in a run, while the report header is unset,
+    // whether to fill it in now (the settings then hold the new lines). May be empty.
+    std::function<void()> askReportHeader = {};
+
     double Now() const;
     void Tone(int kind) const {
         if (playTone) playTone(kind);

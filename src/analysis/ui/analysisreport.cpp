@@ -47,30 +47,85 @@ ReportContent AnalysisWindow::MakeReportContent() const {
     return c;
 }
 
+void AnalysisWindow::AskReportHeader() {
+    if (context_.askReportHeader) context_.askReportHeader();
+}
+
 void AnalysisWindow::PrintReport() {
+    AskReportHeader();
     const ReportContent content = MakeReportContent();
     QtPrintJobView view(this);
     // The printer reports its own errors; the report adds none.
     olva::PrintReport(*print_->ChosenPrinter(), content, print_->Options(), view);
 }
 
+QString AnalysisWindow::ChoosePdfFile(const std::string& suggestedName) {
+    const QString suggested = QString::fromStdString(suggestedName);
+    return pdfFileChooser_ ? pdfFileChooser_(suggested)
+                           : ChooseFileToSave(this, context_.messages, "输出PDF", suggested,
+                                              FileKind::kPdf);
+}
+
+QPageLayout AnalysisWindow::ChosenPageLayout() const {
+    if (const QPrinter* printer = print_->Printer()) return printer->pageLayout();
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+}
+
 void AnalysisWindow::ExportPdf() {
+    AskReportHeader();
     const ReportContent content = MakeReportContent();
-    const QString suggested = QString::fromStdString(DefaultReportPdfName(content.subject.number));
-    const QString file = pdfFileChooser_ ? pdfFileChooser_(suggested)
-                                         : ChooseFileToSave(this, context_.messages, "输出PDF", suggested,
-                                                            FileKind::kPdf);
+    const QString file = ChoosePdfFile(DefaultReportPdfName(content.subject.number));
     if (file.isEmpty()) return;
-    // The paper and orientation chosen with "打印设定", A4 upright before any choice.
-    QPageSize paper(QPageSize::A4);
-    QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    if (const QPrinter* printer = print_->Printer()) {
-        paper = printer->pageLayout().pageSize();
-        orientation = printer->pageLayout().orientation();
-    }
+    const QPageLayout layout = ChosenPageLayout();
     QtPrintJobView view(this);
     const ReportPrintResult result = WriteReportPdf(file.toStdString(), content, print_->Options(),
-                                                    paper, orientation, view);
+                                                    layout.pageSize(), layout.orientation(), view);
+    if (!result.printed && !result.aborted) {
+        context_.Tone(1);
+        context_.messages.ShowMessage(kInformImportant,
+                                      "PDF文件无法写入：" + file.toStdString());
+    }
+}
+
+PatientSummary AnalysisWindow::MakeSummary() const {
+    const ReportContent content = MakeReportContent();
+    std::vector<std::string> maker;
+    for (const TherapyProgramme& p : session_.MakerProgrammes()) maker.push_back(p.ProName);
+    return MakePatientSummary(content, std::move(maker),
+                              PreviousMeasurement(context_.db, content.record, session_.Subject(),
+                                                  context_.meridians.Coefficients()));
+}
+
+void AnalysisWindow::PrintSummary() {
+    AskReportHeader();
+    PatientSummary summary;
+    try {
+        summary = MakeSummary();
+    } catch (const std::exception& e) {
+        ReportDatabaseError(e);
+        return;
+    }
+    QtPrintJobView view(this);
+    // The printer reports its own errors.
+    olva::PrintSummary(*print_->ChosenPrinter(), summary, print_->Options().colour, view);
+}
+
+void AnalysisWindow::ExportSummaryPdf() {
+    AskReportHeader();
+    PatientSummary summary;
+    try {
+        summary = MakeSummary();
+    } catch (const std::exception& e) {
+        ReportDatabaseError(e);
+        return;
+    }
+    const QString file = ChoosePdfFile(DefaultSummaryPdfName(summary.report.subject.number));
+    if (file.isEmpty()) return;
+    const QPageLayout layout = ChosenPageLayout();
+    QtPrintJobView view(this);
+    const ReportPrintResult result =
+        WriteSummaryPdf(file.toStdString(), summary, print_->Options().colour, layout.pageSize(),
+                        layout.orientation(), view);
     if (!result.printed && !result.aborted) {
         context_.Tone(1);
         context_.messages.ShowMessage(kInformImportant,

@@ -1,5 +1,6 @@
 #include "analysis/ui/analysiswindow.h"
 
+#include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -120,6 +121,9 @@ AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
     }
     connect(print_->PrintButton(), &QPushButton::clicked, this, &AnalysisWindow::PrintReport);
     connect(print_->PdfButton(), &QPushButton::clicked, this, &AnalysisWindow::ExportPdf);
+    connect(print_->SummaryPrintAction(), &QAction::triggered, this, &AnalysisWindow::PrintSummary);
+    connect(print_->SummaryPdfAction(), &QAction::triggered, this,
+            &AnalysisWindow::ExportSummaryPdf);
     connect(body_->HistoryButton(), &QPushButton::clicked, this, &AnalysisWindow::OpenHistory);
     body_->HistoryButton()->setVisible(static_cast<bool>(context.openHistory));
     connect(treatment_, &QPlainTextEdit::textChanged, this,

@@ -4,6 +4,7 @@
 // the page's guidance and the standing disclaimer.
 
 #include <QDialog>
+#include <QPageLayout>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "analysis/ui/analysiscontext.h"
 #include "records/displayfields.h"
 #include "records/knowledgebase.h"
+#include "report/patientsummary.h"
 #include "report/reportcontent.h"
 #include "report/tableknowledgetexts.h"
 
@@ -60,6 +62,9 @@ public:
 
     // The report of the measurement on display, as "打  印" and "输出PDF" print it.
     ReportContent MakeReportContent() const;
+    // The patient summary of the measurement on display, as "患者摘要" prints it. Database
+    // errors are thrown.
+    PatientSummary MakeSummary() const;
     // "输出PDF" asks this for the file (given the suggested name) instead of the save
     // dialog; an empty answer cancels.
     void SetPdfFileChooser(std::function<QString(const QString&)> chooser) {
@@ -92,6 +97,15 @@ private:
     void ReportDatabaseError(const std::exception& error);
     void PrintReport();
     void ExportPdf();
+    void PrintSummary();
+    // While the report header is unset, asks once in the run whether to fill it in; the
+    // print goes on either way.
+    void AskReportHeader();
+    void ExportSummaryPdf();
+    // The file chosen for a PDF (given the suggested name); empty when cancelled.
+    QString ChoosePdfFile(const std::string& suggested);
+    // The paper and orientation chosen with "打印设定", A4 upright before any choice.
+    QPageLayout ChosenPageLayout() const;
     void OpenHistory();
     // The matching programmes and the knowledge base the text pages print.
     std::vector<ReportProgramme> ReportProgrammes() const;

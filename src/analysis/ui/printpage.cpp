@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -63,7 +64,13 @@ PrintPage::PrintPage(QWidget* parent) : QWidget(parent), printer_(nullptr) {
     pdf_ = new QPushButton("输出PDF", this);
     pdf_->setToolTip("将报表输出为PDF文件");
     setup_ = new QPushButton("打印设定", this);
-    for (QPushButton* b : {print_, pdf_, setup_}) {
+    summary_ = new QPushButton("患者摘要", this);
+    summary_->setToolTip("给受测者的一页摘要：评估、超出范围的经络、建议疗程与前次比较");
+    auto* summaryMenu = new QMenu(summary_);
+    summaryPrint_ = summaryMenu->addAction("打印患者摘要");
+    summaryPdf_ = summaryMenu->addAction("患者摘要输出PDF");
+    summary_->setMenu(summaryMenu);
+    for (QPushButton* b : {print_, pdf_, setup_, summary_}) {
         b->setAutoDefault(false);
         b->setMinimumHeight(34);
     }
@@ -78,6 +85,10 @@ PrintPage::PrintPage(QWidget* parent) : QWidget(parent), printer_(nullptr) {
     buttons->addWidget(pdf_);
     buttons->addWidget(setup_);
     right->addLayout(buttons);
+    auto* summaryRow = new QHBoxLayout;
+    summaryRow->addWidget(summary_);
+    summaryRow->addStretch(1);
+    right->addLayout(summaryRow);
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(BuildOptionBoxes(), 1);

@@ -8,6 +8,7 @@
 
 #include "analysis/session/printoptions.h"
 
+class QAction;
 class QCheckBox;
 class QPrinter;
 class QPushButton;
@@ -65,6 +66,11 @@ public:
     QPushButton* PrintButton() const { return print_; }
     QPushButton* PdfButton() const { return pdf_; }
     QPushButton* PrinterSetupButton() const { return setup_; }
+    // "患者摘要": the one-page summary for the patient, printed or written as a PDF from
+    // the button's menu.
+    QPushButton* SummaryButton() const { return summary_; }
+    QAction* SummaryPrintAction() const { return summaryPrint_; }
+    QAction* SummaryPdfAction() const { return summaryPdf_; }
     QPrinter* Printer() const { return printer_; }
     // The printer chosen with "打印设定", or the system's default printer before any choice.
     QPrinter* ChosenPrinter();
@@ -98,6 +104,9 @@ private:
     QPushButton* print_;
     QPushButton* pdf_;
     QPushButton* setup_;
+    QPushButton* summary_;
+    QAction* summaryPrint_;
+    QAction* summaryPdf_;
     QPrinter* printer_;
     // The header space in millimetres as held; the spinner shows it in the chosen unit.
     double headerSpaceMm_ = kDefaultHeaderSpaceMm;

@@ -22,18 +22,22 @@
 #include "records/knowledgebase.h"
 #include "report/reportdata.h"
 #include "report/tableknowledgetexts.h"
+#include "programmes/programmestore.h"
+#include "analysis/programmematching.h"
+#include "knowledgesource.h"
 #include "report/ui/reportprinting.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "report [--data-dir DIR] --mkey N [--options TEXT] [--paper a4|letter] --pdf FILE";
+    "report [--data-dir DIR] --mkey N [--summary] [--options TEXT] [--paper a4|letter] --pdf FILE";
 
 struct Arguments {
     std::filesystem::path folder;
     std::int64_t mkey = 0;
     std::optional<std::string> options;
     bool letter = false;
+    bool summary = false;
     std::filesystem::path pdf;
 };
 
@@ -48,6 +52,10 @@ std::string Parse(const std::vector<std::string>& all, Arguments& a) {
         if (const auto eq = option.find('='); option.rfind("--", 0) == 0 && eq != std::string::npos) {
             value = option.substr(eq + 1);
             option.resize(eq);
+        }
+        if (option == "--summary" && !value) {
+            a.summary = true;
+            continue;
         }
         if (option != "--mkey" && option != "--options" && option != "--paper" && option != "--pdf") {
             return "unknown argument '" + option + "'";
@@ -110,14 +118,19 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         olva::ParsePrintOptions(a.options.value_or(settings.printOptions));
 
     std::optional<olva::ReportContent> content;
-    // The text pages print the data folder's knowledge base when it has one.
+    // The text pages print the data folder's knowledge base when it has one; the summary's
+    // explanations come from the shipped one when the folder has none.
     std::unique_ptr<olva::records::Database> knowledgeDb;
     std::unique_ptr<olva::records::KnowledgeBase> knowledge;
+    olva::cli::KnowledgeSource shippedKnowledge;
     std::unique_ptr<olva::TableKnowledgeTexts> knowledgeTexts;
+    std::vector<std::string> makerProgrammes;
+    std::optional<olva::SummaryPrevious> previous;
     try {
         olva::records::Database db(a.folder / olva::records::kMainFile,
                                    olva::records::OpenMode::kReadOnly);
-        content = olva::StoredMeasurementReport(db, a.mkey, olva::MeridianModelFrom(settings), now);
+        const olva::MeridianModel meridians = olva::MeridianModelFrom(settings);
+        content = olva::StoredMeasurementReport(db, a.mkey, meridians, now);
         if (content) content->programmes = olva::MatchingProgrammes(db, *content);
         const std::filesystem::path knowledgeFile = a.folder / olva::records::kKnowledgeFile;
         if (content && std::filesystem::exists(knowledgeFile)) {
@@ -126,6 +139,30 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
             knowledge = std::make_unique<olva::records::KnowledgeBase>(*knowledgeDb);
             knowledgeTexts = std::make_unique<olva::TableKnowledgeTexts>(*knowledge);
             content->knowledge = knowledgeTexts.get();
+        } else if (content && a.summary) {
+            shippedKnowledge = olva::cli::OpenKnowledge(a.folder);
+            knowledgeTexts = std::make_unique<olva::TableKnowledgeTexts>(*shippedKnowledge.table);
+            content->knowledge = knowledgeTexts.get();
+        }
+        if (content && a.summary) {
+            const olva::SubjectData subject{content->subject.number, content->subject.name,
+                                            content->subject.male, content->subject.birth,
+                                            content->subject.telephone};
+            previous = olva::PreviousMeasurement(db, content->record, subject,
+                                                 meridians.Coefficients());
+            // The maker's programmes of the data folder, else the shipped ones; none when
+            // neither is there.
+            std::filesystem::path makerFile = a.folder / olva::records::kMakerFile;
+            if (!std::filesystem::exists(makerFile)) {
+                makerFile = olva::records::ShippedDataFolder() / olva::records::kMakerFile;
+            }
+            if (std::filesystem::exists(makerFile)) {
+                olva::records::Database maker(makerFile, olva::records::OpenMode::kReadOnly);
+                for (const olva::TherapyProgramme& p : olva::MatchProgrammes(
+                         olva::programmes::LoadProgrammes(maker), content->indices, subject, now)) {
+                    makerProgrammes.push_back(p.ProName);
+                }
+            }
         }
     } catch (const std::exception& e) {
         err << "olva-cli report: " << e.what() << "\n";
@@ -146,9 +183,15 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
     olva::NoPrintJobView view;
-    const olva::ReportPrintResult result = olva::WriteReportPdf(
-        a.pdf, *content, options, QPageSize(a.letter ? QPageSize::Letter : QPageSize::A4),
-        QPageLayout::Portrait, view);
+    const QPageSize paper(a.letter ? QPageSize::Letter : QPageSize::A4);
+    const olva::ReportPrintResult result =
+        a.summary ? olva::WriteSummaryPdf(a.pdf,
+                                          olva::MakePatientSummary(*content,
+                                                                   std::move(makerProgrammes),
+                                                                   previous),
+                                          options.colour, paper, QPageLayout::Portrait, view)
+                  : olva::WriteReportPdf(a.pdf, *content, options, paper, QPageLayout::Portrait,
+                                         view);
     if (!result.printed) {
         err << "olva-cli report: " << result.error << "\n";
         return 1;

@@ -31,6 +31,8 @@
 #include "app/shell/traynotifier.h"
 #include "app/ui/launchexternal.h"
 #include "app/ui/messagewindow.h"
+#include "app/settings/reportheader.h"
+#include "app/settings/settingsfile.h"
 #include "app/ui/settingswindow.h"
 #include "compare/ui/comparetwowindow.h"
 #include "compare/ui/multicomparewindow.h"
@@ -184,6 +186,20 @@ void OpenSettings(const Program& program, QWidget* parent) {
     program.backend.ReloadMeridianModel();
 }
 
+// While the report header is unset, asks once in the run whether to fill it in now and on
+// yes opens the settings window on its fields.
+void AskForReportHeader(const Program& program, QWidget* parent) {
+    bool& asked = program.backend.State().reportHeaderAsked;
+    if (asked || !olva::ReportHeaderUnset(program.backend.CurrentSettings())) return;
+    asked = true;
+    if (!program.messages.ShowMessage(olva::kAskInquiry, olva::kReportHeaderQuestion)) return;
+    olva::SettingsWindow settings(program.backend.CurrentSettings(), program.options.dataFolder,
+                                  program.messages, parent, Launch);
+    settings.ShowReportHeaderFields();
+    settings.exec();
+    program.backend.ReloadMeridianModel();
+}
+
 bool OpenAnalysis(const Program& program, QWidget* parent, olva::records::Database& db,
                   bool withHistory = true);
 
@@ -333,6 +349,7 @@ olva::AnalysisContext AnalysisContextFor(const Program& program, olva::records::
             [&program, &db](const std::string& custNo) {
                 return OpenHistoryFromAnalysis(program, db, custNo);
             },
+        .askReportHeader = [&program] { AskForReportHeader(program, QApplication::activeWindow()); },
     };
 }
 
@@ -593,8 +610,16 @@ int main(int argc, char** argv) {
         .options = options,
         .leadOperator = LeadOperator(platform),
     };
+    // The first start is the one that writes the settings file.
+    const bool firstStart = !std::filesystem::exists(olva::SettingsFilePath(options.dataFolder));
     olva::MainWindow window(backend, messages, tray);
     RegisterFeatures(window, program);
+    if (firstStart) {
+        QObject::connect(&window, &olva::MainWindow::StartupFinished,
+                         [&program, &window](bool ready) {
+                             if (ready) AskForReportHeader(program, &window);
+                         });
+    }
     QObject::connect(&window, &olva::MainWindow::StartupFinished,
                      [&program](bool ready) { BackUpIfDue(program, ready); });
     if (options.startupTiming) {

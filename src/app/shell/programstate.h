@@ -21,6 +21,8 @@ struct ProgramState {
     int pointsSinceCounterAdvanced = 0;
     // The records of the multiple comparison, kept while its windows are closed.
     compare::CompareSelection compareSelection;
+    // Whether the program asked in this run to fill in the report header; it asks once.
+    bool reportHeaderAsked = false;
 
     // Back to the values of a program start: an empty measurement (its treatment record,
     // MEMO1, with it), no subject.

@@ -76,6 +76,13 @@ QLineEdit* SettingsWindow::NewField(const std::string& text) {
     return field;
 }
 
+void SettingsWindow::ShowReportHeaderFields() {
+    pages_->setCurrentIndex(0);
+    QLineEdit* organisation = userFields_[2];
+    organisation->setFocus();
+    organisation->selectAll();
+}
+
 QWidget* SettingsWindow::BuildUserPage() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);

@@ -31,6 +31,8 @@ public:
                    QWidget* parent = nullptr, Launcher launcher = {});
 
     QTabWidget* pages() const { return pages_; }
+    // Opens on the user page with the cursor in the organisation line of the report header.
+    void ShowReportHeaderFields();
     // The four user fields: system title, report title, user line 1, user line 2.
     QLineEdit* userField(int index) const {
         return userFields_.at(static_cast<std::size_t>(index));

@@ -14,13 +14,20 @@ class CompareChartPanel : public QWidget {
 public:
     using Drawing = std::function<void(ChartCanvas& canvas, const ChartParams& params)>;
 
+    // The tip shown over a point of the panel; empty for none.
+    using Tip = std::function<QString(int x, int y)>;
+
     CompareChartPanel(Drawing drawing, QWidget* parent = nullptr);
+    void SetTip(Tip tip) { tip_ = std::move(tip); }
+    QString TipAt(int x, int y) const { return tip_ ? tip_(x, y) : QString(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     Drawing drawing_;
+    Tip tip_;
 };
 
 }  // namespace olva::compare

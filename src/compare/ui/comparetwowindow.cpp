@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "charts/chartformat.h"
+#include "compare/comparetwotable.h"
 #include "compare/ui/comparechartpanel.h"
 #include "compare/ui/comparelists.h"
 #include "compare/ui/compareprinting.h"
@@ -70,6 +71,19 @@ CompareTwoWindow::CompareTwoWindow(CompareContext& context, QWidget* parent)
         },
         this);
     chart_->setMinimumSize(965, 470);
+    // Under the chart: both records' compensated values and their difference.
+    table_ = new CompareChartPanel(
+        [this](ChartCanvas& canvas, const ChartParams& params) {
+            CompareTableBox box;
+            box.x = 4;
+            box.y = 2;
+            box.width = params.panelWidth - 8;
+            box.fontPointSize = 8;
+            DrawCompareTwoTable(canvas, session_.ChartInput(), box,
+                                [](double date) { return ShortDateText(date).toStdString(); });
+        },
+        this);
+    table_->setFixedHeight(kCompareTableRows * 22 + 6);
 
     status_ = new QLabel(kCompareTwoStatus, this);
     status_->setFrameShape(QFrame::StyledPanel);
@@ -91,6 +105,7 @@ CompareTwoWindow::CompareTwoWindow(CompareContext& context, QWidget* parent)
     layout->addLayout(top, 2);
     layout->addWidget(caption);
     layout->addWidget(chart_, 3);
+    layout->addWidget(table_);
     layout->addLayout(buttonRow);
     resize(1240, 1000);
 
@@ -139,7 +154,10 @@ void CompareTwoWindow::ChooseRecord2() {
 
 void CompareTwoWindow::SetCurve(bool curve) { session_.SetCurve(curve); }
 
-void CompareTwoWindow::RedrawChart() { chart_->update(); }
+void CompareTwoWindow::RedrawChart() {
+    chart_->update();
+    table_->update();
+}
 
 CompareLayOut CompareTwoWindow::LayOut() const {
     ComparePrintHeader header;

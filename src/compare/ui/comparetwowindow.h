@@ -31,6 +31,8 @@ public:
     QPushButton* ButtonAt(Button b) const { return buttons_[b]; }
     CompareLists* Lists() const { return lists_; }
     CompareChartPanel* Chart() const { return chart_; }
+    // The table of both records' compensated values and their difference under the chart.
+    CompareChartPanel* Table() const { return table_; }
     const CompareTwoSession& Session() const { return session_; }
     ComparePrinting& Printing() { return *printing_; }
     // The data panel's value of record r (1, 2): 0 number, 1 name, 2 average, 3 potential,
@@ -55,6 +57,7 @@ private:
     CompareTwoSession session_;
     CompareLists* lists_;
     CompareChartPanel* chart_;
+    CompareChartPanel* table_;
     QLabel* status_;
     std::array<std::array<QLabel*, 6>, 2> data_{};
     std::array<QPushButton*, kButtonCount> buttons_{};

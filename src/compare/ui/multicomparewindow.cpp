@@ -13,6 +13,7 @@
 #include "compare/ui/compareprinting.h"
 #include "compare/ui/compareselectwindow.h"
 #include "widgets/hiddenwhile.h"
+#include "records/subjectrecord.h"
 #include "widgets/qtformat.h"
 
 namespace olva::compare {
@@ -38,9 +39,17 @@ MultiCompareWindow::MultiCompareWindow(CompareContext& context, CompareSelection
         },
         this);
     chart_->setMinimumSize(965, 554);
+    // The legend's numbers name their entries with their dates.
+    chart_->SetTip([this](int x, int y) {
+        const int t = MultiCompareLegendAt(chart_->width(), selection_.Count(), x, y);
+        if (t == 0) return QString();
+        const CompareEntry& e = selection_.At(t);
+        return Q(std::to_string(t) + ": " + records::TrimBlanks(e.number) + "  " +
+                 MultiCompareEntryText(e, SystemDateTimeFormat()));
+    });
 
     list_ = new QListWidget(this);
-    list_->setFixedWidth(200);
+    list_->setFixedWidth(250);
     auto* box = new QGroupBox("受测者资料", this);
     auto* grid = new QGridLayout(box);
     const char* names[6] = {"编号:", "姓名:", "体能:", "电位:", "日期:", "时间:"};
@@ -50,7 +59,7 @@ MultiCompareWindow::MultiCompareWindow(CompareContext& context, CompareSelection
         record_[f]->setMinimumWidth(110);
         grid->addWidget(record_[f], f, 1);
     }
-    box->setFixedWidth(200);
+    box->setFixedWidth(250);
 
     const char* captions[kButtonCount] = {"载入资料", "列  印", "输出PDF", "列印设定", "离  开"};
     auto* side = new QVBoxLayout;
@@ -94,7 +103,7 @@ MultiCompareWindow::~MultiCompareWindow() = default;
 
 void MultiCompareWindow::FillList() {
     list_->clear();
-    for (const std::string& item : MultiCompareListItems(selection_)) {
+    for (const std::string& item : MultiCompareListItems(selection_, SystemDateTimeFormat())) {
         list_->addItem(Q(item));
     }
     selected_ = 0;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -80,8 +81,14 @@ HistoryWindow::HistoryWindow(HistoryContext& context, QWidget* parent)
             DrawMeridianHistoryChart(canvas, session_.History(), context_.order, box);
         },
         this);
+    // The strips keep a height that reads; the page scrolls when they need more room.
+    auto* timeScroll = new QScrollArea(this);
+    timeScroll->setWidget(timeChart_);
+    timeScroll->setWidgetResizable(true);
+    timeScroll->setFrameShape(QFrame::NoFrame);
+    timeScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     charts_ = new QTabWidget(this);
-    charts_->addTab(timeChart_, "指标变化");
+    charts_->addTab(timeScroll, "指标变化");
     charts_->addTab(meridianChart_, "十二经络");
     charts_->setMinimumHeight(380);
 
@@ -149,12 +156,20 @@ void HistoryWindow::ShowHistory() {
     const bool printable = session_.Found();
     buttons_[kPrint]->setEnabled(printable);
     buttons_[kPdf]->setEnabled(printable);
+    FitTimeChart();
     timeChart_->update();
     meridianChart_->update();
 }
 
+void HistoryWindow::FitTimeChart() {
+    int shown = 0;
+    for (bool f : session_.Figures()) shown += f ? 1 : 0;
+    timeChart_->setMinimumHeight(session_.VisitCount() < 2 ? 0 : HistoryChartMinimumPixels(shown));
+}
+
 void HistoryWindow::ShowFigures() {
     model_->Reset();
+    FitTimeChart();
     timeChart_->update();
 }
 
@@ -202,6 +217,7 @@ std::function<bool(RecordedPages&, const ReportPage&, PrintJobView&)> HistoryWin
     input.history = &session_.History();
     input.figures = session_.Figures();
     input.order = context_.order;
+    input.changeFigure = session_.ChangeFigure();
     return [header, input](RecordedPages& pages, const ReportPage& page, PrintJobView& view) {
         return LayOutHistory(pages, page, input, header, view);
     };

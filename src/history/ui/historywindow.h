@@ -62,6 +62,8 @@ protected:
 private:
     void ShowHistory() override;
     void ShowFigures() override;
+    // The time chart as tall as its shown strips need.
+    void FitTimeChart();
     std::function<bool(RecordedPages&, const ReportPage&, PrintJobView&)> LayOut() const;
 
     HistoryContext& context_;

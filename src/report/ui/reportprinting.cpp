@@ -7,6 +7,7 @@
 
 #include "charts/qpaintercanvas.h"
 #include "records/subjectrecord.h"
+#include "report/summaryjob.h"
 #include "report/ui/qttextmeasure.h"
 
 namespace olva {
@@ -84,6 +85,37 @@ ReportPrintResult WriteReportPdf(const std::filesystem::path& file, const Report
     return WritePdfInPlace(file, paper, orientation, [&](QPrinter& printer) {
         return PrintReport(printer, content, options, view);
     });
+}
+
+ReportPrintResult PrintSummary(QPrinter& printer, const PatientSummary& summary, bool colour,
+                               PrintJobView& view) {
+    ReportPrintResult result;
+    QtTextMeasure measure(printer);
+    const ReportPage page{printer.width(), printer.height(), printer.logicalDpiX()};
+    SummaryJob job(summary, page, measure, view, colour);
+    if (!job.Run()) {
+        result.aborted = true;
+        return result;
+    }
+    printer.setDocName(QString::fromStdString(job.Title()));
+    printer.setCreator("Olva");
+    result.printed = PaintRecordedPages(printer, job.Pages());
+    printer.setDocName(QString());
+    result.pages = result.printed ? static_cast<int>(job.Pages().Pages().size()) : 0;
+    if (!result.printed) result.error = "the printer did not accept the summary";
+    return result;
+}
+
+ReportPrintResult WriteSummaryPdf(const std::filesystem::path& file, const PatientSummary& summary,
+                                  bool colour, const QPageSize& paper,
+                                  QPageLayout::Orientation orientation, PrintJobView& view) {
+    return WritePdfInPlace(file, paper, orientation, [&](QPrinter& printer) {
+        return PrintSummary(printer, summary, colour, view);
+    });
+}
+
+std::string DefaultSummaryPdfName(const std::string& subjectNumber) {
+    return std::string(kSummaryJobTitlePrefix) + records::TrimBlanks(subjectNumber) + ".pdf";
 }
 
 std::string DefaultReportPdfName(const std::string& subjectNumber) {

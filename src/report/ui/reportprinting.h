@@ -12,6 +12,7 @@
 #include "analysis/session/printoptions.h"
 #include "report/recordedpages.h"
 #include "report/reportcontent.h"
+#include "report/patientsummary.h"
 #include "report/reportjob.h"
 
 class QPrinter;
@@ -46,6 +47,19 @@ ReportPrintResult WritePdfInPlace(const std::filesystem::path& file, const QPage
 ReportPrintResult WriteReportPdf(const std::filesystem::path& file, const ReportContent& content,
                                  const PrintOptions& options, const QPageSize& paper,
                                  QPageLayout::Orientation orientation, PrintJobView& view);
+
+// Prints the one-page patient summary on the printer as it stands, in colour or in its
+// monochrome conversion.
+ReportPrintResult PrintSummary(QPrinter& printer, const PatientSummary& summary, bool colour,
+                               PrintJobView& view);
+
+// Writes the patient summary into a PDF file, by the rule of WriteReportPdf.
+ReportPrintResult WriteSummaryPdf(const std::filesystem::path& file, const PatientSummary& summary,
+                                  bool colour, const QPageSize& paper,
+                                  QPageLayout::Orientation orientation, PrintJobView& view);
+
+// "Olva Patient Summary_" + the subject number + ".pdf".
+std::string DefaultSummaryPdfName(const std::string& subjectNumber);
 
 // "Olva Analysis Report_" + the subject number + ".pdf".
 std::string DefaultReportPdfName(const std::string& subjectNumber);

@@ -1,5 +1,6 @@
 // The analysis window on the offscreen platform over a fresh in-memory main database.
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -93,6 +94,7 @@ private slots:
     void anUnreadableKnowledgeBaseIsReportedAndThePanelsStayEmpty();
     void printAndPdfButtonsPrintTheReport();
     void historyButtonNeedsTheHookAndASubject();
+    void summaryButtonPrintsOnePageAndEveryPrintAsksForTheHeader();
     void aVisitChosenInTheHistoryIsShownHere();
 };
 
@@ -629,6 +631,44 @@ void AnalysisUiTest::printAndPdfButtonsPrintTheReport() {
     w.Print()->PrintButton()->click();
     QVERIFY(QFile(printed).size() > 1000);
     QVERIFY(printer->docName().isEmpty());
+}
+
+// "患者摘要" prints the one-page summary and writes it as a PDF; before every print the
+// window lets the program ask for the report header, and the print goes on.
+void AnalysisUiTest::summaryButtonPrintsOnePageAndEveryPrintAsksForTheHeader() {
+    ThreeRecords f;
+    int asked = 0;
+    AnalysisContext& context = f.Context();
+    context.askReportHeader = [&asked] { ++asked; };
+    AnalysisWindow w(context);
+    QCOMPARE(w.Print()->SummaryButton()->text(), QString("患者摘要"));
+    QTemporaryDir dir;
+    QString suggested;
+    const QString pdf = dir.filePath("summary.pdf");
+    w.SetPdfFileChooser([&](const QString& name) {
+        suggested = name;
+        return pdf;
+    });
+    w.Print()->SummaryPdfAction()->trigger();
+    QCOMPARE(asked, 1);
+    QCOMPARE(suggested, QString("Olva Patient Summary_") +
+                            QString::fromStdString(w.Session().Subject().CustNo).trimmed() +
+                            ".pdf");
+    QVERIFY(QFile(pdf).size() > 1000);
+    QVERIFY(f.messages.shown.empty());
+
+    QPrinter* printer = w.Print()->ChosenPrinter();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    const QString printed = dir.filePath("printed-summary.pdf");
+    printer->setOutputFileName(printed);
+    w.Print()->SummaryPrintAction()->trigger();
+    QCOMPARE(asked, 2);
+    QVERIFY(QFile(printed).size() > 1000);
+
+    w.SetPdfFileChooser([&](const QString&) { return dir.filePath("report.pdf"); });
+    w.Print()->PdfButton()->click();
+    QCOMPARE(asked, 3);
+    QVERIFY(QFile(dir.filePath("report.pdf")).exists());
 }
 
 void AnalysisUiTest::historyButtonNeedsTheHookAndASubject() {

@@ -190,9 +190,10 @@ void RecordsActionsUiTest::csvOfTheSubjectOrOfEveryoneThroughTheChosenFile() {
         QCOMPARE(lines.size(), 1 + c.rows);
         QVERIFY(Fixture::Bytes(f.File(c.file))
                     .startsWith("\xEF\xBB\xBF"
-                                "CustNo,Name,"));
-        QVERIFY2(lines[1].startsWith("A1,\"甲, \"\"乙\"\"\",男,,2023-03-15T06:00:00,standard,30,"),
+                                "编号,姓名,"));
+        QVERIFY2(lines[1].startsWith("A1,\"甲, \"\"乙\"\"\",男,,2023-03-15T06:00:00,标准电位,"),
                  qPrintable(lines[1]));
+        QVERIFY2(lines[1].contains(",30.0,"), qPrintable(lines[1]));
         QCOMPARE(f.messages.shown.size(), size_t(1));
         QCOMPARE(f.messages.shown[0].first, 4);
         QVERIFY(QString::fromStdString(f.messages.shown[0].second)
