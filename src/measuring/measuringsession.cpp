@@ -14,6 +14,46 @@ MeasuringSession::MeasuringSession(MeasuringContext context, MeasuringView& view
 
 double MeasuringContext::Now() const { return now ? now() : NowDateTime(); }
 
+std::vector<int> DoubtfulPositions(const MeridianModel& meridians, const MeasurementRecord& record,
+                                   const MeasuredHere& measuredHere) {
+    std::vector<int> positions;
+    for (int k = 1; k <= kPointCount; ++k) {
+        const auto i = static_cast<std::size_t>(meridians.Position(k).point - 1);
+        // A value typed in, loaded or changed by hand since is not this window's reading.
+        if (!measuredHere[i] || *measuredHere[i] != record.ME[i]) continue;
+        if (record.Quality[i] < kDoubtfulBelow) positions.push_back(k);
+    }
+    return positions;
+}
+
+bool NewReadingReplaces(double earlierScore, double newScore) { return newScore > earlierScore; }
+
+std::string DoubtfulStatus(int doubtful) {
+    return std::to_string(doubtful) + " 个测定点品质偏低，可按 [重测] 重新测量";
+}
+
+std::string RemeasuredStatus(int replaced, int kept, int stillDoubtful) {
+    std::string text = "重测完毕：";
+    if (replaced > 0) text += std::to_string(replaced) + " 个测定点改用品质较高的新读值";
+    if (replaced > 0 && kept > 0) text += "，";
+    if (kept > 0) text += std::to_string(kept) + " 个测定点新读值品质未更高，保留原读值";
+    if (stillDoubtful > 0) {
+        text += "；仍有 " + DoubtfulStatus(stillDoubtful);
+    } else {
+        text += "；所有已测点品质均达 60 以上";
+    }
+    return text;
+}
+
+std::vector<int> MeasuringSession::Doubtful() const {
+    return DoubtfulPositions(c_.meridians, c_.record, measuredHere_);
+}
+
+void MeasuringSession::ShowGrid() {
+    view_.RefreshGrid(gridMode_);
+    view_.MarkDoubtful(Doubtful());
+}
+
 uint32_t MeasuringSession::ElapsedSince(uint32_t sinceMs) const {
     return ElapsedMs(sinceMs, c_.clock.NowMs());
 }
@@ -49,6 +89,7 @@ void MeasuringSession::ApplyIdleControls() {
     k.gridModeToggle = true;
     k.save = controls_.save;
     k.clear = controls_.clear;
+    k.remeasure = !Doubtful().empty();
     SetControls(k);
 }
 
@@ -63,7 +104,7 @@ void MeasuringSession::Show() {
     view_.ShowSubject();
     view_.ShowParameters(parameters_);
     gridMode_ = GridMode::kValues;
-    view_.RefreshGrid(gridMode_);
+    ShowGrid();
     ShowAverage();
     view_.SetMeasuredAt(c_.record.MeDate);
     view_.ShowPotential(parameters_.highPotential);
@@ -102,10 +143,10 @@ void MeasuringSession::StartRun() {
         return;
     }
     MeasuringControls k = controls_;
-    k.gridModeToggle = false;
+    k.gridModeToggle = k.remeasure = false;
     SetControls(k);
     gridMode_ = GridMode::kValues;
-    view_.RefreshGrid(gridMode_);
+    ShowGrid();
 
     pointMs_ = parameters_.PointMs();
     dssMs_ = parameters_.DssMs();
@@ -117,30 +158,74 @@ void MeasuringSession::StartRun() {
             ClearValues();
             view_.SetAverage({});
             view_.SetMeasuredAt(0);
-            view_.RefreshGrid(gridMode_);
+            ShowGrid();
             k = controls_;
             k.save = k.clear = false;
             SetControls(k);
         }
     }
-    if (parameters_.highPotential) {
+    if (!BeginRun(true)) return;
+    position_ = 1;
+    while (position_ <= kPointCount && !stop_) {
+        if (MeasurePoint() == PointEnd::kStopped) break;
+        ++position_;
+    }
+    EndRun();
+}
+
+void MeasuringSession::Remeasure() {
+    if (running_) return;
+    const std::vector<int> positions = Doubtful();
+    if (positions.empty()) return;
+    if (!c_.connection.Online()) {
+        c_.messages.ShowMessage(kInformImportant, kOfflineMessage);
+        return;
+    }
+    // The points join the measurement taken: they are measured at its potential, whatever
+    // the menu was changed to since.
+    parameters_.highPotential = c_.record.MeVota;
+    view_.ShowPotential(parameters_.highPotential);
+    MeasuringControls k = controls_;
+    k.gridModeToggle = k.remeasure = false;
+    SetControls(k);
+    gridMode_ = GridMode::kValues;
+    ShowGrid();
+    pointMs_ = parameters_.PointMs();
+    dssMs_ = parameters_.DssMs();
+    countsPerMicroAmp_ = FullScaleNow(parameters_.input) / 200.0;
+
+    remeasuring_ = true;
+    remeasured_.clear();
+    replaced_ = kept_ = 0;
+    // The high potential was confirmed when the measurement was taken: no question now.
+    BeginRun(false);
+    for (std::size_t i = 0; i < positions.size() && !stop_; ++i) {
+        position_ = positions[i];
+        lastRemeasured_ = i + 1 == positions.size();
+        if (MeasurePoint() == PointEnd::kStopped) break;
+    }
+    EndRun();
+    remeasuring_ = false;
+}
+
+bool MeasuringSession::BeginRun(bool confirmHighPotential) {
+    if (confirmHighPotential && parameters_.highPotential) {
         c_.link.PlayTone(2);
         if (!c_.messages.ShowMessage(kAskImportant, kHighPotentialQuestion)) {
             ApplyIdleControls();
-            return;
+            return false;
         }
     }
 
-    k = controls_;
+    MeasuringControls k = controls_;
     k.potentialMenu = k.programmeMenu = k.timeSpinners = false;
     k.start = !parameters_.automatic;
     startFlag_ = false;
     k.grid = true;
     k.analysis = k.compare = k.manualEntry = k.save = k.clear = false;
-    k.exit = k.measure = k.read = false;
+    k.exit = k.measure = k.read = k.remeasure = false;
     k.stop = true;
     SetControls(k);
-    position_ = 1;
     running_ = true;
 
     scale_ = GaugeScale(view_.GaugeWidth(), view_.GaugeHeight(), pointMs_);
@@ -154,11 +239,7 @@ void MeasuringSession::StartRun() {
     SendInput(parameters_.automatic ? InputConnectCommand(parameters_.input) : "K0000");
 
     stop_ = false;
-    while (position_ <= kPointCount && !stop_) {
-        if (MeasurePoint() == PointEnd::kStopped) break;
-        ++position_;
-    }
-    EndRun();
+    return true;
 }
 
 void MeasuringSession::ClearValues() {
@@ -169,6 +250,7 @@ void MeasuringSession::ClearValues() {
     c_.record.Quality.fill(0);
     c_.record.MeDate = 0;
     newData_ = false;
+    measuredHere_ = {};
     if (c_.resetViewState) c_.resetViewState();
 }
 
@@ -322,24 +404,35 @@ void MeasuringSession::Complete() {
     const double counts = count_ > 0 ? sum_ / count_ : ring_.Mean();
     const double value = counts / countsPerMicroAmp_;
     const double compensated = value * Coefficient();
-    for (int tone : CompletionTones(parameters_.sound, position_ == kPointCount)) {
+    for (int tone : CompletionTones(parameters_.sound, LastPoint())) {
         c_.link.PlayTone(tone);
     }
     const int point = Point();
-    c_.record.ME[static_cast<std::size_t>(point - 1)] = value;
-    c_.record.Quality[static_cast<std::size_t>(point - 1)] = 100 - sd_;
-    samples_[static_cast<std::size_t>(point - 1)] = count_;
-    // The record is measured at the potential of the run; storing it before the window
-    // closes must not keep an older potential.
-    c_.record.MeVota = parameters_.highPotential;
+    const auto i = static_cast<std::size_t>(point - 1);
+    if (remeasuring_) remeasured_.push_back(position_);
+    const double score = 100 - sd_;
+    const bool replaces = !remeasuring_ || NewReadingReplaces(c_.record.Quality[i], score);
+    if (remeasuring_) ++(replaces ? replaced_ : kept_);
+    if (replaces) {
+        c_.record.ME[i] = value;
+        c_.record.Quality[i] = score;
+        measuredHere_[i] = value;
+        samples_[i] = count_;
+        // The record is measured at the potential of the run; storing it before the window
+        // closes must not keep an older potential.
+        c_.record.MeVota = parameters_.highPotential;
+    }
     view_.ShowPotential(parameters_.highPotential);
-    view_.RefreshGrid(gridMode_);
+    ShowGrid();
     view_.SetStatusLine(parameters_.automatic ? kFinishedAutomatic : kFinishedManual);
 
     ++c_.pointsSinceCounterAdvanced;
-    newData_ = true;
-    c_.record.MeDate = c_.Now();
-    view_.SetMeasuredAt(c_.record.MeDate);
+    // A re-reading that was not kept leaves the measurement as it was.
+    if (replaces) {
+        newData_ = true;
+        c_.record.MeDate = c_.Now();
+        view_.SetMeasuredAt(c_.record.MeDate);
+    }
     waiting_ = false;
 
     view_.SetReading(value, compensated);
@@ -349,7 +442,7 @@ void MeasuringSession::Complete() {
     SendLamps(FinishedLampCommands(QualityColourOf(sd_)));
     // The average includes the point just finished, not only the points before it.
     ShowAverage();
-    if (c_.resetViewState) c_.resetViewState();
+    if (replaces && c_.resetViewState) c_.resetViewState();
 }
 
 bool MeasuringSession::ContactHeld() {
@@ -371,7 +464,7 @@ void MeasuringSession::AfterPoint() {
             SetUpAgainAfterReplug();
             const uint32_t elapsed = ElapsedSince(t0);
             if (elapsed >= kAfterPointMs) {
-                if (position_ == kPointCount) break;
+                if (LastPoint()) break;
                 c_.link.PlayTone(3);
                 view_.SetCountdown(FormatCountdown(0));
                 if (!c_.messages.ShowMessage(kAskImportant, kTooLongQuestion)) {
@@ -409,7 +502,6 @@ void MeasuringSession::AfterPoint() {
 void MeasuringSession::EndRun() {
     view_.ClearPoint();
     view_.SetLed(LedState::kOff);
-    view_.SetStatusLine({});
     view_.SetSamplingRate(0);
     c_.link.SendCommand("X0000");
     running_ = false;
@@ -423,6 +515,14 @@ void MeasuringSession::EndRun() {
     view_.SetQuality(EmptyQualityDisplay());
     view_.SetBars(0, 0, 0);
     view_.ResetGauge(0);
+    // The status line tells of the doubtful points, or after "重测" what it changed.
+    ShowGrid();
+    const int doubtful = static_cast<int>(Doubtful().size());
+    if (remeasuring_ && !remeasured_.empty()) {
+        view_.SetStatusLine(RemeasuredStatus(replaced_, kept_, doubtful));
+    } else {
+        view_.SetStatusLine(doubtful > 0 ? DoubtfulStatus(doubtful) : std::string());
+    }
 }
 
 void MeasuringSession::PressStart() {
@@ -440,7 +540,7 @@ void MeasuringSession::GridClicked(int row, int column) {
 void MeasuringSession::ToggleGridMode() {
     if (running_) return;
     gridMode_ = gridMode_ == GridMode::kValues ? GridMode::kQuality : GridMode::kValues;
-    view_.RefreshGrid(gridMode_);
+    ShowGrid();
     ShowAverage();
 }
 
@@ -452,7 +552,7 @@ void MeasuringSession::Clear() {
     c_.subject = CurrentSubject{};
     gridMode_ = GridMode::kValues;
     view_.SetAverage({});
-    view_.RefreshGrid(gridMode_);
+    ShowGrid();
     view_.SetMeasuredAt(0);
     controls_.save = controls_.clear = false;
     ApplyIdleControls();
@@ -472,6 +572,7 @@ void MeasuringSession::RecordsClosed(bool loaded) {
         parameters_.highPotential = c_.record.MeVota;
         c_.pointsSinceCounterAdvanced = 0;
         newData_ = false;
+        measuredHere_ = {};
         if (c_.resetViewState) c_.resetViewState();
     }
     Show();

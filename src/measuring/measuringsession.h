@@ -44,6 +44,28 @@ inline constexpr const char* kMeasuringManual = "经络能量测定中,请稍候
 inline constexpr const char* kFinishedAutomatic = "【经络能量测定完毕,请移开探测棒】";
 inline constexpr const char* kFinishedManual = "【经络能量测定完毕,请稍候】";
 
+// A point measured in this window whose quality score is below this is doubtful: it is
+// marked on the grid and "重测" measures it again.
+inline constexpr double kDoubtfulBelow = 60.0;
+
+// The values each point received from the instrument in this window (point order), none
+// for a point typed in, loaded or not measured.
+using MeasuredHere = std::array<std::optional<double>, kPointCount>;
+
+// The display positions, in display order, of the doubtful points: measured in this
+// window, still holding the value measured, with a quality score below 60.
+std::vector<int> DoubtfulPositions(const MeridianModel& meridians, const MeasurementRecord& record,
+                                   const MeasuredHere& measuredHere);
+// A point measured again keeps its new reading only when its quality score is higher than
+// the earlier one's; otherwise the earlier value and score stand.
+bool NewReadingReplaces(double earlierScore, double newScore);
+
+// "N 个测定点品质偏低，可按 [重测] 重新测量".
+std::string DoubtfulStatus(int doubtful);
+// What measuring again changed: how many points took their new reading, how many kept the
+// earlier one, and how many are still doubtful.
+std::string RemeasuredStatus(int replaced, int kept, int stillDoubtful);
+
 // Points measured since the measurement counter was last advanced; more than this many
 // advance it when the analysis closes.
 inline constexpr int kPointsPerCount = 11;
@@ -75,6 +97,10 @@ public:
     // "经络测量": runs the measurement to its end (position 24 or a stop). Returns at once
     // with the offline message when no instrument is online.
     void StartRun();
+    // "重测": measures the doubtful points again, in display order, with the rules of a run,
+    // at the potential of the measurement; each keeps the reading of higher quality.
+    // Does nothing while a run goes on or when no point is doubtful.
+    void Remeasure();
     // "停止测量".
     void RequestStop() { stop_ = true; }
     // "Start" of the manual mode.
@@ -120,10 +146,17 @@ public:
     double CountsPerMicroAmp() const { return countsPerMicroAmp_; }
     // How many readings were averaged for each point (point order) in this session.
     const std::array<int, kPointCount>& SamplesPerPoint() const { return samples_; }
+    // The doubtful points now (display positions, display order).
+    std::vector<int> Doubtful() const;
+    // The positions the last "重测" measured again, in the order it measured them.
+    const std::vector<int>& Remeasured() const { return remeasured_; }
 
 private:
     enum class PointEnd { kDone, kStopped };
 
+    // The set-up of a run up to its first point; false when the high potential was not
+    // confirmed.
+    bool BeginRun(bool confirmHighPotential);
     PointEnd MeasurePoint();
     void Prepare();
     bool WaitForContact();
@@ -136,6 +169,8 @@ private:
     void ApplyIdleControls();
     void SetControls(const MeasuringControls& controls);
     void ShowAverage();
+    // The grid anew with its doubtful points marked.
+    void ShowGrid();
     int FullScaleNow(int input) const;
     double Coefficient() const;
     int Point() const;
@@ -159,6 +194,16 @@ private:
     bool newData_ = false;
     int position_ = 1;
     GridMode gridMode_ = GridMode::kValues;
+    // The point being measured ends the run: position 24, or the last point of "重测".
+    bool LastPoint() const { return remeasuring_ ? lastRemeasured_ : position_ == kPointCount; }
+    bool lastRemeasured_ = false;
+
+    // "重测": on while it runs; what it measured and what the record kept.
+    bool remeasuring_ = false;
+    std::vector<int> remeasured_;
+    int replaced_ = 0;
+    int kept_ = 0;
+    MeasuredHere measuredHere_{};
 
     // Fixed at the start of a run.
     int pointMs_ = 2500;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "measuring/gauge.h"
 #include "measuring/measuringrules.h"
@@ -31,6 +32,7 @@ struct MeasuringControls {
     bool timeSpinners = false;
     bool gridModeToggle = true;
     bool grid = false;  // the grid takes clicks (during a run)
+    bool remeasure = false;  // "重测": idle with doubtful points
 
     friend bool operator==(const MeasuringControls&, const MeasuringControls&) = default;
 };
@@ -68,6 +70,9 @@ public:
 
     // The grid anew from the current record, in values or quality mode.
     virtual void RefreshGrid(GridMode mode) = 0;
+    // Marks the cells of the doubtful points (display positions), in either mode; the
+    // other cells unmarked.
+    virtual void MarkDoubtful(const std::vector<int>& positions) = 0;
     // "测量日期:", "测量时间:" and "测量年龄:" from a date-time (0 empties them).
     virtual void SetMeasuredAt(double meDate) = 0;
     virtual void SetControls(const MeasuringControls& controls) = 0;
@@ -98,6 +103,7 @@ public:
     void ResetGauge(int) override {}
     void DrawTrace(GaugePoint, GaugePoint) override {}
     void RefreshGrid(GridMode) override {}
+    void MarkDoubtful(const std::vector<int>&) override {}
     void SetMeasuredAt(double) override {}
     void SetControls(const MeasuringControls&) override {}
     void ShowPotential(bool) override {}

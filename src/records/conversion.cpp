@@ -169,12 +169,11 @@ int CopyOldTable(Database& target, const std::string& table, const RowProgress& 
 }
 
 void UpdateLatestMeasurements(Database& db) {
-    db.Execute("UPDATE OvCust SET PREMEA = 0");
-    // Measurements belong to a subject by the trimmed number, as everywhere else.
-    db.Execute("UPDATE OvCust SET PREMEA = latest.MeDate "
-               "FROM (SELECT " + TrimmedNumberExpression("CustNo") +
-               " AS Number, coalesce(max(MeDate), 0) AS MeDate FROM OvData GROUP BY Number) "
-               "AS latest WHERE latest.Number = " + TrimmedNumberExpression("OvCust.CustNo"));
+    // Measurements belong to a subject by the trimmed number, as everywhere else; each
+    // subject's latest date is read from the number index, not by grouping every row.
+    db.Execute("UPDATE OvCust SET PREMEA = coalesce((SELECT max(MeDate) FROM OvData WHERE " +
+               TrimmedNumberExpression("OvData.CustNo") + " = " +
+               TrimmedNumberExpression("OvCust.CustNo") + "), 0)");
 }
 
 }  // namespace olva::records

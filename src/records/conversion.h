@@ -28,8 +28,9 @@ void DetachOldDatabase(Database& target);
 int CopyOldTable(Database& target, const std::string& table, const RowProgress& progress,
                  int rowsPerStep = 1000);
 
-// Sets every subject's PREMEA to the latest MeDate among the measurements whose CustNo
-// equals its CustNo exactly, or 0 when it has none: one aggregate query over OvData.
+// Sets every subject's PREMEA to the latest MeDate among its measurements (numbers equal
+// once blanks are trimmed), or 0 when it has none: one statement, each subject looked up
+// in the number index.
 void UpdateLatestMeasurements(Database& db);
 
 }  // namespace olva::records

@@ -243,6 +243,9 @@ void Database::Configure() {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
     RegisterGbkCollation(db_);
+    // A practice's subject list is read whole each time the records window opens; a page
+    // cache that holds it spares re-reading the file (32 MB, taken only as pages are read).
+    Execute("PRAGMA cache_size = -32768");
     // Reading the schema makes the engine read the header now: a file that is no
     // database fails here rather than in the middle of some later action.
     Statement check(*this, "SELECT count(*) FROM sqlite_master");
@@ -277,6 +280,13 @@ std::vector<std::string> Database::Columns(std::string_view table, std::string_v
     s.Bind(1, table).Bind(2, schema);
     while (s.Step()) columns.push_back(s.ColumnText(0));
     return columns;
+}
+
+bool Database::HasIndex(std::string_view index) {
+    Statement s(*this, "SELECT 1 FROM main.sqlite_master WHERE type = 'index' "
+                       "AND name = ?1 COLLATE NOCASE");
+    s.Bind(1, index);
+    return s.Step();
 }
 
 std::vector<std::string> Database::IndexColumns(std::string_view index) {

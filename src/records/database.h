@@ -117,6 +117,8 @@ public:
     bool HasTable(std::string_view table, std::string_view schema = "main");
     // The table's columns in stored order; empty when the table does not exist.
     std::vector<std::string> Columns(std::string_view table, std::string_view schema = "main");
+    // True when the main schema has an index of that name (ASCII case folded).
+    bool HasIndex(std::string_view index);
     // Columns of a named index, in index order; empty when there is no such index.
     std::vector<std::string> IndexColumns(std::string_view index);
 

@@ -152,7 +152,7 @@ bool DatabaseStartup::OpenConnections(DatabaseConnections& connections) {
         // A damaged page would otherwise show only later, in the middle of some action.
         std::string findings;
         try {
-            findings = QuickCheck(*connections.main);
+            if (wholeFileCheck_) findings = QuickCheck(*connections.main);
         } catch (const DatabaseError& e) {
             findings = e.what();
         }

@@ -65,6 +65,11 @@ public:
 
     // Rows copied between two event pumps and bar updates during the conversion.
     void SetRowsPerStep(int rows) { rowsPerStep_ = rows; }
+    // Whether the main database is read whole for damage before it is used (on by default).
+    // A command that only reads one subject leaves that to the program's start: at twenty
+    // years of records the check reads hundreds of megabytes, and damage it would meet
+    // still ends the command with the engine's error.
+    void SetWholeFileCheck(bool on) { wholeFileCheck_ = on; }
 
 private:
     std::filesystem::path File(const char* name) const { return folder_ / name; }
@@ -85,6 +90,7 @@ private:
     StartupReport report_;
     std::string failureMessage_;
     int rowsPerStep_ = 1000;
+    bool wholeFileCheck_ = true;
 };
 
 }  // namespace olva::records

@@ -20,10 +20,6 @@ MeasurementRow MeasurementRowAt(const Statement& s) {
     return r;
 }
 
-std::string TrimmedNumberExpression(std::string_view column) {
-    return "trim(" + std::string(column) + ", ' ' || char(9))";
-}
-
 std::string OfSubjectCondition(int param, std::string_view column) {
     return TrimmedNumberExpression(column) + " = ?" + std::to_string(param);
 }

@@ -12,6 +12,7 @@
 
 #include "model/measurementrecord.h"
 #include "records/database.h"
+#include "records/schema.h"
 #include "records/subjectrecord.h"
 
 namespace olva::records {
@@ -34,8 +35,6 @@ struct MeasurementRow {
 // are trimmed at both ends. New rows are stored under the trimmed number. The condition
 // reads the trimmed number from statement parameter `param`.
 std::string OfSubjectCondition(int param, std::string_view column = "CustNo");
-// The expression of a number trimmed that way, for comparing two columns.
-std::string TrimmedNumberExpression(std::string_view column);
 
 // ", ME1, ME2, ... ME24": the value fields in point order, for statements over OvData.
 std::string MeasurementValueColumns();

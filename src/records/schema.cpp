@@ -26,6 +26,10 @@ FieldDef Of(const char* name, FT type) { return {name, type, 0}; }
 // Texts whose size the program does not fix hold up to the engine's longest plain text.
 constexpr int kDefaultTextSize = 255;
 
+IndexDef Index(const char* name, std::vector<std::string> terms) { return {name, std::move(terms)}; }
+
+std::string Field(const char* name) { return QuoteIdentifier(name); }
+
 void AddNumbered(std::vector<FieldDef>& fields, const char* stem, int count, FieldDef proto) {
     for (int i = 1; i <= count; ++i) {
         proto.name = stem + std::to_string(i);
@@ -41,7 +45,9 @@ TableDef OvCust() {
              Of("Height", FT::kDouble), Of("Weight", FT::kDouble), Of("Memo", FT::kLongText),
              Text("CustCat", kDefaultTextSize), Text("CustFG", kDefaultTextSize),
              Of("PrtFG", FT::kFlag), Of("PREMEA", FT::kDateTime)},
-            {{"OvCustNo", {"CustNo"}}}};
+            {Index("OvCustNo", {Field("CustNo")}),
+             // Subject numbers are unique by the trimmed number, ASCII case folded.
+             Index("OvCustTrimmedNo", {TrimmedNumberExpression("CustNo") + " COLLATE NOCASE"})}};
 }
 
 TableDef OvData() {
@@ -53,7 +59,11 @@ TableDef OvData() {
     fields.push_back(Of("PrtFG", FT::kFlag));
     fields.push_back(Text("STD", 200));
     fields.push_back(Of("MKEY", FT::kAutoIncrement));
-    return {"OvData", fields, {{"OvDataCust", {"CustNo", "MeDate"}}}};
+    return {"OvData",
+            fields,
+            {Index("OvDataCust", {Field("CustNo"), Field("MeDate")}),
+             // A subject's measurements by the trimmed number, in date order.
+             Index("OvDataTrimmedNo", {TrimmedNumberExpression("CustNo"), Field("MeDate")})}};
 }
 
 std::vector<FieldDef> ProgrammeFields() {
@@ -68,13 +78,13 @@ std::vector<FieldDef> ProgrammeFields() {
     return fields;
 }
 
-TableDef OvPro() { return {"OvPro", ProgrammeFields(), {{"OvProB", {"ProNo"}}}}; }
+TableDef OvPro() { return {"OvPro", ProgrammeFields(), {Index("OvProB", {Field("ProNo")})}}; }
 
 TableDef MakerOvPro() {
     std::vector<FieldDef> fields = ProgrammeFields();
     AddNumbered(fields, "ProMed", 3, Of("", FT::kLongText));
     AddNumbered(fields, "ProHel", 5, Of("", FT::kLongText));
-    return {"OvPro", fields, {{"OvProB", {"ProNo"}}}};
+    return {"OvPro", fields, {Index("OvProB", {Field("ProNo")})}};
 }
 
 TableDef OvPrDt() {
@@ -83,7 +93,7 @@ TableDef OvPrDt() {
              Text("ProNote", 50), Text("ProAnd", 30), Text("ProCond", 30),
              Of("ProAGL", FT::kInteger), Of("ProAGH", FT::kInteger), Of("ProEng", FT::kDouble),
              Of("ProFlg", FT::kFlag), Of("PrtFG", FT::kFlag)},
-            {{"OvPrDtPro", {"ProNo"}}}};
+            {Index("OvPrDtPro", {Field("ProNo")})}};
 }
 
 TableDef OvProGP() {
@@ -91,7 +101,7 @@ TableDef OvProGP() {
             {Of("MKEY", FT::kAutoIncrement), Text("ProGrp", 60), Text("ProName", 60),
              Text("ProAss1", 60), Text("ProAss2", 60), Text("ProDsc", 60),
              Of("ProFG1", FT::kFlag)},
-            {{"ProGrp", {"ProGrp"}}}};
+            {Index("ProGrp", {Field("ProGrp")})}};
 }
 
 TableDef Ovmtdb() {
@@ -103,7 +113,7 @@ TableDef Ovmtdb() {
     AddNumbered(fields, "DtML", 5, Of("", FT::kLongText));
     // The meridian's picture; a knowledge base written before it existed shows none.
     fields.push_back({"DtGpM", FT::kBlob, 0, true});
-    return {"OVMTDB", fields, {{"OvmtdbKey", {"MKEY"}}}};
+    return {"OVMTDB", fields, {Index("OvmtdbKey", {Field("MKEY")})}};
 }
 
 std::string ColumnSql(const FieldDef& f) {
@@ -187,9 +197,9 @@ namespace {
 std::string CreateIndexSql(const TableDef& table, const IndexDef& index) {
     std::string sql = "CREATE INDEX IF NOT EXISTS " + QuoteIdentifier(index.name) + " ON " +
                       QuoteIdentifier(table.name) + " (";
-    for (size_t i = 0; i < index.columns.size(); ++i) {
+    for (size_t i = 0; i < index.terms.size(); ++i) {
         if (i) sql += ", ";
-        sql += QuoteIdentifier(index.columns[i]);
+        sql += index.terms[i];
     }
     return sql + ")";
 }
@@ -224,9 +234,20 @@ std::vector<std::string> CheckSchema(Database& db, FileLayout layout) {
 }
 
 void EnsureLookupIndexes(Database& db, FileLayout layout) {
+    std::vector<std::string> missing;
     for (const auto& table : Tables(layout)) {
-        for (const auto& index : table.indexes) db.Execute(CreateIndexSql(table, index));
+        for (const auto& index : table.indexes) {
+            if (!db.HasIndex(index.name)) missing.push_back(CreateIndexSql(table, index));
+        }
     }
+    if (missing.empty()) return;
+    Transaction tx(db);
+    for (const std::string& sql : missing) db.Execute(sql);
+    tx.Commit();
+}
+
+std::string TrimmedNumberExpression(std::string_view column) {
+    return "trim(" + std::string(column) + ", ' ' || char(9))";
 }
 
 std::size_t CharacterCount(std::string_view utf8) {

@@ -45,7 +45,8 @@ struct FieldDef {
 
 struct IndexDef {
     std::string name;
-    std::vector<std::string> columns;
+    // Each term as SQL: a quoted field name or an expression over the table's fields.
+    std::vector<std::string> terms;
 };
 
 struct TableDef {
@@ -74,8 +75,15 @@ void CreateSchema(Database& db, FileLayout layout);
 // What a file found on disk lacks: one line per missing table or field; empty when the
 // file has everything the layout names.
 std::vector<std::string> CheckSchema(Database& db, FileLayout layout);
-// Adds the look-up indexes the program relies on for speed when a file lacks them.
+// Adds the look-up indexes the program relies on for speed when a file lacks them, in one
+// transaction; nothing is done to a file that has them all.
 void EnsureLookupIndexes(Database& db, FileLayout layout);
+
+// A subject number with blanks (spaces, tabs) trimmed at both ends, as SQL over `column`.
+// Measurements belong to their subject by this expression, and the schema indexes it in
+// OvData and OvCust: a statement that compares it spelt exactly this way finds its rows
+// through the index instead of reading the whole table.
+std::string TrimmedNumberExpression(std::string_view column);
 
 // Characters of a UTF-8 text (what a size limit counts).
 std::size_t CharacterCount(std::string_view utf8);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "model/datetime.h"
@@ -52,25 +53,14 @@ SubjectList::SubjectList(Database& db, SubjectSortState& sort) : db_(db), sort_(
 
 namespace {
 
-struct SortItem {
-    std::int64_t key;
-    std::string number;
-    std::string text;
-    double value;
-    int rank;         // numeric columns: null, number, text, byte block (the engine's order)
+// What a row is sorted by, kept together apart from the rows so that sorting reads little.
+struct SortKey {
+    std::int64_t key = 0;
+    double value = 0;  // numeric columns
+    int rank = 0;      // numeric columns: null, number, text, byte block (the engine's order)
+    bool clean = false;
     std::string gbk;  // text columns: the GBK bytes, when every character has one
-    bool clean;
-    SubjectRecord record;
 };
-
-bool TextLess(const SortItem& a, const SortItem& b) {
-    // GBK bytes compare as the GBK order does; texts with characters outside GBK go the
-    // long way.
-    if (a.clean && b.clean) return a.gbk < b.gbk;
-    return CompareGbk(a.text, b.text) < 0;
-}
-
-bool TextEqual(const SortItem& a, const SortItem& b) { return a.text == b.text; }
 
 }  // namespace
 
@@ -79,6 +69,12 @@ void SubjectList::Open() {
     const bool descending = sort_.Descending();
     const SubjectColumn& column = SubjectColumnAt(sortColumn);
     bool numeric = column.search == S::kDate || column.search == S::kNone;
+    // The room for the rows is taken once: a practice's list is large, and every copy of it
+    // costs more than the reading.
+    Statement count(db_, "SELECT count(*) FROM OvCust");
+    const std::size_t expected =
+        count.Step() ? static_cast<std::size_t>(std::max<std::int64_t>(count.ColumnInteger(0), 0))
+                     : 0;
     // The field name comes from the fixed column table, never from the user. The rows are
     // ordered here rather than by the engine: GBK order without a collation callback per
     // comparison is several times faster on large lists, and gives the same order.
@@ -86,43 +82,58 @@ void SubjectList::Open() {
                          QuoteIdentifier(column.sortField) + ", typeof(" +
                          QuoteIdentifier(column.sortField) + ") FROM OvCust");
     const int sortAt = kSubjectRecordFieldCount;
-    std::vector<SortItem> items;
+    std::vector<Entry> entries;
+    std::vector<SortKey> keys;
+    std::vector<SubjectRecord> records;
+    entries.reserve(expected);
+    keys.reserve(expected);
+    records.reserve(expected);
     while (s.Step()) {
-        SortItem item{s.ColumnInteger(0), s.ColumnText(1), {}, 0.0, 0, {}, false,
-                      SubjectRecordAt(s)};
+        SubjectRecord& record = records.emplace_back(SubjectRecordAt(s));
+        Entry entry{record.rowKey, record.CustNo, {}, 0.0, records.size() - 1};
+        SortKey key;
+        key.key = entry.key;
         if (numeric) {
             std::string type = s.ColumnText(sortAt + 1);
-            item.rank = type == "null" ? 0 : type == "text" ? 2 : type == "blob" ? 3 : 1;
-            item.value = s.ColumnDouble(sortAt);
+            key.rank = type == "null" ? 0 : type == "text" ? 2 : type == "blob" ? 3 : 1;
+            entry.value = key.value = s.ColumnDouble(sortAt);
         } else {
-            item.text = s.ColumnText(sortAt);
-            item.gbk = Utf8ToGbk(item.text);
-            item.clean = std::count(item.gbk.begin(), item.gbk.end(), '?') ==
-                         std::count(item.text.begin(), item.text.end(), '?');
+            entry.text = s.ColumnText(sortAt);
+            key.gbk = Utf8ToGbk(entry.text);
+            key.clean = std::count(key.gbk.begin(), key.gbk.end(), '?') ==
+                        std::count(entry.text.begin(), entry.text.end(), '?');
         }
-        items.push_back(std::move(item));
+        entries.push_back(std::move(entry));
+        keys.push_back(std::move(key));
     }
     // Rows of equal keys keep their stored order (row key ascending) in both directions.
-    std::sort(items.begin(), items.end(), [numeric, descending](const SortItem& a,
-                                                                const SortItem& b) {
+    std::vector<std::uint32_t> order(entries.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t i, std::uint32_t j) {
+        const SortKey& a = keys[i];
+        const SortKey& b = keys[j];
         if (numeric) {
             if (a.rank != b.rank || a.value != b.value) {
                 bool less = a.rank != b.rank ? a.rank < b.rank : a.value < b.value;
                 return descending ? !less : less;
             }
-        } else if (!TextEqual(a, b)) {
-            return descending ? TextLess(b, a) : TextLess(a, b);
+        } else if (a.clean && b.clean) {
+            // GBK bytes compare as the GBK order does, and are equal only for equal texts.
+            if (a.gbk != b.gbk) return descending ? b.gbk < a.gbk : a.gbk < b.gbk;
+        } else if (entries[i].text != entries[j].text) {
+            // Texts with characters outside GBK go the long way.
+            const int c = CompareGbk(entries[i].text, entries[j].text);
+            return descending ? c > 0 : c < 0;
         }
         return a.key < b.key;
     });
+    keys = {};
+    std::vector<Entry> sorted;
+    sorted.reserve(entries.size());
+    for (std::uint32_t i : order) sorted.push_back(std::move(entries[i]));
     // Everything was read: only now does the list change.
-    std::vector<Entry> entries;
-    entries.reserve(items.size());
-    for (auto& item : items) {
-        entries.push_back({item.key, std::move(item.number), std::move(item.text), item.value,
-                           std::move(item.record)});
-    }
-    entries_ = std::move(entries);
+    entries_ = std::move(sorted);
+    records_ = std::move(records);
     sortColumn_ = sortColumn;
     descending_ = descending;
     current_ = entries_.empty() ? -1 : 0;
@@ -139,8 +150,8 @@ void SubjectList::ReloadRows() {
             rows.begin(), rows.end(), e.key,
             [](const SubjectRecord& r, std::int64_t key) { return r.rowKey < key; });
         if (it != rows.end() && it->rowKey == e.key) {
-            e.record = std::move(*it);
-            e.number = e.record.CustNo;
+            records_[e.record] = std::move(*it);
+            e.number = records_[e.record].CustNo;
         }
     }
 }

@@ -80,7 +80,7 @@ public:
 
     // The whole row as read when the list was opened or reloaded.
     const SubjectRecord& At(int row) const {
-        return entries_[static_cast<std::size_t>(row)].record;
+        return records_[entries_[static_cast<std::size_t>(row)].record];
     }
     // The current row; nullptr when the list is empty.
     const SubjectRecord* Current() const { return current_ < 0 ? nullptr : &At(current_); }
@@ -108,12 +108,14 @@ public:
                          const std::function<std::optional<double>(std::string_view)>& parseDate);
 
 private:
+    // A row in list order; its record stays where it was read, so that sorting a large
+    // list moves only these.
     struct Entry {
         std::int64_t key;
         std::string number;  // CustNo
         std::string text;    // sort field as text (text columns)
         double value;        // sort field as number (date columns)
-        SubjectRecord record;
+        std::size_t record;  // in records_
     };
 
     Database& db_;
@@ -121,6 +123,7 @@ private:
     int sortColumn_ = 1;
     bool descending_ = false;
     std::vector<Entry> entries_;
+    std::vector<SubjectRecord> records_;  // in the order read
     int current_ = -1;
 };
 

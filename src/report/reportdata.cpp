@@ -5,6 +5,7 @@
 #include "analysis/programmematching.h"
 #include "programmes/programmestore.h"
 #include "records/measurementstore.h"
+#include "records/subjectedit.h"
 #include "records/subjectrecord.h"
 
 namespace olva {
@@ -29,17 +30,17 @@ std::optional<ReportContent> StoredMeasurementReport(records::Database& db, std:
     ReportContent content;
     content.record = records::RecordOfRow(*row);
     content.subject.number = records::TrimBlanks(row->CustNo);
-    records::Statement s(db,
-                         "SELECT CustNo, Name, Sex, DBirth, Addr, Tel FROM OvCust "
-                         "WHERE TRIM(CustNo) = ?1 COLLATE NOCASE ORDER BY rowid LIMIT 1");
-    s.Bind(1, std::string_view(content.subject.number));
-    if (!content.subject.number.empty() && s.Step()) {
-        content.subject.number = s.ColumnText(0);
-        content.subject.name = s.ColumnText(1);
-        content.subject.male = s.ColumnDouble(2) != 0;
-        content.subject.birth = s.ColumnDouble(3);
-        content.subject.address = s.ColumnText(4);
-        content.subject.telephone = s.ColumnText(5);
+    const auto holder = content.subject.number.empty()
+                            ? std::nullopt
+                            : records::FindSubjectNumber(db, content.subject.number);
+    if (holder) {
+        const records::SubjectRecord stored = records::ReadSubject(db, holder->rowKey);
+        content.subject.number = stored.CustNo;
+        content.subject.name = stored.Name;
+        content.subject.male = stored.Sex;
+        content.subject.birth = stored.DBirth;
+        content.subject.address = stored.Addr;
+        content.subject.telephone = stored.Tel;
     }
     const SubjectData subject{content.subject.number, content.subject.name, content.subject.male,
                               content.subject.birth, content.subject.telephone};

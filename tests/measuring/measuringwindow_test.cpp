@@ -91,6 +91,7 @@ private slots:
     void manualEntryChangesTheRecord();
     void pictureKindReloadsThePicture();
     void staysOpenAfterAWindowOpenedFromIt();
+    void remeasureTakesTheDoubtfulPointsAgain();
 };
 
 void MeasuringWindowTest::opensIdleWithTheRecordOnDisplay() {
@@ -321,6 +322,41 @@ void MeasuringWindowTest::staysOpenAfterAWindowOpenedFromIt() {
     QVERIFY(hiddenMeanwhile);
     QVERIFY(visibleAfterwards);
     QCOMPARE(rig.saves, 1);
+}
+
+void MeasuringWindowTest::remeasureTakesTheDoubtfulPointsAgain() {
+    WindowRig rig;
+    VirtualOperator op = VirtualOperator::Points();
+    const std::vector<int> unsteady{3, 11, 20};
+    for (int k : unsteady) op.unsteadyPoints.push_back(rig.meridians.Position(k).point);
+    rig.instrument->SetOperator(op);
+    rig.instrument->SetSubject(VirtualSubject::Uniform(40.0));
+    // The operator watches the window: the point it shows is the one touched.
+    MeasuringWindowContext context = rig.Context();
+    context.pointShown = [&rig](int point) { rig.instrument->LeadOperator(point); };
+    MeasuringWindow w(context);
+    QCOMPARE(w.RemeasureButton()->text(), QStringLiteral("重测"));
+    QVERIFY(!w.RemeasureButton()->isEnabled());
+    w.MeasureAction()->trigger();
+    QCOMPARE(w.StatusLine()->text(), QStringLiteral("3 个测定点品质偏低，可按 [重测] 重新测量"));
+    QVERIFY(w.RemeasureButton()->isEnabled());
+    // Marked in both display modes, the other cells not.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int k = 1; k <= 24; ++k) {
+            const bool marked = std::count(unsteady.begin(), unsteady.end(), k) > 0;
+            QCOMPARE(w.Grid()->Doubtful(k), marked);
+        }
+        w.ModeToggle()->click();
+    }
+    QCOMPARE(w.Grid()->Mode(), GridMode::kValues);
+    w.RemeasureButton()->click();
+    QVERIFY(!w.Session().Running());
+    for (int p = 0; p < 24; ++p) QVERIFY(rig.record.Quality[p] >= 60.0);
+    for (int k = 1; k <= 24; ++k) QVERIFY(!w.Grid()->Doubtful(k));
+    QVERIFY(!w.RemeasureButton()->isEnabled());
+    QVERIFY(w.MeasureAction()->isEnabled());
+    QVERIFY(w.StatusLine()->text().startsWith(QStringLiteral("重测完毕：3 个测定点")));
+    QVERIFY(rig.messages.shown.empty());
 }
 
 int main(int argc, char** argv) {

@@ -57,6 +57,7 @@ struct RecordingView : MeasuringView {
         gridMode = mode;
         ++gridRefreshes;
     }
+    void MarkDoubtful(const std::vector<int>& positions) override { doubtful = positions; }
     void SetMeasuredAt(double meDate) override { measuredAt = meDate; }
     void SetControls(const MeasuringControls& k) override { controls = k; }
     void ShowPotential(bool high) override { potentialHigh = high; }
@@ -81,6 +82,7 @@ struct RecordingView : MeasuringView {
     GaugePoint lastTrace;
     GridMode gridMode = GridMode::kValues;
     int gridRefreshes = 0;
+    std::vector<int> doubtful;
     double measuredAt = -1;
     MeasuringControls controls;
     bool potentialHigh = false;
@@ -112,6 +114,17 @@ struct SessionRig : olva::test::SimRig {
         VirtualOperator op = VirtualOperator::Points();
         op.liftDelayMs = liftDelayMs;
         instrument->SetOperator(op);
+    }
+    // An operator who watches the screen: touches the point the session shows. The first
+    // touch of the points at `unsteadyPositions` wavers.
+    void UseWatchingOperator(const std::vector<int>& unsteadyPositions = {}) {
+        VirtualOperator op = VirtualOperator::Points();
+        for (int k : unsteadyPositions) op.unsteadyPoints.push_back(meridians.Position(k).point);
+        instrument->SetOperator(op);
+        view.onShowPoint = [this, previous = view.onShowPoint](int shown) {
+            if (previous) previous(shown);
+            instrument->LeadOperator(meridians.Position(shown).point);
+        };
     }
     void UseSubject(double microAmps) {
         instrument->SetSubject(VirtualSubject::Uniform(microAmps));

@@ -83,7 +83,7 @@ int RunHistory(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << "olva-cli history: " << error << "\n";
         return 2;
     }
-    auto connections = olva::cli::OpenMainDatabase(input.dataDir, "history", err);
+    auto connections = olva::cli::OpenMainDatabase(input.dataDir, "history", err, false);
     if (!connections) return 1;
     try {
         olva::records::Database& db = *connections->main;

@@ -51,7 +51,8 @@ std::unique_ptr<records::DataFolderLock> LockDataFolder(const std::filesystem::p
 
 std::unique_ptr<records::DatabaseConnections> OpenMainDatabase(const std::filesystem::path& folder,
                                                                const std::string& command,
-                                                               std::ostream& err) {
+                                                               std::ostream& err,
+                                                               bool wholeFileCheck) {
     records::ShippedCopyResult copied =
         records::CopyShippedFiles(records::ShippedDataFolder(), folder);
     if (copied.folderMissing) {
@@ -62,6 +63,7 @@ std::unique_ptr<records::DatabaseConnections> OpenMainDatabase(const std::filesy
     SilentView view;
     CollectedMessages messages;
     records::DatabaseStartup startup(folder, messages, view, NowDateTime);
+    startup.SetWholeFileCheck(wholeFileCheck);
     auto connections = std::make_unique<records::DatabaseConnections>();
     bool ready = true;
     startup.Run(ready, *connections);

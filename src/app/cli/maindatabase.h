@@ -19,9 +19,10 @@ std::unique_ptr<records::DataFolderLock> LockDataFolder(const std::filesystem::p
                                                         std::ostream& err);
 
 // Returns the connections, or nothing after printing why on err (prefixed with the
-// command's name).
+// command's name). A command that only reads may leave out the whole-file damage check.
 std::unique_ptr<records::DatabaseConnections> OpenMainDatabase(const std::filesystem::path& folder,
                                                                const std::string& command,
-                                                               std::ostream& err);
+                                                               std::ostream& err,
+                                                               bool wholeFileCheck = true);
 
 }  // namespace olva::cli

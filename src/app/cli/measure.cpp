@@ -1,7 +1,9 @@
 // olva-cli measure: a whole measuring run, headless, against the simulated instrument: the
-// virtual operator touches each point in display order, holds it and lifts it. Prints the
+// virtual operator touches each point in display order, holds it and lifts it; with
+// --remeasure the points of low quality are then measured again as "重测" does. Prints the
 // measurement as one JSON object.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -24,7 +26,8 @@ namespace {
 
 constexpr const char* kUsage =
     "measure --simulate [--lds MS] [--dss MS] [--sensitivity UA] [--potential standard|high] "
-    "[--input 0..4] [--sim-values V1,...,V24] [--sim-latency-ms N] [--sim-noise UA]";
+    "[--input 0..4] [--sim-values V1,...,V24] [--sim-latency-ms N] [--sim-noise UA] "
+    "[--sim-unstable P1,P2,...] [--remeasure]";
 
 std::optional<double> Number(std::string_view text) {
     if (text.empty()) return std::nullopt;
@@ -49,6 +52,34 @@ struct Options {
     olva::measuring::MeasuringParameters parameters;
     olva::VirtualSubject subject = olva::VirtualSubject::Plausible();
     uint32_t latencyMs = 0;
+    // Display positions whose first contact wavers.
+    std::vector<int> unstable;
+    bool remeasure = false;
+};
+
+// The pieces of a comma-separated list.
+std::vector<std::string_view> Pieces(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    for (;;) {
+        const auto comma = text.find(',');
+        pieces.push_back(text.substr(0, comma));
+        if (comma == std::string_view::npos) return pieces;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+// An operator who watches the screen: the point the run shows is the one touched.
+class WatchedView : public olva::measuring::NullMeasuringView {
+public:
+    WatchedView(olva::SimulatedInstrument& instrument, const olva::MeridianModel& meridians)
+        : instrument_(instrument), meridians_(meridians) {}
+    void ShowPoint(int position) override {
+        instrument_.LeadOperator(meridians_.Position(position).point);
+    }
+
+private:
+    olva::SimulatedInstrument& instrument_;
+    const olva::MeridianModel& meridians_;
 };
 
 // Fills the options; returns the error line, empty when all is well.
@@ -65,14 +96,15 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
             value = option.substr(eq + 1);
             option.resize(eq);
         }
-        if (option == "--simulate") {
-            if (value) return "--simulate takes no value";
-            simulate = true;
+        if (option == "--simulate" || option == "--remeasure") {
+            if (value) return option + " takes no value";
+            (option == "--simulate" ? simulate : o.remeasure) = true;
             continue;
         }
-        static const char* const kOptions[] = {"--lds", "--dss", "--sensitivity", "--potential",
-                                                "--input", "--sim-values", "--sim-latency-ms",
-                                                "--sim-noise"};
+        static const char* const kOptions[] = {
+            "--lds",         "--dss",        "--sensitivity",    "--potential",
+            "--input",       "--sim-values", "--sim-latency-ms", "--sim-noise",
+            "--sim-unstable"};
         bool known = false;
         for (const char* k : kOptions) known = known || option == k;
         if (!known) return "unknown argument '" + option + "'";
@@ -102,15 +134,21 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
             const std::optional<long> input = Whole(v);
             if (!input || *input < 0 || *input > 4) return "--input must be 0 ... 4, not '" + v + "'";
             o.parameters.input = static_cast<int>(*input);
-        } else if (option == "--sim-values") {
-            std::vector<std::string_view> pieces;
-            std::string_view rest = v;
-            for (;;) {
-                const auto comma = rest.find(',');
-                pieces.push_back(rest.substr(0, comma));
-                if (comma == std::string_view::npos) break;
-                rest.remove_prefix(comma + 1);
+        } else if (option == "--sim-unstable") {
+            o.unstable.clear();
+            for (std::string_view piece : Pieces(v)) {
+                const std::optional<long> k = Whole(piece);
+                if (!k || *k < 1 || *k > olva::kPointCount) {
+                    return "--sim-unstable takes display positions 1 ... 24, not '" +
+                           std::string(piece) + "'";
+                }
+                if (std::find(o.unstable.begin(), o.unstable.end(), *k) != o.unstable.end()) {
+                    return "--sim-unstable names position " + std::to_string(*k) + " twice";
+                }
+                o.unstable.push_back(static_cast<int>(*k));
             }
+        } else if (option == "--sim-values") {
+            const std::vector<std::string_view> pieces = Pieces(v);
             if (pieces.size() != olva::kPointCount) {
                 return "--sim-values needs 24 comma-separated currents, got " +
                        std::to_string(pieces.size());
@@ -155,7 +193,9 @@ int RunMeasure(const std::vector<std::string>& args, std::ostream& out, std::ost
     auto simulated = std::make_shared<olva::SimulatedInstrument>();
     simulated->SetSubject(o.subject);
     simulated->SetLatencyMs(o.latencyMs);
-    simulated->SetOperator(olva::VirtualOperator::Points(order));
+    olva::VirtualOperator op = olva::VirtualOperator::Points(order);
+    for (int k : o.unstable) op.unsteadyPoints.push_back(meridians.Position(k).point);
+    simulated->SetOperator(op);
     olva::HeadlessInstrument instrument([&simulated](olva::Clock& clock) {
         auto platform = std::make_unique<olva::SimulatedPlatform>(clock);
         platform->Plug(simulated);
@@ -166,14 +206,19 @@ int RunMeasure(const std::vector<std::string>& args, std::ostream& out, std::ost
     olva::MeasurementRecord record;
     olva::CurrentSubject subject;
     int points = 0;
-    olva::measuring::NullMeasuringView view;
+    WatchedView view(*simulated, meridians);
     std::array<int, olva::kPointCount> samples{};
+    std::vector<int> remeasured;
     {
         olva::measuring::MeasuringSession session({stack.link, stack.connection, stack.clock,
                                                    stack.pump, messages, meridians, record,
                                                    subject, points, {}, {}},
                                                   view, o.parameters);
         session.StartRun();
+        if (o.remeasure) {
+            session.Remeasure();
+            remeasured = session.Remeasured();
+        }
         samples = session.SamplesPerPoint();
     }
     nlohmann::ordered_json json;
@@ -182,6 +227,7 @@ int RunMeasure(const std::vector<std::string>& args, std::ostream& out, std::ost
     json["samples"] = samples;
     json["MeDate"] = record.MeDate;
     json["PotentialMode"] = record.MeVota ? "high" : "standard";
+    json["remeasured"] = remeasured;
     out << json.dump() << "\n";
     return 0;
 }

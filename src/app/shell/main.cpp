@@ -134,6 +134,15 @@ ProgramPlatform MakePlatform(const Options& options, olva::Clock& clock) {
     return made;
 }
 
+// The simulated operator touches the point the measuring window shows, as one who watches
+// the screen (a clicked cell, the points of "重测"); none without a simulated instrument.
+std::function<void(int)> LeadOperator(const ProgramPlatform& platform) {
+    if (!platform.simulated) return {};
+    return [simulated = platform.simulated, slot = platform.simulatedSlot](int point) {
+        simulated->Instrument(slot).LeadOperator(point);
+    };
+}
+
 // F12 pulls the simulated instrument out and plugs it in again.
 std::function<void()> PlugToggle(olva::SimulatedPlatform* simulated, int slot) {
     return [simulated, slot] {
@@ -153,6 +162,8 @@ struct Program {
     olva::Clock& clock;
     olva::EventPump& pump;
     const Options& options;
+    // With --simulate: leads the simulated operator to the point a window shows.
+    std::function<void(int point)> leadOperator = {};
 
     std::function<void(int)> Tone() const {
         return [&b = backend](int kind) { b.PlayTone(kind); };
@@ -394,6 +405,7 @@ void OpenMeasuring(const Program& program, QWidget* parent) {
                     .manualEntry = manualEntry,
                     .analysis = analysis,
                     .compare = compare,
+                    .pointShown = program.leadOperator,
                 });
 }
 
@@ -581,6 +593,7 @@ int main(int argc, char** argv) {
         .clock = clock,
         .pump = pump,
         .options = options,
+        .leadOperator = LeadOperator(platform),
     };
     olva::MainWindow window(backend, messages, tray);
     RegisterFeatures(window, program);

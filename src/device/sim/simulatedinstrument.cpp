@@ -139,6 +139,7 @@ std::string SimulatedInstrument::Apply(const std::string& command, uint32_t nowM
             runTask_ = OperatorTask::kNone;
             // Every run starts at the first point of the order again.
             opIndex_ = 0;
+            leadPoint_ = 0;
             return command;
         case 'H':
             high_ = true;
@@ -256,6 +257,10 @@ unsigned SimulatedInstrument::Reading(uint32_t nowMs) {
     }
     if (input_ == 0 || contact_ == Contact::kNone) return 0;
     double microAmps = TrueMicroAmps(nowMs);
+    if (contact_ == Contact::kPoint && wavering_) {
+        std::uniform_real_distribution<double> pressure(0.6, 1.4);
+        microAmps *= pressure(random_);
+    }
     if (subject_.noiseMicroAmps > 0) {
         // Box-Muller on the instrument's own generator keeps runs repeatable.
         std::uniform_real_distribution<double> uniform(1e-12, 1.0);
@@ -279,6 +284,12 @@ void SimulatedInstrument::PowerOn() {
 void SimulatedInstrument::TouchPoint(int point) {
     contact_ = Contact::kPoint;
     contactPoint_ = point;
+    wavering_ = false;
+    if (point < 1 || point > 24) return;
+    const int touches = ++touches_[static_cast<size_t>(point - 1)];
+    const std::vector<int>& unsteady = operator_.unsteadyPoints;
+    wavering_ =
+        touches == 1 && std::find(unsteady.begin(), unsteady.end(), point) != unsteady.end();
 }
 
 void SimulatedInstrument::TouchReference() { contact_ = Contact::kReference; }
@@ -292,6 +303,8 @@ void SimulatedInstrument::Lift() { contact_ = Contact::kNone; }
 
 void SimulatedInstrument::SetOperator(const VirtualOperator& op) {
     operator_ = op;
+    touches_.fill(0);
+    wavering_ = false;
     opState_ = OperatorState::kLifted;
     opIndex_ = 0;
     liftScheduled_ = false;
@@ -319,9 +332,9 @@ void SimulatedInstrument::OnRunCommand(char letter, unsigned argument) {
 }
 
 int SimulatedInstrument::OperatorPoint() const {
-    if (Task() != OperatorTask::kPoints || opIndex_ >= operator_.pointOrder.size()) {
-        return 0;
-    }
+    if (Task() != OperatorTask::kPoints) return 0;
+    if (leadPoint_ >= 1 && leadPoint_ <= 24) return leadPoint_;
+    if (opIndex_ >= operator_.pointOrder.size()) return 0;
     return operator_.pointOrder[opIndex_];
 }
 

@@ -89,13 +89,18 @@ public:
     const VirtualSubject& Subject() const { return subject_; }
     void SetGradient(const AcupointGradient& gradient) { gradient_ = gradient; }
     void SetOperator(const VirtualOperator& op);
-    // Manual contact, for tests that move the probe themselves.
+    // The point the program shows (1 ... 24), which an operator who watches the screen
+    // touches next in a points run; 0 (and "X0000") leaves the operator to its own order.
+    void LeadOperator(int point) { leadPoint_ = point; }
+    // Manual contact, for tests that move the probe themselves. The first touch of a point
+    // of the operator's unsteadyPoints wavers.
     void TouchPoint(int point);
     void TouchReference();
     void TouchSkin(double distanceMm);
     void Lift();
     bool Touching() const { return contact_ != Contact::kNone; }
-    // The point the operator works on next (1 ... 24), 0 when the order is done.
+    // The point the operator works on next (1 ... 24): the one the program leads it to, or
+    // the next of its order; 0 when the order is done.
     int OperatorPoint() const;
     // Counts the instrument reads for a true current now (no noise).
     double CountsPerMicroAmp() const;
@@ -178,6 +183,9 @@ private:
     AcupointGradient gradient_;
     Contact contact_ = Contact::kNone;
     int contactPoint_ = 1;
+    bool wavering_ = false;
+    std::array<int, 24> touches_{};
+    int leadPoint_ = 0;
     double skinMm_ = 0.0;
 
     VirtualOperator operator_;

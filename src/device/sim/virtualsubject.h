@@ -17,6 +17,11 @@
 // lifted liftDelayMs later. In the points task the operator moves on to the next point of
 // pointOrder only when "finished" was seen while touching, so a point the program restarts
 // (probe lifted too early) is touched again. "X0000" lifts the probe at once.
+// An operator who watches the screen is led by the program to the point it shows
+// (SimulatedInstrument::LeadOperator) and touches that one instead of the next of the order.
+// The first touch of each point in unsteadyPoints wavers: the pressure of the contact changes
+// from reading to reading (60 ... 140 % of the true current), so the point's quality score
+// is low; every later touch of that point is steady.
 //
 // Tasks:
 //   kPoints    - touch pointOrder[0], pointOrder[1], ... (points 1 ... 24, usually in the
@@ -63,6 +68,7 @@ enum class OperatorTask { kNone, kPoints, kReference, kSweep, kEveryRun };
 struct VirtualOperator {
     OperatorTask task = OperatorTask::kNone;
     std::vector<int> pointOrder;  // kPoints: points 1 ... 24 in the order they are touched
+    std::vector<int> unsteadyPoints;  // points 1 ... 24 whose first touch wavers
     uint32_t approachMs = 200;
     uint32_t holdMs = 0;
     uint32_t liftDelayMs = 100;

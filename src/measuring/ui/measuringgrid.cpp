@@ -5,17 +5,20 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "measuring/measuringrules.h"
 #include "measuring/ui/readingspanel.h"
-#include "model/meridiantable.h"
 #include "model/gridcell.h"
+#include "model/meridiantable.h"
 #include "widgets/meridiangrid.h"
 
 namespace olva::measuring {
 namespace {
 
 constexpr MeridianGridSize kGridSize{64, 66, 30};
+// The tint of a doubtful point's cell: light enough for the red of a low score on it.
+const QColor kDoubtfulTint(255, 222, 200);
 
 }  // namespace
 
@@ -87,6 +90,21 @@ void MeasuringGrid::MarkPosition(int position) {
     }
     const GridCell cell = CellOfPosition(position);
     table_->setCurrentCell(cell.row - 1, cell.column - 1);
+}
+
+void MeasuringGrid::MarkDoubtful(const std::vector<int>& positions) {
+    doubtful_ = positions;
+    for (int k = 1; k <= kPointCount; ++k) {
+        const GridCell cell = CellOfPosition(k);
+        QTableWidgetItem* item = table_->item(cell.row - 1, cell.column - 1);
+        const bool marked = Doubtful(k);
+        item->setBackground(marked ? QBrush(kDoubtfulTint) : QBrush());
+        item->setToolTip(marked ? QStringLiteral("品质偏低，可按 [重测] 重新测量") : QString());
+    }
+}
+
+bool MeasuringGrid::Doubtful(int position) const {
+    return std::find(doubtful_.begin(), doubtful_.end(), position) != doubtful_.end();
 }
 
 void MeasuringGrid::SetClickable(bool clickable) {

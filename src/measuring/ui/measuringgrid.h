@@ -4,6 +4,7 @@
 // quality mode.
 
 #include <QWidget>
+#include <vector>
 
 #include "measuring/measuringview.h"
 #include "model/measurementrecord.h"
@@ -22,6 +23,9 @@ public:
     void Refresh(GridMode mode, const MeasurementRecord& record);
     // Marks the cell of a display position; 0 clears the selection.
     void MarkPosition(int position);
+    // Tints the cells of the doubtful points (display positions) in either mode.
+    void MarkDoubtful(const std::vector<int>& positions);
+    bool Doubtful(int position) const;
     void SetClickable(bool clickable);
     GridMode Mode() const { return mode_; }
     bool Clickable() const { return clickable_; }
@@ -43,6 +47,7 @@ private:
     QLabel* subtitle_;
     GridMode mode_ = GridMode::kValues;
     bool clickable_ = false;
+    std::vector<int> doubtful_;
 };
 
 }  // namespace olva::measuring

@@ -276,9 +276,15 @@ QWidget* MeasuringWindow::BuildGridBox() {
     auto* avgRow = new QHBoxLayout;
     avgRow->addWidget(new QLabel(QStringLiteral("Avg:"), box));
     avgRow->addWidget(average_);
+    remeasure_ = new QPushButton(QStringLiteral("重测"), box);
+    remeasure_->setToolTip(QStringLiteral("重新测量品质偏低的测定点"));
+    remeasure_->setFocusPolicy(Qt::NoFocus);
+    remeasure_->setEnabled(false);
+    connect(remeasure_, &QPushButton::clicked, this, &MeasuringWindow::RunRemeasure);
     side->addStretch();
     side->addLayout(avgRow);
     side->addWidget(toggle_);
+    side->addWidget(remeasure_);
     layout->addLayout(side);
     layout->addStretch();
     return box;
@@ -303,6 +309,14 @@ QAction* MeasuringWindow::PictureAction(PictureKind kind) const {
 
 void MeasuringWindow::RunMeasurement() {
     session_->StartRun();
+    if (closeAfterRun_) {
+        closeAfterRun_ = false;
+        close();
+    }
+}
+
+void MeasuringWindow::RunRemeasure() {
+    session_->Remeasure();
     if (closeAfterRun_) {
         closeAfterRun_ = false;
         close();

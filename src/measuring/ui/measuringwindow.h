@@ -57,6 +57,9 @@ struct MeasuringWindowContext {
     std::function<void()> analysis;
     // Opens the two-record comparison; empty keeps "能量比对" disabled.
     std::function<void()> compare;
+    // Told each point (1 ... 24) the window shows for measuring: the simulated instrument's
+    // operator watches the screen through it. May be empty.
+    std::function<void(int point)> pointShown = {};
 };
 
 class MeasuringWindow : public QDialog, public MeasuringView {
@@ -84,6 +87,7 @@ public:
     void ResetGauge(int pointMs) override;
     void DrawTrace(GaugePoint from, GaugePoint to) override;
     void RefreshGrid(GridMode mode) override;
+    void MarkDoubtful(const std::vector<int>& positions) override;
     void SetMeasuredAt(double meDate) override;
     void SetControls(const MeasuringControls& controls) override;
     void ShowPotential(bool high) override;
@@ -117,6 +121,7 @@ public:
     PotentialBadge* Potential() const { return potential_; }
     QPushButton* SexButton() const { return sex_; }
     QPushButton* ModeToggle() const { return toggle_; }
+    QPushButton* RemeasureButton() const { return remeasure_; }
     QLabel* StatusLine() const { return status_; }
     QLabel* AverageLabel() const { return average_; }
     QLabel* DateLabel() const { return date_; }
@@ -139,6 +144,7 @@ private:
     void BuildToolBar(QToolBar* bar);
     void BuildMenus(QMenu* input, QMenu* mode, QMenu* sound, QMenu* picture);
     void RunMeasurement();
+    void RunRemeasure();
     void OpenAnalysis();
     void OpenSave();
     void OpenRecords();
@@ -178,6 +184,7 @@ private:
     PotentialBadge* potential_ = nullptr;
     QPushButton* sex_ = nullptr;
     QPushButton* toggle_ = nullptr;
+    QPushButton* remeasure_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* average_ = nullptr;
     QLabel* date_ = nullptr;

@@ -28,6 +28,7 @@ void MeasuringWindow::ShowPoint(int position) {
     points_->ShowPoint(position,
                        session_ ? session_->Parameters().pictureKind : PictureKind::kPhoto);
     grid_->MarkPosition(position);
+    if (c_.pointShown) c_.pointShown(c_.session.meridians.Position(position).point);
 }
 
 void MeasuringWindow::ClearPoint() {
@@ -70,6 +71,10 @@ void MeasuringWindow::RefreshGrid(GridMode mode) {
                                                : QStringLiteral("经络能量值"));
 }
 
+void MeasuringWindow::MarkDoubtful(const std::vector<int>& positions) {
+    grid_->MarkDoubtful(positions);
+}
+
 void MeasuringWindow::SetMeasuredAt(double meDate) {
     if (meDate <= 0) {
         date_->clear();
@@ -101,6 +106,7 @@ void MeasuringWindow::SetControls(const MeasuringControls& k) {
     programmeMenu_->setEnabled(k.programmeMenu);
     parameters_->SetTimesEditable(k.timeSpinners);
     toggle_->setEnabled(k.gridModeToggle);
+    remeasure_->setEnabled(k.remeasure);
     grid_->SetClickable(k.grid);
 }
 
