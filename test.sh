@@ -12,6 +12,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+# The Debian package: built with CPack, checked with lintian, unpacked and run.
+./scripts/check-package.sh build
+
 # The core must build and pass without any window toolkit; sanitizers catch memory faults.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DOLVA_GUI=OFF -DOLVA_BENCH=OFF -DOLVA_SANITIZE=ON

@@ -10,6 +10,7 @@ packages=(
   poppler-utils imagemagick
   nlohmann-json3-dev libyaml-cpp-dev
   qt6-translations-l10n
+  dpkg-dev file lintian x11-utils
 )
 
 missing=()

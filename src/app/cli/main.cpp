@@ -1,5 +1,6 @@
 // olva-cli: the headless companion of the program.
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <string>
@@ -39,6 +40,16 @@ int main(int argc, char** argv) {
     }
     std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
+        // "help COMMAND" gives that command's usage, as "COMMAND --help" does.
+        if (argc == 3) {
+            auto it = Commands().find(argv[2]);
+            if (it == Commands().end()) {
+                std::cerr << "olva-cli: unknown command '" << argv[2] << "'\n";
+                return 2;
+            }
+            std::cout << "usage: olva-cli " << it->second.usage << "\n";
+            return 0;
+        }
         usage(std::cout);
         return 0;
     }
@@ -49,5 +60,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<std::string> args(argv + 2, argv + argc);
+    // "--help" anywhere after a command asks for that command's usage, whatever else is given.
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+        std::cout << "usage: olva-cli " << it->second.usage << "\n";
+        return 0;
+    }
     return it->second.fn(args, std::cout, std::cerr);
 }

@@ -19,6 +19,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/ui/analysisentry.h"
@@ -558,6 +559,11 @@ void RegisterFeatures(olva::MainWindow& window, const Program& program) {
 int main(int argc, char** argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    // The usage is printed before the toolkit starts, so it needs no display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h")
+            return Usage(stdout);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(olva::branding::kApplicationTitle));
     QApplication::setWindowIcon(olva::ProgramIcon());
