@@ -7,6 +7,10 @@ cd "$(dirname "$0")"
 ./scripts/deps.sh
 
 jobs=$(nproc)
+# A compiler cache, where one is installed, spares rebuilding what did not change.
+if command -v ccache >/dev/null && [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ]; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
