@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -26,6 +27,7 @@
 #include "charts/chartpanel.h"
 #include "programmes/programmestore.h"
 #include "widgets/qtformat.h"
+#include "widgets/screenfit.h"
 
 namespace olva {
 
@@ -60,8 +62,9 @@ AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
     QWidget* pages[kAnalysisPageCount] = {
         body_,   charts_,     meridianAnalysis_,    prescriptions_,
         advice_, programmes_, BuildTreatmentPage(), print_};
+    // On a small screen a page larger than the room scrolls; the close button stays below.
     for (int page = 0; page < kAnalysisPageCount; ++page) {
-        tabs_->addTab(pages[page], QStr(AnalysisPageCaption(page)));
+        tabs_->addTab(ScrollingPage(pages[page], tabs_), QStr(AnalysisPageCaption(page)));
     }
 
     makerProgrammes_ = new QGroupBox("多经络分析", tabs_);
@@ -92,7 +95,7 @@ AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
     layout->addWidget(tabs_, 1);
     layout->addLayout(bottom);
     layout->addWidget(status);
-    resize(1230, 790);
+    FitToScreen(*this, QSize(1230, 790));
 
     connect(tabs_, &QTabWidget::currentChanged, this, &AnalysisWindow::PageChanged);
     connect(body_->Records(), &RecordListView::rowChosen, this, &AnalysisWindow::RecordChosen);

@@ -17,6 +17,7 @@
 #include "records/subjectedit.h"
 #include "widgets/qtformat.h"
 #include "records/ui/subjectlistwidget.h"
+#include "widgets/screenfit.h"
 
 namespace olva::compare {
 
@@ -69,7 +70,7 @@ CompareTwoWindow::CompareTwoWindow(CompareContext& context, QWidget* parent)
             DrawCompareTwoChart(canvas, session_.ChartInput(), params);
         },
         this);
-    chart_->setMinimumSize(965, 470);
+    chart_->SetDesignSize(QSize(965, 470));
 
     status_ = new QLabel(kCompareTwoStatus, this);
     status_->setFrameShape(QFrame::StyledPanel);
@@ -92,7 +93,7 @@ CompareTwoWindow::CompareTwoWindow(CompareContext& context, QWidget* parent)
     layout->addWidget(caption);
     layout->addWidget(chart_, 3);
     layout->addLayout(buttonRow);
-    resize(1240, 1000);
+    FitToScreen(*this, QSize(1240, 1000));
 
     connect(lists_, &CompareLists::MeasurementActivated, this, &CompareTwoWindow::ChooseRecord2);
     connect(buttons_[kBars], &QPushButton::clicked, this, [this] { SetCurve(false); });

@@ -14,6 +14,7 @@
 #include "compare/ui/compareselectwindow.h"
 #include "widgets/hiddenwhile.h"
 #include "widgets/qtformat.h"
+#include "widgets/screenfit.h"
 
 namespace olva::compare {
 
@@ -37,7 +38,7 @@ MultiCompareWindow::MultiCompareWindow(CompareContext& context, CompareSelection
             DrawMultiCompareChart(canvas, ChartInput(), params);
         },
         this);
-    chart_->setMinimumSize(965, 554);
+    chart_->SetDesignSize(QSize(965, 554));
 
     list_ = new QListWidget(this);
     list_->setFixedWidth(200);
@@ -74,7 +75,7 @@ MultiCompareWindow::MultiCompareWindow(CompareContext& context, CompareSelection
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addWidget(status_);
-    resize(1220, 660);
+    FitToScreen(*this, QSize(1220, 660));
 
     connect(list_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { ItemClicked(list_->row(item)); });

@@ -15,6 +15,7 @@
 #include "measuring/ui/measuringicons.h"
 #include "measuring/ui/readingspanel.h"
 #include "measuring/ui/signallamp.h"
+#include "widgets/screenfit.h"
 
 namespace olva::measuring {
 namespace {
@@ -142,7 +143,7 @@ CalibrationWindow::CalibrationWindow(CalibrationContext context, QWidget* parent
     layout->addWidget(tools);
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
-    resize(900, 620);
+    FitToScreen(*this, QSize(900, 620));
 
     session_ = std::make_unique<CalibrationSession>(std::move(context), *this);
     connect(start_, &QAction::triggered, this, &CalibrationWindow::RunCalibration);

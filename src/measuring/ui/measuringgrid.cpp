@@ -15,7 +15,8 @@
 namespace olva::measuring {
 namespace {
 
-constexpr MeridianGridSize kGridSize{64, 66, 30};
+// Narrow enough that the window fits a 1024 x 768 screen; "199.5" still fits a cell.
+constexpr MeridianGridSize kGridSize{64, 62, 30};
 
 }  // namespace
 

@@ -222,7 +222,9 @@ QWidget* MeasuringWindow::BuildSubjectBox() {
     layout->addWidget(measured);
     layout->addWidget(point);
     layout->addStretch();
-    column->setFixedWidth(270);
+    // Narrower on a small screen, never wider than its fields need.
+    column->setMinimumWidth(232);
+    column->setMaximumWidth(270);
     return column;
 }
 

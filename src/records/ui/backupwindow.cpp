@@ -12,6 +12,7 @@
 
 #include "model/datetime.h"
 #include "records/database.h"
+#include "widgets/screenfit.h"
 
 namespace olva::records {
 namespace {
@@ -39,7 +40,7 @@ BackupWindow::BackupWindow(BackupContext context, QWidget* parent)
     : QDialog(parent), context_(std::move(context)) {
     setWindowTitle("数据备份与还原");
     setModal(true);
-    resize(640, 460);
+    FitToScreen(*this, QSize(640, 460));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(
         QStringLiteral("备份文件夹: %1\n每天第一次启动时自动备份，保留最新的 %2 份。")

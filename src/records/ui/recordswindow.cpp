@@ -28,6 +28,7 @@
 #include "records/ui/subjecteditwindow.h"
 #include "records/ui/subjectlistwidget.h"
 #include "records/ui/valuespanel.h"
+#include "widgets/screenfit.h"
 
 namespace olva::records {
 
@@ -85,8 +86,10 @@ RecordsWindow::RecordsWindow(RecordsContext& context, RecordsOpener opener, QWid
     layout->addLayout(buttonColumn);
     // Wide enough for every arrangement of the values and notes panels, so switching them
     // never changes the window's width.
+    // Measured with the fonts and style the window is shown in.
+    ensurePolished();
     setMinimumWidth(WidestPanelsWidth());
-    resize(1200, 760);
+    FitToScreen(*this, QSize(1200, 760));
 
     connect(panel_, &SubjectListWidget::CurrentChanged, this, [this] { session_.SubjectMoved(); });
     connect(panel_, &SubjectListWidget::FocusEntered, this, &RecordsWindow::SubjectListFocused);

@@ -22,6 +22,7 @@
 #include "records/schema.h"
 #include "records/ui/folderchooser.h"
 #include "records/ui/transferlistmodel.h"
+#include "widgets/screenfit.h"
 
 namespace olva::records {
 namespace {
@@ -57,7 +58,7 @@ TransferWindow::TransferWindow(TransferContext context, QWidget* parent)
     : QDialog(parent), context_(std::move(context)) {
     setWindowTitle("档案资料导入/导出作业");
     setModal(true);
-    resize(860, 640);
+    FitToScreen(*this, QSize(860, 640));
     TransferParts parts{context_.dataFolder, context_.db, context_.messages, context_.playTone,
                         context_.pumpEvents, {}, true};
     if (!parts.pumpEvents) parts.pumpEvents = [] { QApplication::processEvents(); };
