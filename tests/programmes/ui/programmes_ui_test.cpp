@@ -157,6 +157,7 @@ private slots:
     void conditionWrittenInTheEditorIsListedForAWomanOnly();
     void duplicateNumberKeepsTheDialogOpen();
     void abandonAfterAddingAConditionLeavesNoRow();
+    void addConditionIsOfferedOnceAProgrammeIsChosen();
     void deletingAProgrammeRemovesItsConditions();
     void groupDialogChoosesTheCurrentGroup();
     void conditionControlsFollowTheirOptions();
@@ -275,6 +276,26 @@ void ProgrammesUiTest::duplicateNumberKeepsTheDialogOpen() {
     };
     w->Tool("修改疗程")->click();
     QCOMPARE(w->ProgrammeGrid()->item(0, 2)->text(), QString("肝经调理（改）"));
+}
+
+void ProgrammesUiTest::addConditionIsOfferedOnceAProgrammeIsChosen() {
+    Fixture f;
+    auto w = f.Editor();
+    w->onProgrammeDialog = [](ProgrammeDialog& d) {
+        d.Number()->setText("C1");
+        d.SaveButton()->click();
+    };
+    w->Tool("新增疗程")->click();
+    // Still in the programme grid: the new programme is chosen, a condition can be added.
+    QVERIFY(w->Tool("新增条件")->isEnabled());
+    QVERIFY(w->Tool("新增疗程")->isEnabled());
+    QVERIFY(!w->Tool("修改条件")->isEnabled());
+    w->Tool("新增条件")->click();
+    QCOMPARE(w->Status()->text(), QString("【新增条件模式】"));
+    w->Conditions()->NameEdit()->setText("肺经虚证");
+    w->Conditions()->Second(1)->setChecked(true);
+    w->Tool("确认异动")->click();
+    QCOMPARE(w->Totals()->text(), QString("     1  -  [ 1 ]"));
 }
 
 void ProgrammesUiTest::abandonAfterAddingAConditionLeavesNoRow() {
