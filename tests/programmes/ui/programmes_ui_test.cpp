@@ -407,8 +407,17 @@ void ProgrammesUiTest::makerProgrammeFillsThePanelsAndTheAdviceButtons() {
     MeridianListPage* prescription = w.PrescriptionPage();
     MeridianListPage* advice = w.HealthAdvicePage();
     QVERIFY(!prescription->AdviceButton(0)->isEnabled());
+    // The status line says what the disabled buttons wait for, after the page's own text.
+    QVERIFY(w.GuidanceText()->text().startsWith("请至【辨证项目】中点选需要详细说明的医方建议数据。"));
+    QVERIFY(w.GuidanceText()->text().contains("【多经络分析】"));
+    QCOMPARE(prescription->Panel(0)->Caption()->text(), QString("详细说明"));
 
     list->setCurrentRow(0);
+    QCOMPARE(w.GuidanceText()->text(), QString("请至【辨证项目】中点选需要详细说明的医方建议数据。"));
+    // The panels name the programme and the advice they show.
+    QCOMPARE(prescription->Panel(0)->Caption()->text(), QString("针灸 — 女性肝经实证（测试）"));
+    QCOMPARE(advice->Panel(0)->Caption()->text(), QString("营养素 — 女性肝经实证（测试）"));
+    QCOMPARE(meridian->Panel(0)->Caption()->text(), QString("详细说明 — 女性肝经实证（测试）"));
     const TherapyProgramme* p = w.Session().MakerProgrammeNamed("女性肝经实证（测试）");
     QVERIFY(p);
     QCOMPARE(PanelText(meridian->Panel(0)), QString::fromStdString(p->ProData));
@@ -433,10 +442,13 @@ void ProgrammesUiTest::makerProgrammeFillsThePanelsAndTheAdviceButtons() {
         QCOMPARE(PanelText(advice->Panel(0)), QString::fromStdString(p->ProHel[i]));
         Shot(w, ("advice_health_" + std::to_string(i + 1)).c_str());
     }
+    QCOMPARE(advice->Panel(0)->Caption()->text(), QString("按摩 — 女性肝经实证（测试）"));
     // Choosing a meridian entry ends the programme's display: buttons off, list cleared.
     advice->List()->setCurrentRow(0);
     QVERIFY(!advice->AdviceButton(0)->isEnabled());
     QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(advice->Panel(0)->Caption()->text(), QString("详细说明"));
+    QVERIFY(w.GuidanceText()->text().contains("【多经络分析】"));
     w.Tabs()->setCurrentIndex(3);
     QVERIFY(!prescription->AdviceButton(0)->isEnabled());
     // Choosing the programme again, then changing pages keeps the buttons on.
