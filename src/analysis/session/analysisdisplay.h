@@ -39,6 +39,15 @@ inline constexpr std::string_view kAdviceWaitsHint =
 // `programme`: "禁忌 — 肝郁气滞".
 std::string MakerAdviceCaption(std::string_view button, std::string_view programme);
 
+// Page 6 without a matching programme of the user's: the note shown above the description.
+inline constexpr std::string_view kNoUserProgrammeText =
+    "您自订的专家疗程中，没有符合本次测量的疗程。\n\n"
+    "自订疗程可在主画面的「专家疗程」（自订专家疗程）中编写：为疗程加上条件后，"
+    "符合条件的测量就会在此列出。";
+// The picture's display mode on page 6 ("Scale" or "Fit") in words beside it.
+inline constexpr std::string_view kPictureOwnSizeWords = "原尺寸显示";
+inline constexpr std::string_view kPictureFittedWords = "缩放至框内";
+
 // Subject block of page 1.
 struct SubjectBlock {
     std::string number;

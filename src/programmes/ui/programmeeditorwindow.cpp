@@ -115,8 +115,12 @@ ProgrammeEditorWindow::ProgrammeEditorWindow(ProgrammeEditorContext context, QWi
     pictureChange_ = new QPushButton("异动", pictureBox);
     pictureClear_ = new QPushButton("X", pictureBox);
     pictureClear_->setFixedWidth(30);
+    // The box's own words say what it does.
+    scaledWords_ = new QLabel("原尺寸显示", pictureBox);
+    scaledWords_->setStyleSheet("color: rgb(80,90,102);");
     auto* pictureControls = new QHBoxLayout;
     pictureControls->addWidget(scaled_);
+    pictureControls->addWidget(scaledWords_);
     pictureControls->addStretch(1);
     pictureControls->addWidget(pictureChange_);
     pictureControls->addWidget(pictureClear_);

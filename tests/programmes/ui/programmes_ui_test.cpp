@@ -221,6 +221,8 @@ void ProgrammesUiTest::conditionWrittenInTheEditorIsListedForAWomanOnly() {
         QVERIFY(!page->Picture()->pixmap().isNull());
         QVERIFY(page->Picture()->isVisibleTo(&woman));
         QCOMPARE(page->PictureMode()->text(), QString("Scale"));
+        QCOMPARE(page->PictureModeWords()->text(), QString("原尺寸显示"));
+        QVERIFY(!page->NoProgrammeNote()->isVisibleTo(&woman));
         QVERIFY(page->CustomKey(2)->isEnabled());
         QCOMPARE(page->CustomKey(2)->toolTip(), QString("播放放松音乐"));
         Shot(woman, "analysis_page6_programme");
@@ -234,6 +236,11 @@ void ProgrammesUiTest::conditionWrittenInTheEditorIsListedForAWomanOnly() {
     QCOMPARE(man.Programmes()->List()->count(), 0);
     QCOMPARE(PanelText(man.Programmes()->Description()), QString());
     QVERIFY(!man.Programmes()->Picture()->isVisibleTo(&man));
+    // Not a blank page: the note says none of the user's programmes matches and points to
+    // the editor where programmes are written.
+    man.Tabs()->setCurrentIndex(5);
+    QVERIFY(man.Programmes()->NoProgrammeNote()->isVisibleTo(&man));
+    QVERIFY(man.Programmes()->NoProgrammeNote()->text().contains("自订专家疗程"));
 }
 
 void ProgrammesUiTest::duplicateNumberKeepsTheDialogOpen() {
