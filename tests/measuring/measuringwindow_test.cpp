@@ -91,6 +91,7 @@ private slots:
     void manualEntryChangesTheRecord();
     void pictureKindReloadsThePicture();
     void staysOpenAfterAWindowOpenedFromIt();
+    void potentialBadgeOpensThePotentialMenu();
 };
 
 void MeasuringWindowTest::opensIdleWithTheRecordOnDisplay() {
@@ -128,6 +129,23 @@ void MeasuringWindowTest::opensIdleWithTheRecordOnDisplay() {
     w.SexButton()->click();
     QVERIFY(rig.subject.Sex);
     QCOMPARE(w.SexButton()->text(), QStringLiteral("男  性"));
+}
+
+// The badge looks like a button: a click offers the potentials of the "检测电位" menu.
+void MeasuringWindowTest::potentialBadgeOpensThePotentialMenu() {
+    WindowRig rig;
+    MeasuringWindow w(rig.Context());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.Potential(), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(w.PotentialMenu()));
+    w.PotentialAction(true)->trigger();
+    w.PotentialMenu()->close();
+    QVERIFY(w.Potential()->High());
+    // Locked, as the menu is, while it cannot be used.
+    w.PotentialMenu()->setEnabled(false);
+    QTest::mouseClick(w.Potential(), Qt::LeftButton);
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
 }
 
 void MeasuringWindowTest::handsFreeRunFillsTheGrid() {

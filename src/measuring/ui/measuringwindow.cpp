@@ -234,6 +234,13 @@ QWidget* MeasuringWindow::BuildPictureBox() {
     layout->addWidget(points_);
     potential_ = new PotentialBadge(box);
     layout->addWidget(potential_, 0, Qt::AlignHCenter);
+    // The badge shows the potential; a click offers the same choice as the menu, unless
+    // the menu is locked (during a run).
+    connect(potential_, &PotentialBadge::clicked, this, [this] {
+        if (potentialMenu_->isEnabled()) {
+            potentialMenu_->popup(potential_->mapToGlobal(QPoint(0, potential_->height())));
+        }
+    });
     layout->addStretch();
     return box;
 }
