@@ -92,6 +92,7 @@ private slots:
     void pictureKindReloadsThePicture();
     void staysOpenAfterAWindowOpenedFromIt();
     void potentialBadgeOpensThePotentialMenu();
+    void storingSaysWhereTheMeasurementWent();
 };
 
 void MeasuringWindowTest::opensIdleWithTheRecordOnDisplay() {
@@ -146,6 +147,30 @@ void MeasuringWindowTest::potentialBadgeOpensThePotentialMenu() {
     w.PotentialMenu()->setEnabled(false);
     QTest::mouseClick(w.Potential(), Qt::LeftButton);
     QVERIFY(QApplication::activePopupWidget() == nullptr);
+}
+
+void MeasuringWindowTest::storingSaysWhereTheMeasurementWent() {
+    WindowRig rig;
+    rig.record.ME.fill(40);
+    rig.record.MeDate = EncodeDateTime({2026, 12, 13, 10, 30, 0});
+    MeasuringWindowContext context = rig.Context();
+    bool answer = false;
+    context.save = [&](QWidget*) {
+        rig.subject.CustNo = "P001";
+        rig.subject.Name = "王小明";
+        return answer;
+    };
+    MeasuringWindow w(std::move(context));
+    QVERIFY(w.SaveAction()->isEnabled());
+    // Left without storing: nothing is said.
+    const QString before = w.StatusLine()->text();
+    w.SaveAction()->trigger();
+    QCOMPARE(w.StatusLine()->text(), before);
+    answer = true;
+    w.SaveAction()->trigger();
+    QVERIFY2(w.StatusLine()->text().startsWith("已储存至 P001 王小明 "),
+             qPrintable(w.StatusLine()->text()));
+    QVERIFY(w.StatusLine()->text().endsWith(" 10:30"));
 }
 
 void MeasuringWindowTest::handsFreeRunFillsTheGrid() {

@@ -20,7 +20,9 @@
 #include "measuring/ui/pointpanel.h"
 #include "measuring/ui/readingspanel.h"
 #include "model/datetime.h"
+#include "records/displayfields.h"
 #include "widgets/hiddenwhile.h"
+#include "widgets/qtformat.h"
 
 namespace olva::measuring {
 namespace {
@@ -331,6 +333,12 @@ void MeasuringWindow::OpenSave() {
     bool stored = false;
     HideWhile(*this, [this, &stored] { stored = c_.save(this); });
     session_->SaveClosed(stored);
+    // A sign that the measurement was stored, and under whom.
+    if (stored) {
+        status_->setText(QString::fromStdString(records::StoredStatusText(
+            c_.session.subject.CustNo, c_.session.subject.Name, c_.session.record.MeDate,
+            SystemDateTimeFormat())));
+    }
 }
 
 void MeasuringWindow::OpenRecords() {
