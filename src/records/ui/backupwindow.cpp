@@ -116,9 +116,12 @@ void BackupWindow::RestoreSelected() {
     if (row < 0 || row >= static_cast<int>(entries_.size())) return;
     const BackupEntry entry = entries_[static_cast<size_t>(row)];
     if (context_.playTone) context_.playTone(2);
-    const QString when = (DateText(entry.when) + " " + TimeText(entry)).trimmed();
+    // Several backups of one day may exist: the backup is named by its date, time and kind.
+    const QString when = QStringLiteral("%1 的%2备份")
+                             .arg((DateText(entry.when) + " " + TimeText(entry)).trimmed(),
+                                  Q(BackupKindText(entry.kind)));
     if (!context_.messages.ShowMessage(
-            kAskAttention, QStringLiteral("确定要用 %1 的备份还原数据库吗？\n现有的数据会先备份，"
+            kAskAttention, QStringLiteral("确定要用 %1还原数据库吗？\n现有的数据会先备份，"
                                           "然后由这个备份取代。")
                                .arg(when)
                                .toStdString())) {

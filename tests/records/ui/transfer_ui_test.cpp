@@ -251,6 +251,10 @@ void TransferUiTest::backupWindowBacksUpAndRestores() {
     messages.answers = {false};
     window.RestoreButton()->click();
     QCOMPARE(messages.shown.back().first, int(kAskAttention));
+    // The question names the backup by date, time and kind: one day may hold several.
+    const QString question = QString::fromStdString(messages.shown.back().second);
+    QVERIFY2(question.contains("6:00") && question.contains("的手动备份还原数据库吗"),
+             qPrintable(question));
     QCOMPARE(at.Count("OvCust"), 3);
     now += 0.01;
     window.List()->selectRow(0);
