@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QStorageInfo>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -105,10 +104,10 @@ TransferWindow::TransferWindow(TransferContext context, QWidget* parent)
     bottom->setColumnStretch(1, 1);
     layout->addLayout(bottom);
 
-    // Both trees start at the root of the current volume.
-    const QString root = QStorageInfo(QDir::currentPath()).rootPath();
-    destination_->SetFolder(root);
-    source_->SetFolder(root);
+    // Both trees start at the user's home folder; removable media head the list of places.
+    const QString home = QDir::homePath();
+    destination_->SetFolder(home);
+    source_->SetFolder(home);
     FillLists();
     connect(pages_, &QTabWidget::currentChanged, this, &TransferWindow::PageChanged);
     ShowPage(kExportPage);
