@@ -42,6 +42,25 @@ function(olva_add_qtest name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OLVA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
+# olva_add_fit_qtest(<name> SOURCES ... LIBS ... [TIMEOUT s])
+# A QtTest binary run twice on the offscreen platform, once on a 1024 x 768 screen and once
+# on a 1366 x 768 one (tests/support/screen-*.json): the windows' screen-fit tests.
+function(olva_add_fit_qtest name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test Qt6::Widgets)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  foreach(screen 1024x768 1366x768)
+    add_test(NAME ${name}_${screen} COMMAND ${name})
+    set_tests_properties(${name}_${screen} PROPERTIES TIMEOUT ${T_TIMEOUT}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/screen-${screen}.json;OLVA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  endforeach()
+endfunction()
+
 # olva_add_benchmark(<name> SOURCES ... LIBS ...)
 function(olva_add_benchmark name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})

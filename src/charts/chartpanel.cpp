@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 
+#include "charts/chartframe.h"
 #include "charts/drawchart.h"
 #include "charts/qpaintercanvas.h"
 #include "model/messages.h"
@@ -11,7 +13,11 @@
 namespace olva {
 
 ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
-    setFixedSize(kPanelWidth, kPanelHeight);
+    // The chart is laid out for 965 x 554; a smaller screen gets it scaled down whole.
+    setMinimumSize(kPanelWidth / 2, kPanelHeight / 2);
+    setMaximumSize(kPanelWidth, kPanelHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    resize(kPanelWidth, kPanelHeight);
     setAutoFillBackground(false);
     QFont panelFont(QStringLiteral("Tahoma"));
     panelFont.setPointSize(8);
@@ -53,11 +59,24 @@ QString ChartPanel::StatusText() const {
     return QString::fromStdString(ChartStatusText(choice_.kind, choice_.variant));
 }
 
+QSize ChartPanel::sizeHint() const { return QSize(kPanelWidth, kPanelHeight); }
+
+double ChartPanel::Scale() const {
+    return std::min({1.0, static_cast<double>(width()) / kPanelWidth,
+                     static_cast<double>(height()) / kPanelHeight});
+}
+
 void ChartPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
+    const double scale = Scale();
+    if (scale < 1.0) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.scale(scale, scale);
+    }
     QPainterCanvas canvas(painter);
-    ChartParams params = ScreenChartParams(width(), height());
+    ChartParams params = ScreenChartParams(kPanelWidth, kPanelHeight);
     params.fontName = font().family().toStdString();
     params.fontPointSize = font().pointSizeF();
     params.pictures = pictures_.get();

@@ -1,6 +1,7 @@
 #pragma once
 // The chart panel of the analysis window (965 x 554): shows the chosen chart for the
-// measurement on display and draws it again at every repaint.
+// measurement on display and draws it again at every repaint. Where the window has less
+// room the panel is smaller and the chart is drawn scaled down, never cut.
 
 #include <QString>
 #include <QWidget>
@@ -38,6 +39,9 @@ public:
     QString StatusText() const;
     // The last picture error ("" when the last drawing had none).
     QString LastPictureError() const { return lastError_; }
+    // The chart's scale on screen: 1 at the full size, less where the panel is smaller.
+    double Scale() const;
+    QSize sizeHint() const override;
 
 signals:
     void chartChanged(const QString& title, const QString& statusText);

@@ -65,4 +65,8 @@ int CalibrationBarPercent(uint32_t elapsedMs) {
     return static_cast<int>(std::min<uint32_t>(elapsedMs * 100 / kGaugeSpanMs, 100));
 }
 
+const char* CalibrationSteps(CalibrationInput input) {
+    return input == CalibrationInput::kProbe ? kCalibrationStepsProbe : kCalibrationStepsChannel;
+}
+
 }  // namespace olva::measuring

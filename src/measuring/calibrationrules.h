@@ -26,6 +26,21 @@ inline constexpr const char* kCalibrationPassed =
 inline constexpr const char* kCalibrationFailed =
     "检测棒的导电度过低，您需要重新校准！校准前请检查：1. 检测棒的导电棉湿润度、2. "
     "食盐水浓度、3. 导电棉安装方式。";
+// What the status line says while no calibration runs: the steps before the first run
+// (by the input), and the outcome of the last one afterwards.
+inline constexpr const char* kCalibrationStepsProbe =
+    "校准步骤：1. 用食盐水湿润探测棒的导电棉；2. 按【开始校准】；3. "
+    "将棉花端压在金属握把上并保持不动，直到系统提示可以移开。";
+inline constexpr const char* kCalibrationStepsChannel =
+    "校准步骤：1. 用食盐水湿润 Channel 1 导电贴片的棉花；2. 按【开始校准】；3. "
+    "将棉花端压在金属握把上并保持不动，直到系统提示可以移开。";
+inline constexpr const char* kCalibrationDonePassed =
+    "校准完成：标准电位与高电位均已通过，校准日期已更新，可以开始测量。";
+inline constexpr const char* kCalibrationDoneFailed =
+    "校准未通过：请检查导电棉湿润度、食盐水浓度与导电棉安装方式，再按【开始校准】重新校准。";
+inline constexpr const char* kCalibrationStopped =
+    "校准已停止，仪器未校准完成。要重新校准，请再按【开始校准】。";
+const char* CalibrationSteps(CalibrationInput input);
 
 // A reading above this many counts is contact with the grip.
 inline constexpr unsigned kGripContactCounts = 1000;

@@ -83,7 +83,7 @@ void CalibrationSession::Open() {
     view_.SetHoldLamps(0, false);
     view_.SetBar(kStandard, 0);
     view_.SetBar(kHigh, 0);
-    view_.SetStatusLine({});
+    view_.SetStatusLine(CalibrationSteps(input_));
     view_.SetCountdown({});
     SetControls(CalibrationControls{});
 }
@@ -96,6 +96,7 @@ void CalibrationSession::SetInput(CalibrationInput input) {
     // pair of the chosen input.
     TakeTargets();
     ShowDateAndTargets();
+    view_.SetStatusLine(CalibrationSteps(input_));
 }
 
 void CalibrationSession::SetSound(Sound sound) {
@@ -411,7 +412,12 @@ void CalibrationSession::End(bool stopped) {
     view_.SetPhaseLamp(kStandard, {});
     view_.SetPhaseLamp(kHigh, {});
     view_.SetHoldLamps(0, false);
-    view_.SetStatusLine({});
+    // The status line keeps the outcome for the user to read after the probe is lifted.
+    if (stopped || !outcome_) {
+        view_.SetStatusLine(kCalibrationStopped);
+    } else {
+        view_.SetStatusLine(outcome_->passed ? kCalibrationDonePassed : kCalibrationDoneFailed);
+    }
     view_.SetCountdown({});
     view_.SetBar(kStandard, 0);
     view_.SetBar(kHigh, 0);

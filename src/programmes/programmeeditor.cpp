@@ -141,13 +141,15 @@ EditorButtons ProgrammeEditor::Buttons() const {
     b.group = true;
     b.leave = true;
     const bool haveProgramme = Programme() != nullptr;
+    // A condition belongs to a programme: with one chosen a condition can be added wherever
+    // the user stands, so that a new user sees at once how to go on; without one there is
+    // nothing to add it to.
+    b.addCondition = haveProgramme;
     if (focus_ == EditorFocus::kProgrammes) {
         b.addProgramme = true;
         b.modifyProgramme = haveProgramme;
         b.deleteProgramme = haveProgramme;
     } else {
-        // A condition belongs to a programme: without one there is nothing to add it to.
-        b.addCondition = haveProgramme;
         b.modifyCondition = b.deleteCondition = Condition() != nullptr;
     }
     return b;

@@ -32,4 +32,24 @@ std::string FormatPointValue(double value) {
     return s;
 }
 
+std::string StoredStatusText(const std::string& custNo, const std::string& name, double meDate,
+                             const DateTimeFormat& format) {
+    auto trimmed = [](const std::string& text) {
+        const auto first = text.find_first_not_of(' ');
+        if (first == std::string::npos) return std::string();
+        return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    };
+    std::string text = "已储存至";
+    for (const std::string& part : {trimmed(custNo), trimmed(name)}) {
+        if (!part.empty()) text += " " + part;
+    }
+    if (meDate != 0) {
+        const CalendarDateTime t = DecodeDateTime(meDate);
+        char time[8];
+        std::snprintf(time, sizeof time, "%02d:%02d", t.hour % 100, t.minute % 100);
+        text += " " + format.shortDate(meDate) + " " + time;
+    }
+    return text;
+}
+
 }  // namespace olva::records

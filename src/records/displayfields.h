@@ -21,4 +21,10 @@ inline constexpr double kNoBirthDateLimit = 4000.0;
 // "12.5", 12 → "12", 0.5 → ".5", 0 → "").
 std::string FormatPointValue(double value);
 
+// The status line after a measurement was stored: where it went, "已储存至 P001 王小明
+// 2026/12/13 10:30" (number and name trimmed; the date by the format, the time as hours and
+// minutes; a measurement without a date names only the subject).
+std::string StoredStatusText(const std::string& custNo, const std::string& name, double meDate,
+                             const DateTimeFormat& format);
+
 }  // namespace olva::records

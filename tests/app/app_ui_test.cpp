@@ -224,6 +224,12 @@ private slots:
         // The three groups differ.
         QVERIFY(DrawMessageIcon(MessageIconGroup::kInquiry, 48).toImage() !=
                 DrawMessageIcon(MessageIconGroup::kImportant, 48).toImage());
+        // "重要信息" also reports success: its icon is blue, not an error's red; the warning
+        // look (yellow) stays with the attention kinds.
+        const QColor important = DrawMessageIcon(MessageIconGroup::kImportant, 48).toImage().pixel(8, 24);
+        QVERIFY2(important.blue() > important.red() + 60, qPrintable(important.name()));
+        const QColor attention = DrawMessageIcon(MessageIconGroup::kAttention, 48).toImage().pixel(14, 38);
+        QVERIFY2(attention.red() > 200 && attention.blue() < 100, qPrintable(attention.name()));
     }
 
     // Lines are measured with every character 10 px wide, so a line of 80 px holds 8. Lines

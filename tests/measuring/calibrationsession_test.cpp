@@ -69,7 +69,10 @@ TEST(Calibration, ChoosingTheChannelAimsAtTheChannelPairOnlyInSettingsCalibratio
         rig.settings.fullScaleChannelStandard = 3300;
         rig.settings.fullScaleChannelHigh = 3200;
         rig.Session().Open();
+        // Before a run the status line gives the steps, for the input chosen.
+        EXPECT_EQ(rig.view.statusLines.back(), kCalibrationStepsProbe) << version;
         rig.Session().SetInput(CalibrationInput::kChannel);
+        EXPECT_EQ(rig.view.statusLines.back(), kCalibrationStepsChannel) << version;
         const bool registers = std::string(version) == kOwnFullScaleVersion;
         EXPECT_EQ(rig.Session().TargetStandard(), registers ? 4000 : 3300) << version;
         EXPECT_EQ(rig.Session().TargetHigh(), registers ? 4000 : 3200) << version;
@@ -104,6 +107,8 @@ TEST(Calibration, RegisterCalibrationTunesTheTrimsToTheFullScale) {
     EXPECT_EQ(rig.view.date, "2026-03-14");
     EXPECT_EQ(rig.saves, 1);
     EXPECT_EQ(rig.view.StatusCount(kCalibrationPassed), 1);
+    // Afterwards the status line keeps the outcome.
+    EXPECT_EQ(rig.view.statusLines.back(), kCalibrationDonePassed);
     EXPECT_EQ(rig.messages.shown.size(), 0u);
     // Settings are not touched by register calibration.
     EXPECT_EQ(rig.settings.fullScaleProbeStandard, 4000);
@@ -193,6 +198,8 @@ TEST(Calibration, SettingsCalibrationStoresTheMeansPassOrFail) {
         EXPECT_EQ(rig.Session().TargetStandard(), c.standard);
         EXPECT_EQ(rig.view.deviation[0], "4000:" + std::to_string(c.standard));
         EXPECT_EQ(rig.view.StatusCount(c.passed ? kCalibrationPassed : kCalibrationFailed), 1);
+        EXPECT_EQ(rig.view.statusLines.back(),
+                  c.passed ? kCalibrationDonePassed : kCalibrationDoneFailed);
         const bool standardPasses = c.standard >= 2800;
         EXPECT_EQ(rig.view.values[0], standardPasses ? "pass" : "failure");
         EXPECT_EQ(rig.view.valueColours[0], standardPasses ? kValueGreen : kValueRed);
@@ -355,6 +362,7 @@ TEST(Calibration, StopEndsTheRunWithoutStoring) {
         EXPECT_EQ(rig.view.values[1], "off") << i;
         EXPECT_EQ(rig.view.controls, CalibrationControls{}) << i;
         EXPECT_EQ(rig.view.lamps[0], LampLook{}) << i;
+        EXPECT_EQ(rig.view.statusLines.back(), kCalibrationStopped) << i;
         EXPECT_FALSE(rig.Session().Running());
     }
 }

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "measuring/calibrationrules.h"
 #include "measuring/ui/calibrationgauge.h"
 #include "measuring/ui/calibrationwindow.h"
 #include "measuring/ui/locatorwindow.h"
@@ -90,7 +91,8 @@ private slots:
         QVERIFY(window.Gauge(CalibrationPhase::kHigh)->TracePieces() > 10);
         QVERIFY(window.StartAction()->isEnabled());
         QVERIFY(!window.StopAction()->isEnabled());
-        QVERIFY(window.StatusLine()->text().isEmpty());
+        // The outcome stays on the status line after the run.
+        QCOMPARE(window.StatusLine()->text(), QString(kCalibrationDonePassed));
         QCOMPARE(rig.saves, 1);
         window.close();
         QCOMPARE(rig.saves, 2);  // closing writes the settings file again

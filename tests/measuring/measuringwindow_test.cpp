@@ -92,6 +92,8 @@ private slots:
     void pictureKindReloadsThePicture();
     void staysOpenAfterAWindowOpenedFromIt();
     void remeasureTakesTheDoubtfulPointsAgain();
+    void potentialBadgeOpensThePotentialMenu();
+    void storingSaysWhereTheMeasurementWent();
 };
 
 void MeasuringWindowTest::opensIdleWithTheRecordOnDisplay() {
@@ -129,6 +131,47 @@ void MeasuringWindowTest::opensIdleWithTheRecordOnDisplay() {
     w.SexButton()->click();
     QVERIFY(rig.subject.Sex);
     QCOMPARE(w.SexButton()->text(), QStringLiteral("男  性"));
+}
+
+// The badge looks like a button: a click offers the potentials of the "检测电位" menu.
+void MeasuringWindowTest::potentialBadgeOpensThePotentialMenu() {
+    WindowRig rig;
+    MeasuringWindow w(rig.Context());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.Potential(), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(w.PotentialMenu()));
+    w.PotentialAction(true)->trigger();
+    w.PotentialMenu()->close();
+    QVERIFY(w.Potential()->High());
+    // Locked, as the menu is, while it cannot be used.
+    w.PotentialMenu()->setEnabled(false);
+    QTest::mouseClick(w.Potential(), Qt::LeftButton);
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
+}
+
+void MeasuringWindowTest::storingSaysWhereTheMeasurementWent() {
+    WindowRig rig;
+    rig.record.ME.fill(40);
+    rig.record.MeDate = EncodeDateTime({2026, 12, 13, 10, 30, 0});
+    MeasuringWindowContext context = rig.Context();
+    bool answer = false;
+    context.save = [&](QWidget*) {
+        rig.subject.CustNo = "P001";
+        rig.subject.Name = "王小明";
+        return answer;
+    };
+    MeasuringWindow w(std::move(context));
+    QVERIFY(w.SaveAction()->isEnabled());
+    // Left without storing: nothing is said.
+    const QString before = w.StatusLine()->text();
+    w.SaveAction()->trigger();
+    QCOMPARE(w.StatusLine()->text(), before);
+    answer = true;
+    w.SaveAction()->trigger();
+    QVERIFY2(w.StatusLine()->text().startsWith("已储存至 P001 王小明 "),
+             qPrintable(w.StatusLine()->text()));
+    QVERIFY(w.StatusLine()->text().endsWith(" 10:30"));
 }
 
 void MeasuringWindowTest::handsFreeRunFillsTheGrid() {

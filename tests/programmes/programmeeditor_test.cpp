@@ -165,6 +165,36 @@ TEST_F(EditorFixture, OpensInQueryModeWithButtonsForAnEmptyList) {
     EXPECT_EQ(editor.TotalsText(), "     0  -  [ 0 ]");
 }
 
+// "新增条件" is offered as soon as a programme is chosen, whichever grid the user stands in;
+// the other buttons still follow the grid.
+TEST_F(EditorFixture, AddConditionFollowsTheProgrammeNotTheGrid) {
+    struct Case {
+        bool programme;
+        EditorFocus focus;
+        bool addCondition, addProgramme, modifyProgramme;
+    };
+    const Case cases[] = {
+        {false, EditorFocus::kProgrammes, false, true, false},
+        {false, EditorFocus::kConditions, false, false, false},
+        {true, EditorFocus::kProgrammes, true, true, true},
+        {true, EditorFocus::kConditions, true, false, false},
+    };
+    for (const Case& c : cases) {
+        auto db = Database::InMemory();
+        records::CreateSchema(*db, records::FileLayout::kMain);
+        ProgrammeEditor e(*db, messages, {});
+        e.Open();
+        if (c.programme) ASSERT_TRUE(e.SaveNewProgramme(Fields("A01", "肝经调理")));
+        e.SetFocus(c.focus);
+        const EditorButtons b = e.Buttons();
+        SCOPED_TRACE(std::to_string(c.programme) + " " + std::to_string(static_cast<int>(c.focus)));
+        EXPECT_EQ(b.addCondition, c.addCondition);
+        EXPECT_EQ(b.addProgramme, c.addProgramme);
+        EXPECT_EQ(b.modifyProgramme, c.modifyProgramme);
+        EXPECT_FALSE(b.modifyCondition || b.deleteCondition);
+    }
+}
+
 TEST_F(EditorFixture, DuplicateNumberIgnoringCaseNamesTheOtherProgrammeAndAddsNothing) {
     editor.Open();
     ASSERT_TRUE(editor.SaveNewProgramme(Fields("A01", " 肝经调理 ")));

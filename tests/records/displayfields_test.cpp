@@ -79,5 +79,32 @@ TEST(PointValuePattern, AtMostOneDecimalNoForcedDigits) {
     for (auto [v, text] : cases) EXPECT_EQ(FormatPointValue(v), text) << v;
 }
 
+// Where a stored measurement went, with the date as the system writes it (a slashed form
+// here) and the time to the minute.
+TEST(StoredStatus, NamesSubjectDateAndTime) {
+    DateTimeFormat slashed = DateTimeFormat::Iso();
+    slashed.shortDate = [](double v) {
+        const CalendarDateTime t = DecodeDateTime(v);
+        return std::to_string(t.year) + "/" + std::to_string(t.month) + "/" + std::to_string(t.day);
+    };
+    struct Case {
+        const char* number;
+        const char* name;
+        double date;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"P001", "王小明", EncodeDateTime({2026, 12, 13, 10, 30, 59}),
+         "已储存至 P001 王小明 2026/12/13 10:30"},
+        {" P001  ", " 王小明 ", EncodeDateTime({2026, 1, 2, 9, 5, 0}),
+         "已储存至 P001 王小明 2026/1/2 09:05"},
+        {"P002", "", EncodeDateTime({2026, 12, 13, 0, 0, 0}), "已储存至 P002 2026/12/13 00:00"},
+        {"P003", "李芳", 0, "已储存至 P003 李芳"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StoredStatusText(c.number, c.name, c.date, slashed), c.want) << c.want;
+    }
+}
+
 }  // namespace
 }  // namespace olva::records

@@ -59,6 +59,21 @@ std::string_view AnalysisDisclaimer() {
 
 bool ProgrammeListFloatsOver(int page) { return page >= 2 && page <= 4; }
 
+std::string AnalysisStatusGuidance(int page, bool makerProgrammeChosen) {
+    std::string text(AnalysisPageGuidance(page));
+    const bool adviceWaits = page == kPrescriptionPage || page == kAdvicePage;
+    if (adviceWaits && !makerProgrammeChosen) text += kAdviceWaitsHint;
+    return text;
+}
+
+std::string MakerAdviceCaption(std::string_view button, std::string_view programme) {
+    std::string topic;
+    for (char c : button) {
+        if (c != ' ') topic += c;
+    }
+    return topic + " — " + std::string(programme);
+}
+
 bool HasBirthDate(double dBirth) { return dBirth > records::kNoBirthDateLimit; }
 
 SubjectBlock MakeSubjectBlock(const MeasurementRecord& record, const SubjectData& subject,

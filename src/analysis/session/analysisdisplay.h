@@ -23,9 +23,30 @@ std::string_view AnalysisDisclaimer();
 
 // The page that shows the charts, and the pages the maker's programme list floats over.
 inline constexpr int kChartsPage = 1;
+inline constexpr int kPrescriptionPage = 3;
+inline constexpr int kAdvicePage = 4;
+inline constexpr int kProgrammesPage = 5;
 inline constexpr int kTreatmentPage = 6;
 inline constexpr int kPrintPage = 7;
 bool ProgrammeListFloatsOver(int page);
+
+// The status-bar guidance of a page as shown: the page's own text, and on the pages whose
+// advice buttons wait for an entry of "多经络分析" (none chosen yet) what to do about it.
+std::string AnalysisStatusGuidance(int page, bool makerProgrammeChosen);
+inline constexpr std::string_view kAdviceWaitsHint =
+    "  建议按钮须先在右侧【多经络分析】中点选一个项目。";
+// The caption of an advice panel showing advice `button` ("禁  忌") of the maker's programme
+// `programme`: "禁忌 — 肝郁气滞".
+std::string MakerAdviceCaption(std::string_view button, std::string_view programme);
+
+// Page 6 without a matching programme of the user's: the note shown above the description.
+inline constexpr std::string_view kNoUserProgrammeText =
+    "您自订的专家疗程中，没有符合本次测量的疗程。\n\n"
+    "自订疗程可在主画面的「专家疗程」（自订专家疗程）中编写：为疗程加上条件后，"
+    "符合条件的测量就会在此列出。";
+// The picture's display mode on page 6 ("Scale" or "Fit") in words beside it.
+inline constexpr std::string_view kPictureOwnSizeWords = "原尺寸显示";
+inline constexpr std::string_view kPictureFittedWords = "缩放至框内";
 
 // Subject block of page 1.
 struct SubjectBlock {

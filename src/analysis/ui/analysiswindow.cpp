@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -27,8 +28,15 @@
 #include "charts/chartpanel.h"
 #include "programmes/programmestore.h"
 #include "widgets/qtformat.h"
+#include "widgets/screenfit.h"
 
 namespace olva {
+namespace {
+
+// The caption of the first explanation panel of pages 3 to 5.
+const char* const kDetailsCaption = "详细说明";
+
+}  // namespace
 
 AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
     : QDialog(parent),
@@ -43,7 +51,7 @@ AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
     body_ = new BodyConditionPage(tabs_);
     charts_ = new ChartsPage(context.choices, tabs_);
     meridianAnalysis_ =
-        new MeridianListPage({"辨证项目", "单经络分析", {"详细说明", "良导络辨证"}, {}, {}}, tabs_);
+        new MeridianListPage({"辨证项目", "单经络分析", {kDetailsCaption, "良导络辨证"}, {}, {}}, tabs_);
     prescriptions_ = new MeridianListPage({"辨证项目",
                                            "医方建议",
                                            {"详细说明"},
@@ -61,8 +69,9 @@ AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
     QWidget* pages[kAnalysisPageCount] = {
         body_,   charts_,     meridianAnalysis_,    prescriptions_,
         advice_, programmes_, BuildTreatmentPage(), print_};
+    // On a small screen a page larger than the room scrolls; the close button stays below.
     for (int page = 0; page < kAnalysisPageCount; ++page) {
-        tabs_->addTab(pages[page], QStr(AnalysisPageCaption(page)));
+        tabs_->addTab(ScrollingPage(pages[page], tabs_), QStr(AnalysisPageCaption(page)));
     }
 
     makerProgrammes_ = new QGroupBox("多经络分析", tabs_);
@@ -93,7 +102,7 @@ AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
     layout->addWidget(tabs_, 1);
     layout->addLayout(bottom);
     layout->addWidget(status);
-    resize(1230, 790);
+    FitToScreen(*this, QSize(1230, 790));
 
     connect(tabs_, &QTabWidget::currentChanged, this, &AnalysisWindow::PageChanged);
     connect(body_->Records(), &RecordListView::rowChosen, this, &AnalysisWindow::RecordChosen);
@@ -264,7 +273,7 @@ void AnalysisWindow::PageChanged(int page) {
     if (page == kChartsPage && !chartStatus_.isEmpty()) {
         guidance_->setText(chartStatus_);
     } else {
-        guidance_->setText(QStr(AnalysisPageGuidance(page)));
+        guidance_->setText(QStr(AnalysisStatusGuidance(page, makerShown_.has_value())));
     }
     makerProgrammes_->setVisible(ProgrammeListFloatsOver(page));
     for (MeridianListPage* p : {meridianAnalysis_, prescriptions_, advice_}) {
@@ -292,10 +301,32 @@ void AnalysisWindow::MeridianEntryChosen(MeridianList list, int index) {
     for (MeridianListPage* page : {meridianAnalysis_, prescriptions_, advice_}) {
         page->SetAdviceEnabled(false);
     }
+    for (MeridianListPage* p : {meridianAnalysis_, prescriptions_, advice_}) {
+        ShowPanelTopic(p, kDetailsCaption);
+    }
+    RefreshGuidance();
+}
+
+void AnalysisWindow::RefreshGuidance() {
+    const int page = tabs_->currentIndex();
+    if (page != kChartsPage) {
+        guidance_->setText(QStr(AnalysisStatusGuidance(page, makerShown_.has_value())));
+    }
+}
+
+void AnalysisWindow::ShowPanelTopic(MeridianListPage* page, const QString& topic) {
+    // While a programme of "多经络分析" is on display the first panel of pages 3 to 5 names
+    // what it shows: "营养素 — 肝郁气滞".
+    page->Panel(0)->Caption()->setText(
+        makerShown_ ? QStr(MakerAdviceCaption(StdStr(topic), makerShown_->ProName))
+                    : QString(kDetailsCaption));
 }
 
 void AnalysisWindow::FillProgrammeLists() {
     makerShown_.reset();
+    for (MeridianListPage* p : {meridianAnalysis_, prescriptions_, advice_}) {
+        ShowPanelTopic(p, kDetailsCaption);
+    }
     QStringList user;
     for (const TherapyProgramme& p : session_.UserProgrammes()) user << QStr(p.ProName);
     programmes_->SetProgrammes(user);
@@ -354,6 +385,11 @@ void AnalysisWindow::MakerProgrammeChosen(int row) {
         page->Select(-1);
         page->Paste()->Refresh();
     }
+    ShowPanelTopic(meridianAnalysis_, kDetailsCaption);
+    for (MeridianListPage* page : {prescriptions_, advice_}) {
+        ShowPanelTopic(page, page->AdviceButton(0)->text());
+    }
+    RefreshGuidance();
 }
 
 void AnalysisWindow::ShowMakerAdvice(MeridianListPage* page, int button) {
@@ -367,6 +403,7 @@ void AnalysisWindow::ShowMakerAdvice(MeridianListPage* page, int button) {
     page->Panel(0)->Text()->setPlainText(QStr(text));
     page->PressAdvice(button);
     page->Paste()->Refresh();
+    ShowPanelTopic(page, page->AdviceButton(button)->text());
 }
 
 void AnalysisWindow::ApplySelections(const ListSelections& s) {

@@ -93,6 +93,10 @@ private:
     void ShowUserProgramme(int index);
     void StartCustomKey(int k);
     void MakerProgrammeChosen(int row);
+    // The first status panel: the page's guidance, on the advice pages with what the advice
+    // buttons wait for.
+    void RefreshGuidance();
+    void ShowPanelTopic(MeridianListPage* page, const QString& topic);
     void ShowMakerAdvice(MeridianListPage* page, int button);
     void ReportDatabaseError(const std::exception& error);
     void PrintReport();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "widgets/lamp.h"
 #include "analysis/ui/qtcolour.h"
@@ -26,7 +27,10 @@ ChartsPage::ChartsPage(AnalysisChoices& choices, QWidget* parent)
 
     drawingArea_ = new QWidget(this);
     panel_ = new ChartPanel(drawingArea_);
-    drawingArea_->setFixedSize(panel_->size());
+    // The drawing area is the panel's size; the record list floats over it.
+    auto* areaLayout = new QVBoxLayout(drawingArea_);
+    areaLayout->setContentsMargins(0, 0, 0, 0);
+    areaLayout->addWidget(panel_);
     overlay_ = new QFrame(drawingArea_);
     overlay_->setFrameShape(QFrame::StyledPanel);
     overlay_->setAutoFillBackground(true);
@@ -79,11 +83,9 @@ ChartsPage::ChartsPage(AnalysisChoices& choices, QWidget* parent)
     auto* drawing = new QVBoxLayout;
     drawing->setSpacing(2);
     drawing->addWidget(caption_);
-    drawing->addWidget(drawingArea_, 0, Qt::AlignLeft | Qt::AlignTop);
-    drawing->addStretch(1);
+    drawing->addWidget(drawingArea_, 1, Qt::AlignLeft | Qt::AlignTop);
     auto* layout = new QHBoxLayout(this);
-    layout->addLayout(drawing);
-    layout->addStretch(1);
+    layout->addLayout(drawing, 1);
     layout->addWidget(buttonColumn);
 
     connect(groups_, &QButtonGroup::idClicked, this, &ChartsPage::ChooseGroup);
@@ -161,8 +163,9 @@ void ChartsPage::SetRecordListShown(bool shown) {
 
 void ChartsPage::PlaceRecordList() {
     // Over the right-hand part of the drawing, clear of the legend at its top.
-    const int width = 300;
-    overlay_->setGeometry(drawingArea_->width() - width - 12, 34, width, 280);
+    const int width = std::min(300, drawingArea_->width() - 24);
+    const int height = std::min(280, drawingArea_->height() - 40);
+    overlay_->setGeometry(drawingArea_->width() - width - 12, 34, width, height);
 }
 
 void ChartsPage::resizeEvent(QResizeEvent* event) {

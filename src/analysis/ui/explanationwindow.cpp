@@ -16,6 +16,7 @@
 #include "analysis/ui/qtcolour.h"
 #include "analysis/ui/textpanel.h"
 #include "model/meridiantable.h"
+#include "widgets/screenfit.h"
 
 namespace olva {
 namespace {
@@ -96,7 +97,7 @@ ExplanationWindow::ExplanationWindow(ExplanationContext& context, KnowledgeTable
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(bottom);
-    resize(1080, 790);
+    FitToScreen(*this, QSize(1080, 790));
 
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) ShowMeridian(row + 1);

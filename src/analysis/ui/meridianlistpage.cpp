@@ -51,8 +51,18 @@ MeridianListPage::MeridianListPage(const MeridianListPageSpec& spec, QWidget* pa
         adviceRow->addWidget(b);
     }
     adviceRow->addStretch(1);
-    adviceRow->addWidget(paste_);
-    panelsLayout->addLayout(adviceRow);
+    if (advice_.empty()) {
+        adviceRow->addWidget(paste_);
+        panelsLayout->addLayout(adviceRow);
+    } else {
+        // The advice buttons take a row of their own, so that the page stays narrow enough
+        // for a small screen beside the list that floats over its right.
+        panelsLayout->addLayout(adviceRow);
+        auto* pasteRow = new QHBoxLayout;
+        pasteRow->addStretch(1);
+        pasteRow->addWidget(paste_);
+        panelsLayout->addLayout(pasteRow);
+    }
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(group);

@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "analysis/session/analysisdisplay.h"
 #include "analysis/ui/textpanel.h"
 
 namespace olva {
@@ -30,6 +31,10 @@ ProgrammesPage::ProgrammesPage(QWidget* parent) : QWidget(parent) {
     picture_->setFixedSize(276, 330);
     picture_->setFrameShape(QFrame::StyledPanel);
     pictureMode_ = new QLabel(pictureBox);
+    pictureModeWords_ = new QLabel(pictureBox);
+    auto* modeRow = new QHBoxLayout;
+    modeRow->addWidget(pictureMode_);
+    modeRow->addWidget(pictureModeWords_, 1);
     auto* keysRow = new QHBoxLayout;
     keysRow->addWidget(new QLabel("自订功能键：", pictureBox));
     for (int k = 1; k <= 4; ++k) {
@@ -44,11 +49,20 @@ ProgrammesPage::ProgrammesPage(QWidget* parent) : QWidget(parent) {
     keysRow->addStretch(1);
     auto* pictureLayout = new QVBoxLayout(pictureBox);
     pictureLayout->addWidget(picture_, 0, Qt::AlignHCenter);
-    pictureLayout->addWidget(pictureMode_);
+    pictureLayout->addLayout(modeRow);
     pictureLayout->addStretch(1);
     pictureLayout->addLayout(keysRow);
 
+    noProgramme_ = new QLabel(QString::fromUtf8(kNoUserProgrammeText.data(),
+                                                static_cast<int>(kNoUserProgrammeText.size())),
+                              this);
+    noProgramme_->setWordWrap(true);
+    noProgramme_->setFrameShape(QFrame::StyledPanel);
+    noProgramme_->setMargin(8);
+    noProgramme_->setStyleSheet("color: rgb(0,0,128); background: rgb(255,255,225);");
+
     auto* middle = new QVBoxLayout;
+    middle->addWidget(noProgramme_);
     middle->addWidget(description_, 1);
     middle->addWidget(paste_);
 
@@ -69,14 +83,19 @@ void ProgrammesPage::SetProgrammes(const QStringList& names) {
     list_->clear();
     list_->addItems(names);
     if (names.isEmpty()) {
+        // Not a blank page: the note says why nothing is listed and where programmes are
+        // written.
+        noProgramme_->show();
         description_->Clear();
         picture_->clear();
         picture_->hide();
         pictureMode_->clear();
+        pictureModeWords_->clear();
         for (QPushButton* key : keys_) key->setEnabled(false);
         paste_->Refresh();
         return;
     }
+    noProgramme_->hide();
     list_->setCurrentRow(0);
     emit programmeChosen(0);
 }
@@ -93,6 +112,8 @@ void ProgrammesPage::ShowProgramme(const QString& description, const QPixmap& pi
     picture_->setPixmap(picture);
     picture_->show();
     pictureMode_->setText(ownSize ? "Scale" : "Fit");
+    const std::string_view words = ownSize ? kPictureOwnSizeWords : kPictureFittedWords;
+    pictureModeWords_->setText(QString::fromUtf8(words.data(), static_cast<int>(words.size())));
     for (int k = 0; k < 4; ++k) {
         keys_[k]->setEnabled(keys[k].enabled);
         keys_[k]->setToolTip(keys[k].hint);

@@ -22,8 +22,9 @@ class ProgrammesPage : public QWidget {
 public:
     explicit ProgrammesPage(QWidget* parent = nullptr);
 
-    // The names of the matching programmes. Empty: the description is cleared, the picture
-    // hidden and the keys disabled.
+    // The names of the matching programmes. Empty: a note says that none of the user's
+    // programmes matches and where programmes are written; the description is cleared, the
+    // picture hidden and the keys disabled.
     void SetProgrammes(const QStringList& names);
 
     struct KeyState {
@@ -39,6 +40,10 @@ public:
     TextPanel* Description() const { return description_; }
     QLabel* Picture() const { return picture_; }
     QLabel* PictureMode() const { return pictureMode_; }
+    // "Scale" / "Fit" in words.
+    QLabel* PictureModeWords() const { return pictureModeWords_; }
+    // Shown instead of a blank page while no programme of the user's matches.
+    QLabel* NoProgrammeNote() const { return noProgramme_; }
     QPushButton* CustomKey(int k) const { return keys_[k - 1]; }
     PasteButtons* Paste() const { return paste_; }
 
@@ -53,6 +58,8 @@ private:
     TextPanel* description_;
     QLabel* picture_;
     QLabel* pictureMode_;
+    QLabel* pictureModeWords_;
+    QLabel* noProgramme_;
     std::array<QPushButton*, 4> keys_{};
     PasteButtons* paste_;
 };

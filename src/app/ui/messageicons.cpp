@@ -94,26 +94,18 @@ QPixmap DrawMessageIcon(MessageIconGroup group, int sizePx, qreal devicePixelRat
             break;
         }
         case MessageIconGroup::kImportant: {
-            // An octagon, the shape of a stop sign, for what must be read.
-            QPainterPath octagon;
-            const qreal a = s * 0.04;
-            const qreal b = s * 0.31;
-            octagon.moveTo(b, a);
-            octagon.lineTo(s - b, a);
-            octagon.lineTo(s - a, b);
-            octagon.lineTo(s - a, s - b);
-            octagon.lineTo(s - b, s - a);
-            octagon.lineTo(b, s - a);
-            octagon.lineTo(a, s - b);
-            octagon.lineTo(a, b);
-            octagon.closeSubpath();
-            QRadialGradient fill(centre * 0.8, s * 0.65);
-            fill.setColorAt(0, QColor(240, 90, 80));
-            fill.setColorAt(1, QColor(170, 20, 20));
-            p.setPen(QPen(QColor(110, 10, 10), s * 0.03));
+            // A blue badge with an exclamation mark: something to read, not a failure (the
+            // messages of this kind also report a finished export, import or restore). The
+            // warning look stays with the attention kinds.
+            const qreal a = s * 0.05;
+            const QRectF badge(a, a, s - 2 * a, s - 2 * a);
+            QLinearGradient fill(0, 0, 0, s);
+            fill.setColorAt(0, QColor(70, 130, 215));
+            fill.setColorAt(1, QColor(25, 60, 150));
+            p.setPen(QPen(QColor(15, 40, 105), s * 0.03));
             p.setBrush(fill);
-            p.drawPath(octagon);
-            DrawExclamation(p, s / 2, s * 0.2, s * 0.6, Qt::white);
+            p.drawRoundedRect(badge, s * 0.2, s * 0.2);
+            DrawExclamation(p, s / 2, s * 0.18, s * 0.64, Qt::white);
             break;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The three icons of the message window, drawn in code: inquiry (kinds 1 and 4),
-// attention (kinds 2 and 5) and important (kinds 3 and 6).
+// The three icons of the message window, drawn in code: inquiry (kinds 1 and 4, a blue
+// disc with a question mark), attention (kinds 2 and 5, a yellow warning triangle) and
+// important (kinds 3 and 6, a blue badge with an exclamation mark: also used for good news).
 
 #include <QPixmap>
 

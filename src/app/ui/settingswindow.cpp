@@ -14,6 +14,7 @@
 
 #include "app/settings/settingsfile.h"
 #include "app/ui/launchexternal.h"
+#include "widgets/screenfit.h"
 
 namespace olva {
 namespace {
@@ -64,7 +65,7 @@ SettingsWindow::SettingsWindow(Settings& settings, std::filesystem::path dataFol
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_, 1);
     layout->addLayout(buttons);
-    resize(820, 360);
+    FitToScreen(*this, QSize(820, 360));
 }
 
 QLineEdit* SettingsWindow::NewField(const std::string& text) {

@@ -3,6 +3,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
 
 #include "charts/qpaintercanvas.h"
 
@@ -19,7 +20,10 @@ CompareChartPanel::CompareChartPanel(Drawing drawing, QWidget* parent)
 bool CompareChartPanel::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        const QString tip = TipAt(help->pos().x(), help->pos().y());
+        // The tip is asked in the chart's own units, also where it is drawn scaled down.
+        const double scale = Scale();
+        const QString tip = TipAt(static_cast<int>(help->pos().x() / scale),
+                                  static_cast<int>(help->pos().y() / scale));
         if (tip.isEmpty()) {
             QToolTip::hideText();
             event->ignore();
@@ -31,11 +35,28 @@ bool CompareChartPanel::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+void CompareChartPanel::SetDesignSize(QSize size) {
+    design_ = size;
+    setMinimumSize(size / 2);
+    updateGeometry();
+}
+
+double CompareChartPanel::Scale() const {
+    return std::min({1.0, static_cast<double>(width()) / design_.width(),
+                     static_cast<double>(height()) / design_.height()});
+}
+
 void CompareChartPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    const double scale = Scale();
+    if (scale < 1.0) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.scale(scale, scale);
+    }
     QPainterCanvas canvas(painter);
-    ChartParams params = ScreenChartParams(width(), height());
+    ChartParams params = ScreenChartParams(static_cast<int>(width() / scale),
+                                           static_cast<int>(height() / scale));
     drawing_(canvas, params);
 }
 

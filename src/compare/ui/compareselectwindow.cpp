@@ -14,6 +14,7 @@
 #include "records/ui/measurementlistwidget.h"
 #include "widgets/qtformat.h"
 #include "records/ui/subjectlistwidget.h"
+#include "widgets/screenfit.h"
 
 namespace olva::compare {
 
@@ -61,7 +62,7 @@ CompareSelectWindow::CompareSelectWindow(CompareContext& context, CompareSelecti
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(lists_, 1);
     layout->addLayout(side);
-    resize(1200, 640);
+    FitToScreen(*this, QSize(1200, 640));
 
     connect(lists_, &CompareLists::SubjectsFocused, this, [this] {
         session_.SubjectListFocused();

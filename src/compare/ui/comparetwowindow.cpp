@@ -18,6 +18,7 @@
 #include "records/subjectedit.h"
 #include "widgets/qtformat.h"
 #include "records/ui/subjectlistwidget.h"
+#include "widgets/screenfit.h"
 
 namespace olva::compare {
 
@@ -70,7 +71,7 @@ CompareTwoWindow::CompareTwoWindow(CompareContext& context, QWidget* parent)
             DrawCompareTwoChart(canvas, session_.ChartInput(), params);
         },
         this);
-    chart_->setMinimumSize(965, 470);
+    chart_->SetDesignSize(QSize(965, 470));
     // Under the chart: both records' compensated values and their difference.
     table_ = new CompareChartPanel(
         [this](ChartCanvas& canvas, const ChartParams& params) {
@@ -107,7 +108,7 @@ CompareTwoWindow::CompareTwoWindow(CompareContext& context, QWidget* parent)
     layout->addWidget(chart_, 3);
     layout->addWidget(table_);
     layout->addLayout(buttonRow);
-    resize(1240, 1000);
+    FitToScreen(*this, QSize(1240, 1000));
 
     connect(lists_, &CompareLists::MeasurementActivated, this, &CompareTwoWindow::ChooseRecord2);
     connect(buttons_[kBars], &QPushButton::clicked, this, [this] { SetCurve(false); });

@@ -15,6 +15,7 @@
 #include "widgets/hiddenwhile.h"
 #include "records/subjectrecord.h"
 #include "widgets/qtformat.h"
+#include "widgets/screenfit.h"
 
 namespace olva::compare {
 
@@ -38,10 +39,10 @@ MultiCompareWindow::MultiCompareWindow(CompareContext& context, CompareSelection
             DrawMultiCompareChart(canvas, ChartInput(), params);
         },
         this);
-    chart_->setMinimumSize(965, 554);
+    chart_->SetDesignSize(QSize(965, 554));
     // The legend's numbers name their entries with their dates.
     chart_->SetTip([this](int x, int y) {
-        const int t = MultiCompareLegendAt(chart_->width(), selection_.Count(), x, y);
+        const int t = MultiCompareLegendAt(static_cast<int>(chart_->width() / chart_->Scale()), selection_.Count(), x, y);
         if (t == 0) return QString();
         const CompareEntry& e = selection_.At(t);
         return Q(std::to_string(t) + ": " + records::TrimBlanks(e.number) + "  " +
@@ -83,7 +84,7 @@ MultiCompareWindow::MultiCompareWindow(CompareContext& context, CompareSelection
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addWidget(status_);
-    resize(1220, 660);
+    FitToScreen(*this, QSize(1220, 660));
 
     connect(list_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { ItemClicked(list_->row(item)); });

@@ -20,6 +20,7 @@
 #include "widgets/filedialogs.h"
 #include "widgets/hiddenwhile.h"
 #include "widgets/qtformat.h"
+#include "widgets/screenfit.h"
 
 namespace olva::history {
 
@@ -142,7 +143,7 @@ HistoryWindow::HistoryWindow(HistoryContext& context, QWidget* parent)
     layout->addLayout(choice);
     layout->addWidget(split, 1);
     layout->addLayout(buttons);
-    resize(1180, 860);
+    FitToScreen(*this, QSize(1180, 860));
 }
 
 HistoryWindow::~HistoryWindow() = default;

@@ -15,6 +15,7 @@
 #include "measuring/ui/measuringicons.h"
 #include "measuring/ui/readingspanel.h"
 #include "measuring/ui/signallamp.h"
+#include "widgets/screenfit.h"
 
 namespace olva::measuring {
 namespace {
@@ -47,6 +48,13 @@ QLabel* Field(QWidget* parent) {
     label->setMinimumWidth(110);
     label->setStyleSheet(QStringLiteral(
         "QLabel { background: white; border: 1px solid #a0a8b4; padding: 2px 4px; }"));
+    return label;
+}
+
+// The Chinese words beside a label the instrument's makers named in letters.
+QLabel* Words(const char* text, QWidget* parent) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setStyleSheet(QStringLiteral("QLabel { color: #505a66; }"));
     return label;
 }
 
@@ -142,7 +150,7 @@ CalibrationWindow::CalibrationWindow(CalibrationContext context, QWidget* parent
     layout->addWidget(tools);
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
-    resize(900, 620);
+    FitToScreen(*this, QSize(900, 620));
 
     session_ = std::make_unique<CalibrationSession>(std::move(context), *this);
     connect(start_, &QAction::triggered, this, &CalibrationWindow::RunCalibration);
@@ -167,6 +175,7 @@ QWidget* CalibrationWindow::BuildPhase(CalibrationPhase phase) {
     w.bar = new olva::Bar(olva::Bar::Look::kMeter, standard ? QColor(0, 160, 60) : QColor(200, 40, 40), box);
     w.value = Display(box, 120);
     w.lamp = new SignalLamp(standard ? QStringLiteral("NRM") : QStringLiteral("HI"), 18, box);
+    w.lamp->setToolTip(standard ? QStringLiteral("标准电位校准灯号") : QStringLiteral("高电位校准灯号"));
     auto* row = new QHBoxLayout;
     row->addWidget(w.lamp);
     row->addWidget(w.bar, 1);
@@ -197,8 +206,10 @@ QWidget* CalibrationWindow::BuildSide() {
     date_ = Field(values);
     form->addWidget(new QLabel(QStringLiteral("SDV-L:"), values), 0, 0);
     form->addWidget(phases_[0].sdv, 0, 1);
+    form->addWidget(Words("标准电位 目标:读值", values), 0, 2);
     form->addWidget(new QLabel(QStringLiteral("SDV-H:"), values), 1, 0);
     form->addWidget(phases_[1].sdv, 1, 1);
+    form->addWidget(Words("高电位 目标:读值", values), 1, 2);
     form->addWidget(new QLabel(QStringLiteral("前次校准日期:"), values), 2, 0);
     form->addWidget(date_, 2, 1);
     layout->addWidget(values);
@@ -207,15 +218,19 @@ QWidget* CalibrationWindow::BuildSide() {
     auto* grid = new QGridLayout(registers_);
     grid->addWidget(new QLabel(QStringLiteral("Previous"), registers_), 0, 1, Qt::AlignHCenter);
     grid->addWidget(new QLabel(QStringLiteral("Current"), registers_), 0, 2, Qt::AlignHCenter);
+    grid->addWidget(Words("增益微调值", registers_), 1, 0);
+    grid->addWidget(Words("校准前", registers_), 1, 1, Qt::AlignHCenter);
+    grid->addWidget(Words("校准后", registers_), 1, 2, Qt::AlignHCenter);
     static const char* const kNames[] = {"CRG-H:", "CRG-L:", "MRG-H:", "MRG-L:"};
     for (int i = 0; i < 4; ++i) {
-        grid->addWidget(new QLabel(QString::fromUtf8(kNames[i]), registers_), i + 1, 0);
+        const int row = i + 2;
+        grid->addWidget(new QLabel(QString::fromUtf8(kNames[i]), registers_), row, 0);
         previous_[static_cast<size_t>(i)] = Field(registers_);
         current_[static_cast<size_t>(i)] = Field(registers_);
         previous_[static_cast<size_t>(i)]->setMinimumWidth(60);
         current_[static_cast<size_t>(i)]->setMinimumWidth(60);
-        grid->addWidget(previous_[static_cast<size_t>(i)], i + 1, 1);
-        grid->addWidget(current_[static_cast<size_t>(i)], i + 1, 2);
+        grid->addWidget(previous_[static_cast<size_t>(i)], row, 1);
+        grid->addWidget(current_[static_cast<size_t>(i)], row, 2);
     }
     layout->addWidget(registers_);
 

@@ -16,7 +16,7 @@ constexpr qint64 kFrameMs = 40;
 }  // namespace
 
 GaugeWidget::GaugeWidget(QWidget* parent) : QWidget(parent) {
-    setMinimumSize(320, 150);
+    setMinimumSize(260, 150);
     setAttribute(Qt::WA_OpaquePaintEvent);
     repaint_.setSingleShot(true);
     connect(&repaint_, &QTimer::timeout, this, qOverload<>(&QWidget::update));

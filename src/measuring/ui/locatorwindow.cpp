@@ -17,6 +17,7 @@
 #include "measuring/ui/measuringicons.h"
 #include "measuring/ui/readingspanel.h"
 #include "measuring/ui/signallamp.h"
+#include "widgets/screenfit.h"
 
 namespace olva::measuring {
 namespace {
@@ -157,7 +158,7 @@ LocatorWindow::LocatorWindow(LocatorContext context, QWidget* parent) : QDialog(
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tools);
     layout->addLayout(middle, 1);
-    resize(860, 520);
+    FitToScreen(*this, QSize(860, 520));
 
     session_ = std::make_unique<LocatorSession>(std::move(context), *this);
     connect(start_, &QAction::triggered, this, &LocatorWindow::RunLocator);

@@ -16,9 +16,10 @@
 namespace olva::measuring {
 namespace {
 
-constexpr MeridianGridSize kGridSize{64, 66, 30};
 // The tint of a doubtful point's cell: light enough for the red of a low score on it.
 const QColor kDoubtfulTint(255, 222, 200);
+// Narrow enough that the window fits a 1024 x 768 screen; "199.5" still fits a cell.
+constexpr MeridianGridSize kGridSize{64, 62, 30};
 
 }  // namespace
 

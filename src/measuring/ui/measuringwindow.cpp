@@ -20,7 +20,9 @@
 #include "measuring/ui/pointpanel.h"
 #include "measuring/ui/readingspanel.h"
 #include "model/datetime.h"
+#include "records/displayfields.h"
 #include "widgets/hiddenwhile.h"
+#include "widgets/qtformat.h"
 
 namespace olva::measuring {
 namespace {
@@ -222,7 +224,9 @@ QWidget* MeasuringWindow::BuildSubjectBox() {
     layout->addWidget(measured);
     layout->addWidget(point);
     layout->addStretch();
-    column->setFixedWidth(270);
+    // Narrower on a small screen, never wider than its fields need.
+    column->setMinimumWidth(232);
+    column->setMaximumWidth(270);
     return column;
 }
 
@@ -232,6 +236,13 @@ QWidget* MeasuringWindow::BuildPictureBox() {
     layout->addWidget(points_);
     potential_ = new PotentialBadge(box);
     layout->addWidget(potential_, 0, Qt::AlignHCenter);
+    // The badge shows the potential; a click offers the same choice as the menu, unless
+    // the menu is locked (during a run).
+    connect(potential_, &PotentialBadge::clicked, this, [this] {
+        if (potentialMenu_->isEnabled()) {
+            potentialMenu_->popup(potential_->mapToGlobal(QPoint(0, potential_->height())));
+        }
+    });
     layout->addStretch();
     return box;
 }
@@ -336,6 +347,12 @@ void MeasuringWindow::OpenSave() {
     bool stored = false;
     HideWhile(*this, [this, &stored] { stored = c_.save(this); });
     session_->SaveClosed(stored);
+    // A sign that the measurement was stored, and under whom.
+    if (stored) {
+        status_->setText(QString::fromStdString(records::StoredStatusText(
+            c_.session.subject.CustNo, c_.session.subject.Name, c_.session.record.MeDate,
+            SystemDateTimeFormat())));
+    }
 }
 
 void MeasuringWindow::OpenRecords() {

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSlider>
@@ -33,6 +34,8 @@ void PaintDisplay(QLabel* display, const char* colour) {
 
 PotentialBadge::PotentialBadge(QWidget* parent) : QWidget(parent) {
     setMinimumSize(150, 46);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(QStringLiteral("按一下选择检测电位（同【检测电位】选单）"));
     pulse_.setInterval(250);
     connect(&pulse_, &QTimer::timeout, this, [this] {
         phase_ = (phase_ + 1) % 4;
@@ -85,6 +88,12 @@ void PotentialBadge::paintEvent(QPaintEvent*) {
     p.setPen(base.darker(170));
     p.drawText(box.adjusted(46, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
                high_ ? QStringLiteral("高电位") : QStringLiteral("标准电位"));
+}
+
+void PotentialBadge::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit clicked();
+    }
 }
 
 ParametersPanel::ParametersPanel(QWidget* parent) : QWidget(parent) {

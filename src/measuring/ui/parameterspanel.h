@@ -14,7 +14,8 @@ class QSpinBox;
 namespace olva::measuring {
 
 // The animation image of the potential: a pulsing bolt, blue for the standard and red
-// for the high potential.
+// for the high potential. It looks like a button, so it acts as one: a click asks for the
+// potential's menu.
 class PotentialBadge : public QWidget {
     Q_OBJECT
 public:
@@ -23,8 +24,12 @@ public:
     bool High() const { return high_; }
     QSize sizeHint() const override { return {150, 46}; }
 
+signals:
+    void clicked();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     bool high_ = false;

@@ -15,6 +15,7 @@
 #include "records/database.h"
 #include "records/subjectrecord.h"
 #include "widgets/filedialogs.h"
+#include "widgets/screenfit.h"
 
 namespace olva::programmes {
 namespace {
@@ -166,7 +167,7 @@ ProgrammeDialog::ProgrammeDialog(ProgrammeEditor& editor, MessagePresenter& mess
     layout->addLayout(middle, 1);
     layout->addWidget(programsBox);
     layout->addLayout(buttons);
-    resize(860, 620);
+    FitToScreen(*this, QSize(860, 620));
     ShowPicture();
 }
 

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@
 #include "programmes/ui/programmegroupdialog.h"
 #include "records/subjectrecord.h"
 #include "widgets/hiddenwhile.h"
+#include "widgets/screenfit.h"
 
 namespace olva::programmes {
 namespace {
@@ -94,7 +96,9 @@ ProgrammeEditorWindow::ProgrammeEditorWindow(ProgrammeEditorContext context, QWi
     left->addWidget(conditionGrid_, 2);
     auto* leftBox = new QWidget(this);
     leftBox->setLayout(left);
-    leftBox->setFixedWidth(380);
+    // Narrower on a small screen, so that the condition panel keeps all its boxes in sight.
+    leftBox->setMinimumWidth(280);
+    leftBox->setMaximumWidth(380);
 
     // Middle: the programme's description, picture and custom keys.
     auto* descriptionBox = new QGroupBox("疗程说明", this);
@@ -103,15 +107,20 @@ ProgrammeEditorWindow::ProgrammeEditorWindow(ProgrammeEditorContext context, QWi
     descriptionLayout->addWidget(description_);
     auto* pictureBox = new QGroupBox("照  片", this);
     picture_ = new QLabel(pictureBox);
-    picture_->setFixedSize(240, 300);
+    picture_->setMinimumSize(180, 225);
+    picture_->setMaximumSize(240, 300);
     picture_->setFrameShape(QFrame::StyledPanel);
     picture_->setAlignment(Qt::AlignCenter);
     scaled_ = new QCheckBox("Scaled  1 : 1", pictureBox);
     pictureChange_ = new QPushButton("异动", pictureBox);
     pictureClear_ = new QPushButton("X", pictureBox);
     pictureClear_->setFixedWidth(30);
+    // The box's own words say what it does.
+    scaledWords_ = new QLabel("原尺寸显示", pictureBox);
+    scaledWords_->setStyleSheet("color: rgb(80,90,102);");
     auto* pictureControls = new QHBoxLayout;
     pictureControls->addWidget(scaled_);
+    pictureControls->addWidget(scaledWords_);
     pictureControls->addStretch(1);
     pictureControls->addWidget(pictureChange_);
     pictureControls->addWidget(pictureClear_);
@@ -135,7 +144,11 @@ ProgrammeEditorWindow::ProgrammeEditorWindow(ProgrammeEditorContext context, QWi
 
     conditionPanel_ = new ConditionPanel(this);
 
-    auto* columns = new QHBoxLayout;
+    // The three columns scroll where the screen is narrower than they need; the tool
+    // buttons above them and the status line below stay in sight.
+    auto* content = new QWidget(this);
+    auto* columns = new QHBoxLayout(content);
+    columns->setContentsMargins(0, 0, 0, 0);
     columns->addWidget(leftBox);
     columns->addLayout(middle, 1);
     columns->addWidget(conditionPanel_);
@@ -148,9 +161,9 @@ ProgrammeEditorWindow::ProgrammeEditorWindow(ProgrammeEditorContext context, QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 0);
     layout->addLayout(toolRow);
-    layout->addLayout(columns, 1);
+    layout->addWidget(ScrollingPage(content, this), 1);
     layout->addWidget(statusBar);
-    resize(1260, 820);
+    FitToScreen(*this, QSize(1260, 820));
 
     connect(programmeGrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (refreshing_ || row < 0) return;

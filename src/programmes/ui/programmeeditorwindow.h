@@ -43,6 +43,7 @@ public:
     QPlainTextEdit* Description() const { return description_; }
     QLabel* Picture() const { return picture_; }
     QCheckBox* ScaledBox() const { return scaled_; }
+    QLabel* ScaledWords() const { return scaledWords_; }
     QPushButton* PictureChange() const { return pictureChange_; }
     QPushButton* PictureClear() const { return pictureClear_; }
     QPushButton* CustomKey(int k) const { return keys_[k - 1]; }
@@ -91,6 +92,7 @@ private:
     QPlainTextEdit* description_;
     QLabel* picture_;
     QCheckBox* scaled_;
+    QLabel* scaledWords_ = nullptr;
     QPushButton* pictureChange_;
     QPushButton* pictureClear_;
     std::array<QPushButton*, 4> keys_{};

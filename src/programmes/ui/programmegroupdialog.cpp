@@ -1,4 +1,5 @@
 #include "programmes/ui/programmegroupdialog.h"
+#include "widgets/screenfit.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -48,7 +49,7 @@ ProgrammeGroupDialog::ProgrammeGroupDialog(ProgrammeEditor& editor, QWidget* par
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_, 1);
     layout->addLayout(buttons);
-    resize(460, 360);
+    FitToScreen(*this, QSize(460, 360));
 }
 
 }  // namespace olva::programmes

@@ -12,6 +12,7 @@
 
 #include "model/datetime.h"
 #include "records/database.h"
+#include "widgets/screenfit.h"
 
 namespace olva::records {
 namespace {
@@ -39,7 +40,7 @@ BackupWindow::BackupWindow(BackupContext context, QWidget* parent)
     : QDialog(parent), context_(std::move(context)) {
     setWindowTitle("数据备份与还原");
     setModal(true);
-    resize(640, 460);
+    FitToScreen(*this, QSize(640, 460));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(
         QStringLiteral("备份文件夹: %1\n每天第一次启动时自动备份，保留最新的 %2 份。")
@@ -115,9 +116,12 @@ void BackupWindow::RestoreSelected() {
     if (row < 0 || row >= static_cast<int>(entries_.size())) return;
     const BackupEntry entry = entries_[static_cast<size_t>(row)];
     if (context_.playTone) context_.playTone(2);
-    const QString when = (DateText(entry.when) + " " + TimeText(entry)).trimmed();
+    // Several backups of one day may exist: the backup is named by its date, time and kind.
+    const QString when = QStringLiteral("%1 的%2备份")
+                             .arg((DateText(entry.when) + " " + TimeText(entry)).trimmed(),
+                                  Q(BackupKindText(entry.kind)));
     if (!context_.messages.ShowMessage(
-            kAskAttention, QStringLiteral("确定要用 %1 的备份还原数据库吗？\n现有的数据会先备份，"
+            kAskAttention, QStringLiteral("确定要用 %1还原数据库吗？\n现有的数据会先备份，"
                                           "然后由这个备份取代。")
                                .arg(when)
                                .toStdString())) {

@@ -64,28 +64,69 @@ FolderChooser::FolderChooser(const QString& title, const QString& caption, QWidg
             });
 }
 
+std::vector<FolderPlace> FolderPlaces(const std::vector<MountedVolume>& volumes,
+                                      const QString& home) {
+    // Kernel and memory file systems are no place for a transfer file.
+    auto system = [](const MountedVolume& v) {
+        const QByteArray& t = v.type;
+        return t == "proc" || t == "sysfs" || t == "devtmpfs" || t == "cgroup2" || t == "devpts" ||
+               t == "securityfs" || t == "debugfs" || t == "mqueue" ||
+               (t == "overlay" && v.root != "/");
+    };
+    // Desktops mount removable media under these folders.
+    auto removable = [](const MountedVolume& v) {
+        return v.root.startsWith("/media/") || v.root.startsWith("/run/media/") ||
+               v.root.startsWith("/mnt/");
+    };
+    std::vector<FolderPlace> places;
+    auto add = [&places](const QString& root, const QString& text) {
+        for (const FolderPlace& p : places) {
+            if (p.root == root) return;
+        }
+        places.push_back({root, text});
+    };
+    for (const MountedVolume& v : volumes) {
+        if (!removable(v) || system(v)) continue;
+        const QString label = v.label.isEmpty() ? QDir(v.root).dirName() : v.label;
+        add(v.root, QStringLiteral("可移除磁盘 %1  (%2)").arg(label, v.root));
+    }
+    if (!home.isEmpty()) add(home, QStringLiteral("个人文件夹  (%1)").arg(home));
+    for (const MountedVolume& v : volumes) {
+        if (removable(v) || system(v)) continue;
+        add(v.root, v.label.isEmpty() || v.label == v.root
+                        ? v.root
+                        : QStringLiteral("%1  (%2)").arg(v.root, v.label));
+    }
+    return places;
+}
+
+int PlaceOf(const std::vector<FolderPlace>& places, const QString& folder) {
+    int best = -1;
+    for (int i = 0; i < static_cast<int>(places.size()); ++i) {
+        const QString& root = places[static_cast<std::size_t>(i)].root;
+        const QString inside = root.endsWith('/') ? root : root + '/';
+        if (folder != root && !folder.startsWith(inside)) continue;
+        if (best < 0 || root.size() > places[static_cast<std::size_t>(best)].root.size()) best = i;
+    }
+    return best;
+}
+
 void FolderChooser::FillVolumes() {
-    volumes_->clear();
+    std::vector<MountedVolume> volumes;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         if (!volume.isValid() || !volume.isReady()) continue;
-        const QString root = volume.rootPath();
-        // Kernel and memory file systems are no place for a transfer file.
-        const QByteArray type = volume.fileSystemType();
-        if (type == "proc" || type == "sysfs" || type == "devtmpfs" || type == "cgroup2" ||
-            type == "devpts" || type == "securityfs" || type == "debugfs" || type == "mqueue" ||
-            (type == "overlay" && root != "/")) {
-            continue;
-        }
-        QString name = volume.displayName();
-        QString text = name == root ? root : QStringLiteral("%1  (%2)").arg(root, name);
-        if (volumes_->findData(root) < 0) volumes_->addItem(text, root);
+        volumes.push_back({volume.rootPath(), volume.name(), volume.fileSystemType()});
     }
+    places_ = FolderPlaces(volumes, QDir::homePath());
+    volumes_->clear();
+    for (const FolderPlace& place : places_) volumes_->addItem(place.text, place.root);
 }
 
 void FolderChooser::ShowVolume(const QString& root) {
     int index = volumes_->findData(root);
     if (index < 0) {
         volumes_->addItem(root, root);
+        places_.push_back({root, root});
         index = volumes_->count() - 1;
     }
     volumes_->setCurrentIndex(index);
@@ -95,7 +136,9 @@ void FolderChooser::ShowVolume(const QString& root) {
 
 void FolderChooser::SetFolder(const QString& folder) {
     const QString path = QDir(folder).absolutePath();
-    ShowVolume(QStorageInfo(path).rootPath());
+    const int place = PlaceOf(places_, path);
+    ShowVolume(place >= 0 ? places_[static_cast<std::size_t>(place)].root
+                          : QStorageInfo(path).rootPath());
     const QModelIndex index = model_->index(path);
     if (index.isValid()) {
         tree_->setCurrentIndex(index);

@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -28,6 +30,7 @@
 #include "records/ui/subjecteditwindow.h"
 #include "records/ui/subjectlistwidget.h"
 #include "records/ui/valuespanel.h"
+#include "widgets/screenfit.h"
 
 namespace olva::records {
 
@@ -73,20 +76,26 @@ RecordsWindow::RecordsWindow(RecordsContext& context, RecordsOpener opener, QWid
     }
     buttonColumn->addStretch(1);
 
-    auto* bottom = new QHBoxLayout;
+    // The values and notes panels side by side scroll where a small screen is narrower than
+    // they are together; the lists above and the buttons beside them keep the window's size.
+    auto* bottomBox = new QWidget(this);
+    auto* bottom = new QHBoxLayout(bottomBox);
+    bottom->setContentsMargins(0, 0, 0, 0);
     bottom->addWidget(values_);
     bottom->addWidget(notes_, 1);
     auto* main = new QVBoxLayout;
     main->addWidget(panel_, 3);
     main->addWidget(measurements_, 2);
-    main->addLayout(bottom);
+    bottomArea_ = ScrollingPage(bottomBox, this);
+    bottomArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    main->addWidget(bottomArea_);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(main, 1);
     layout->addLayout(buttonColumn);
     // Wide enough for every arrangement of the values and notes panels, so switching them
     // never changes the window's width.
     setMinimumWidth(WidestPanelsWidth());
-    resize(1200, 760);
+    FitToScreen(*this, QSize(1200, 760));
 
     connect(panel_, &SubjectListWidget::CurrentChanged, this, [this] { session_.SubjectMoved(); });
     connect(panel_, &SubjectListWidget::FocusEntered, this, &RecordsWindow::SubjectListFocused);
@@ -207,6 +216,13 @@ void RecordsWindow::ShowPanels(bool values, bool notes) {
     values_->SetNarrow(notes);
     if (values) values_->show();
     if (notes) notes_->show();
+    // The panels' whole height, and room for the scroll bar under them, is always shown.
+    if (bottomArea_ != nullptr) {
+        QWidget* content = bottomArea_->widget();
+        content->layout()->activate();
+        bottomArea_->setMinimumHeight(content->minimumSizeHint().height() +
+                                      bottomArea_->horizontalScrollBar()->sizeHint().height());
+    }
 }
 
 int RecordsWindow::WidestPanelsWidth() {

@@ -15,6 +15,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QScrollArea;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -119,6 +120,8 @@ private:
     MeasurementListWidget* measurements_;
     ValuesPanel* values_;
     QWidget* notes_;
+    // The values and notes panels, scrolled sideways on a small screen.
+    QScrollArea* bottomArea_ = nullptr;
     QPlainTextEdit* subjectMemo_;
     QPlainTextEdit* measurementMemo_;
     std::vector<QPushButton*> buttons_;

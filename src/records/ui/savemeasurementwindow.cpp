@@ -13,6 +13,7 @@
 #include "widgets/qtformat.h"
 #include "records/ui/subjecteditwindow.h"
 #include "records/ui/subjectlistwidget.h"
+#include "widgets/screenfit.h"
 
 namespace olva::records {
 namespace {
@@ -64,7 +65,7 @@ SaveMeasurementWindow::SaveMeasurementWindow(RecordsContext& context, QWidget* p
     layout->addLayout(chosen);
     layout->addLayout(buttons);
     layout->addWidget(status);
-    resize(1000, 600);
+    FitToScreen(*this, QSize(1000, 600));
 
     connect(panel_, &SubjectListWidget::CurrentChanged, this, [this] { session_.SubjectMoved(); });
     connect(panel_, &SubjectListWidget::RowDoubleClicked, this,

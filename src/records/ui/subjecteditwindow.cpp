@@ -19,6 +19,7 @@
 #include "records/subjectedit.h"
 #include "records/ui/typeddateedit.h"
 #include "widgets/qtformat.h"
+#include "widgets/screenfit.h"
 
 namespace olva::records {
 namespace {
@@ -114,7 +115,7 @@ SubjectEditWindow::SubjectEditWindow(SubjectEditContext context, SubjectEditMode
     layout->addLayout(grid, 1);
     layout->addWidget(status_);
     layout->addLayout(buttons);
-    resize(520, 480);
+    FitToScreen(*this, QSize(520, 480));
 
     QDate today = ToQDate(context_.now());
     defaultDate_ = today;

@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QStorageInfo>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -22,6 +21,7 @@
 #include "records/schema.h"
 #include "records/ui/folderchooser.h"
 #include "records/ui/transferlistmodel.h"
+#include "widgets/screenfit.h"
 
 namespace olva::records {
 namespace {
@@ -57,7 +57,7 @@ TransferWindow::TransferWindow(TransferContext context, QWidget* parent)
     : QDialog(parent), context_(std::move(context)) {
     setWindowTitle("档案资料导入/导出作业");
     setModal(true);
-    resize(860, 640);
+    FitToScreen(*this, QSize(860, 640));
     TransferParts parts{context_.dataFolder, context_.db, context_.messages, context_.playTone,
                         context_.pumpEvents, {}, true};
     if (!parts.pumpEvents) parts.pumpEvents = [] { QApplication::processEvents(); };
@@ -104,10 +104,10 @@ TransferWindow::TransferWindow(TransferContext context, QWidget* parent)
     bottom->setColumnStretch(1, 1);
     layout->addLayout(bottom);
 
-    // Both trees start at the root of the current volume.
-    const QString root = QStorageInfo(QDir::currentPath()).rootPath();
-    destination_->SetFolder(root);
-    source_->SetFolder(root);
+    // Both trees start at the user's home folder; removable media head the list of places.
+    const QString home = QDir::homePath();
+    destination_->SetFolder(home);
+    source_->SetFolder(home);
     FillLists();
     connect(pages_, &QTabWidget::currentChanged, this, &TransferWindow::PageChanged);
     ShowPage(kExportPage);

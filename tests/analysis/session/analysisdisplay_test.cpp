@@ -204,6 +204,33 @@ TEST(SubjectBlock, SexPotentialAndMissingBirthDate) {
     EXPECT_EQ(MakeMeasuringTimeTexts(r, s, iso).date, "");
 }
 
+// The advice pages say what their buttons wait for until an entry of "多经络分析" is chosen;
+// every page keeps its own guidance text in front.
+TEST(AnalysisPages, StatusGuidanceNamesWhatTheAdviceButtonsWaitFor) {
+    struct Case {
+        int page;
+        bool chosen;
+        bool hint;
+    };
+    const Case cases[] = {{0, false, false},          {2, false, false},
+                          {kPrescriptionPage, false, true}, {kPrescriptionPage, true, false},
+                          {kAdvicePage, false, true},       {kAdvicePage, true, false},
+                          {kProgrammesPage, false, false}};
+    for (const Case& c : cases) {
+        const std::string text = AnalysisStatusGuidance(c.page, c.chosen);
+        const std::string own(AnalysisPageGuidance(c.page));
+        EXPECT_EQ(text.substr(0, own.size()), own) << c.page;
+        EXPECT_EQ(text == own, !c.hint) << c.page << " " << c.chosen;
+        if (c.hint) EXPECT_NE(text.find("【多经络分析】"), std::string::npos);
+    }
+}
+
+TEST(AnalysisPages, MakerAdviceCaptionNamesButtonAndProgramme) {
+    EXPECT_EQ(MakerAdviceCaption("营养素", "肝郁气滞"), "营养素 — 肝郁气滞");
+    EXPECT_EQ(MakerAdviceCaption("禁  忌", "肝郁气滞"), "禁忌 — 肝郁气滞");
+    EXPECT_EQ(MakerAdviceCaption("针  灸", ""), "针灸 — ");
+}
+
 TEST(AnalysisPages, CaptionsGuidanceAndTheFloatingList) {
     EXPECT_EQ(AnalysisPageCaption(0), "体能状况");
     EXPECT_EQ(AnalysisPageCaption(7), "资料打印");

@@ -329,8 +329,11 @@ void AnalysisUiTest::guidanceAndFloatingListFollowThePage() {
         w.Tabs()->setCurrentIndex(page);
         QCOMPARE(w.Tabs()->tabText(page), QString(captions[page]));
         if (page != kChartsPage) {
+            // The advice pages add what their buttons wait for after the page's own text.
             QCOMPARE(w.GuidanceText()->text(),
-                     QString::fromStdString(std::string(AnalysisPageGuidance(page))));
+                     QString::fromStdString(AnalysisStatusGuidance(page, false)));
+            QVERIFY(w.GuidanceText()->text().startsWith(
+                QString::fromStdString(std::string(AnalysisPageGuidance(page)))));
         }
         QCOMPARE(w.MakerProgrammes()->isVisible(), page >= 2 && page <= 4);
     }

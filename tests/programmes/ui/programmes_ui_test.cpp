@@ -157,6 +157,7 @@ private slots:
     void conditionWrittenInTheEditorIsListedForAWomanOnly();
     void duplicateNumberKeepsTheDialogOpen();
     void abandonAfterAddingAConditionLeavesNoRow();
+    void addConditionIsOfferedOnceAProgrammeIsChosen();
     void deletingAProgrammeRemovesItsConditions();
     void groupDialogChoosesTheCurrentGroup();
     void conditionControlsFollowTheirOptions();
@@ -220,6 +221,8 @@ void ProgrammesUiTest::conditionWrittenInTheEditorIsListedForAWomanOnly() {
         QVERIFY(!page->Picture()->pixmap().isNull());
         QVERIFY(page->Picture()->isVisibleTo(&woman));
         QCOMPARE(page->PictureMode()->text(), QString("Scale"));
+        QCOMPARE(page->PictureModeWords()->text(), QString("原尺寸显示"));
+        QVERIFY(!page->NoProgrammeNote()->isVisibleTo(&woman));
         QVERIFY(page->CustomKey(2)->isEnabled());
         QCOMPARE(page->CustomKey(2)->toolTip(), QString("播放放松音乐"));
         Shot(woman, "analysis_page6_programme");
@@ -233,6 +236,11 @@ void ProgrammesUiTest::conditionWrittenInTheEditorIsListedForAWomanOnly() {
     QCOMPARE(man.Programmes()->List()->count(), 0);
     QCOMPARE(PanelText(man.Programmes()->Description()), QString());
     QVERIFY(!man.Programmes()->Picture()->isVisibleTo(&man));
+    // Not a blank page: the note says none of the user's programmes matches and points to
+    // the editor where programmes are written.
+    man.Tabs()->setCurrentIndex(5);
+    QVERIFY(man.Programmes()->NoProgrammeNote()->isVisibleTo(&man));
+    QVERIFY(man.Programmes()->NoProgrammeNote()->text().contains("自订专家疗程"));
 }
 
 void ProgrammesUiTest::duplicateNumberKeepsTheDialogOpen() {
@@ -275,6 +283,26 @@ void ProgrammesUiTest::duplicateNumberKeepsTheDialogOpen() {
     };
     w->Tool("修改疗程")->click();
     QCOMPARE(w->ProgrammeGrid()->item(0, 2)->text(), QString("肝经调理（改）"));
+}
+
+void ProgrammesUiTest::addConditionIsOfferedOnceAProgrammeIsChosen() {
+    Fixture f;
+    auto w = f.Editor();
+    w->onProgrammeDialog = [](ProgrammeDialog& d) {
+        d.Number()->setText("C1");
+        d.SaveButton()->click();
+    };
+    w->Tool("新增疗程")->click();
+    // Still in the programme grid: the new programme is chosen, a condition can be added.
+    QVERIFY(w->Tool("新增条件")->isEnabled());
+    QVERIFY(w->Tool("新增疗程")->isEnabled());
+    QVERIFY(!w->Tool("修改条件")->isEnabled());
+    w->Tool("新增条件")->click();
+    QCOMPARE(w->Status()->text(), QString("【新增条件模式】"));
+    w->Conditions()->NameEdit()->setText("肺经虚证");
+    w->Conditions()->Second(1)->setChecked(true);
+    w->Tool("确认异动")->click();
+    QCOMPARE(w->Totals()->text(), QString("     1  -  [ 1 ]"));
 }
 
 void ProgrammesUiTest::abandonAfterAddingAConditionLeavesNoRow() {
@@ -386,8 +414,17 @@ void ProgrammesUiTest::makerProgrammeFillsThePanelsAndTheAdviceButtons() {
     MeridianListPage* prescription = w.PrescriptionPage();
     MeridianListPage* advice = w.HealthAdvicePage();
     QVERIFY(!prescription->AdviceButton(0)->isEnabled());
+    // The status line says what the disabled buttons wait for, after the page's own text.
+    QVERIFY(w.GuidanceText()->text().startsWith("请至【辨证项目】中点选需要详细说明的医方建议数据。"));
+    QVERIFY(w.GuidanceText()->text().contains("【多经络分析】"));
+    QCOMPARE(prescription->Panel(0)->Caption()->text(), QString("详细说明"));
 
     list->setCurrentRow(0);
+    QCOMPARE(w.GuidanceText()->text(), QString("请至【辨证项目】中点选需要详细说明的医方建议数据。"));
+    // The panels name the programme and the advice they show.
+    QCOMPARE(prescription->Panel(0)->Caption()->text(), QString("针灸 — 女性肝经实证（测试）"));
+    QCOMPARE(advice->Panel(0)->Caption()->text(), QString("营养素 — 女性肝经实证（测试）"));
+    QCOMPARE(meridian->Panel(0)->Caption()->text(), QString("详细说明 — 女性肝经实证（测试）"));
     const TherapyProgramme* p = w.Session().MakerProgrammeNamed("女性肝经实证（测试）");
     QVERIFY(p);
     QCOMPARE(PanelText(meridian->Panel(0)), QString::fromStdString(p->ProData));
@@ -412,10 +449,13 @@ void ProgrammesUiTest::makerProgrammeFillsThePanelsAndTheAdviceButtons() {
         QCOMPARE(PanelText(advice->Panel(0)), QString::fromStdString(p->ProHel[i]));
         Shot(w, ("advice_health_" + std::to_string(i + 1)).c_str());
     }
+    QCOMPARE(advice->Panel(0)->Caption()->text(), QString("按摩 — 女性肝经实证（测试）"));
     // Choosing a meridian entry ends the programme's display: buttons off, list cleared.
     advice->List()->setCurrentRow(0);
     QVERIFY(!advice->AdviceButton(0)->isEnabled());
     QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(advice->Panel(0)->Caption()->text(), QString("详细说明"));
+    QVERIFY(w.GuidanceText()->text().contains("【多经络分析】"));
     w.Tabs()->setCurrentIndex(3);
     QVERIFY(!prescription->AdviceButton(0)->isEnabled());
     // Choosing the programme again, then changing pages keeps the buttons on.

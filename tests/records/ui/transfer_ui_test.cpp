@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -89,7 +90,57 @@ private slots:
     void exportsAndImportsThroughTheWindow();
     void aLockedDatabaseEndsTheActionWithAMessage();
     void backupWindowBacksUpAndRestores();
+    void placesListRemovableMediaFirstThenHome();
+    void treesStartAtHome();
 };
+
+// USB sticks head the list by their labels, the home folder follows, then the other
+// volumes; kernel file systems are left out. A folder belongs to the deepest place that
+// holds it.
+void TransferUiTest::placesListRemovableMediaFirstThenHome() {
+    const std::vector<MountedVolume> volumes = {
+        {"/", "", "ext4"},
+        {"/proc", "", "proc"},
+        {"/home", "home", "ext4"},
+        {"/media/lin/KINGSTON", "KINGSTON", "vfat"},
+        {"/run/media/lin/5E2A-11F0", "", "exfat"},
+        {"/boot/efi", "", "vfat"},
+    };
+    const std::vector<FolderPlace> places = FolderPlaces(volumes, "/home/lin");
+    QStringList roots;
+    for (const FolderPlace& p : places) roots << p.root;
+    QCOMPARE(roots, QStringList({"/media/lin/KINGSTON", "/run/media/lin/5E2A-11F0", "/home/lin",
+                                 "/", "/home", "/boot/efi"}));
+    QCOMPARE(places[0].text, QString("可移除磁盘 KINGSTON  (/media/lin/KINGSTON)"));
+    QCOMPARE(places[1].text, QString("可移除磁盘 5E2A-11F0  (/run/media/lin/5E2A-11F0)"));
+    QVERIFY(places[2].text.startsWith("个人文件夹"));
+
+    struct Case {
+        const char* folder;
+        const char* root;
+    };
+    const Case cases[] = {
+        {"/home/lin/records", "/home/lin"}, {"/home/lin", "/home/lin"},
+        {"/home/linda", "/home"},           {"/media/lin/KINGSTON/olva", "/media/lin/KINGSTON"},
+        {"/usr/share", "/"},
+    };
+    for (const Case& c : cases) {
+        const int place = PlaceOf(places, c.folder);
+        QVERIFY2(place >= 0, c.folder);
+        QCOMPARE(places[static_cast<std::size_t>(place)].root, QString(c.root));
+    }
+    QCOMPARE(PlaceOf({}, "/home"), -1);
+}
+
+void TransferUiTest::treesStartAtHome() {
+    Installation at;
+    Window w(at);
+    TransferWindow& t = *w.window;
+    for (FolderChooser* chooser : {t.Destination(), t.Source()}) {
+        QCOMPARE(chooser->Folder(), QDir::homePath());
+        QCOMPARE(chooser->Volumes()->currentData().toString(), QDir::homePath());
+    }
+}
 
 void TransferUiTest::opensWithNothingTickedAndTheExportPage() {
     Installation at;
@@ -251,6 +302,10 @@ void TransferUiTest::backupWindowBacksUpAndRestores() {
     messages.answers = {false};
     window.RestoreButton()->click();
     QCOMPARE(messages.shown.back().first, int(kAskAttention));
+    // The question names the backup by date, time and kind: one day may hold several.
+    const QString question = QString::fromStdString(messages.shown.back().second);
+    QVERIFY2(question.contains("6:00") && question.contains("的手动备份还原数据库吗"),
+             qPrintable(question));
     QCOMPARE(at.Count("OvCust"), 3);
     now += 0.01;
     window.List()->selectRow(0);
