@@ -26,6 +26,12 @@ inline constexpr const char* kCalibrationPassed =
 inline constexpr const char* kCalibrationFailed =
     "检测棒的导电度过低，您需要重新校准！校准前请检查：1. 检测棒的导电棉湿润度、2. "
     "食盐水浓度、3. 导电棉安装方式。";
+// The settings file could not be written at the end of a calibration.
+inline constexpr const char* kCalibrationNotStored = "校准值无法储存，请排除问题后重新校准！";
+inline constexpr const char* kCalibrationNotStoredMessage =
+    "校准值无法储存到设定档：新的校准值只在本次执行期间有效，下次启动时仍使用原有的校准值。";
+inline constexpr const char* kCalibrationDateNotStoredMessage =
+    "仪器已完成校准，但校准日期无法储存到设定档。";
 
 // A reading above this many counts is contact with the grip.
 inline constexpr unsigned kGripContactCounts = 1000;
