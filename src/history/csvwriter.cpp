@@ -18,6 +18,13 @@ std::string QuoteCsvField(std::string_view text) {
     return quoted;
 }
 
+std::string NeutraliseCsvFormula(std::string_view text) {
+    if (text.empty() || std::string_view("=+-@\t\r").find(text.front()) == std::string_view::npos) {
+        return std::string(text);
+    }
+    return "'" + std::string(text);
+}
+
 CsvWriter::CsvWriter(std::ostream& out) : out_(out) { out_ << "\xEF\xBB\xBF"; }
 
 void CsvWriter::Separator() {
@@ -27,11 +34,7 @@ void CsvWriter::Separator() {
 
 CsvWriter& CsvWriter::Field(std::string_view text) {
     Separator();
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out_ << text;
-    } else {
-        out_ << QuoteCsvField(text);
-    }
+    out_ << QuoteCsvField(NeutraliseCsvFormula(text));
     return *this;
 }
 

@@ -28,7 +28,12 @@ std::vector<MeasurementRow> ListCompleteMeasurements(Database& db, std::string_v
                         records::OfSubjectCondition(1) + complete + " ORDER BY MeDate, MKEY");
     s.Bind(1, records::TrimBlanks(custNo));
     std::vector<MeasurementRow> rows;
-    while (s.Step()) rows.push_back(records::MeasurementRowAt(s));
+    while (s.Step()) {
+        // The engine counts a text as above 0; read by the program's rule it is no value,
+        // so such a measurement is incomplete here as everywhere else.
+        MeasurementRow row = records::MeasurementRowAt(s);
+        if (IsComplete(records::RecordOfRow(row))) rows.push_back(std::move(row));
+    }
     return rows;
 }
 

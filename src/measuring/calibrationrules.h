@@ -41,6 +41,12 @@ inline constexpr const char* kCalibrationDoneFailed =
 inline constexpr const char* kCalibrationStopped =
     "校准已停止，仪器未校准完成。要重新校准，请再按【开始校准】。";
 const char* CalibrationSteps(CalibrationInput input);
+// The settings file could not be written at the end of a calibration.
+inline constexpr const char* kCalibrationNotStored = "校准值无法储存，请排除问题后重新校准！";
+inline constexpr const char* kCalibrationNotStoredMessage =
+    "校准值无法储存到设定档：新的校准值只在本次执行期间有效，下次启动时仍使用原有的校准值。";
+inline constexpr const char* kCalibrationDateNotStoredMessage =
+    "仪器已完成校准，但校准日期无法储存到设定档。";
 
 // A reading above this many counts is contact with the grip.
 inline constexpr unsigned kGripContactCounts = 1000;

@@ -106,7 +106,9 @@ void CalibrationSession::SetSound(Sound sound) {
 }
 
 void CalibrationSession::Closing() {
-    if (c_.saveSettings) c_.saveSettings();
+    if (!c_.saveSettings) return;
+    const SettingsFileResult saved = c_.saveSettings();
+    if (!saved.ok) c_.messages.ShowMessage(kInformImportant, saved.error);
 }
 
 void CalibrationSession::Run() {
@@ -378,10 +380,19 @@ void CalibrationSession::Complete() {
         targetStandard_ = resultStandard_;
         targetHigh_ = resultHigh_;
     }
-    if (c_.saveSettings) c_.saveSettings();
+    const SettingsFileResult saved = c_.saveSettings ? c_.saveSettings() : SettingsFileResult{};
+    outcome.stored = saved.ok;
     outcome_ = outcome;
 
-    if (passFlag_) {
+    if (!saved.ok && !registers) {
+        // New values that are not stored are no success, whatever the pass test said.
+        Tone(3, ToneRule::kStandardOrSingle);
+        view_.SetStatusLine(kCalibrationNotStored);
+        Send("C00FF");
+        Send("F0000");
+        c_.messages.ShowMessage(kInformImportant,
+                                std::string(kCalibrationNotStoredMessage) + "\n" + saved.error);
+    } else if (passFlag_) {
         Tone(1, ToneRule::kStandardOrSingle);
         view_.SetStatusLine(kCalibrationPassed);
         Send("F00FF");
@@ -391,6 +402,11 @@ void CalibrationSession::Complete() {
         view_.SetStatusLine(kCalibrationFailed);
         Send("C00FF");
         Send("F0000");
+    }
+    // The instrument keeps its tuned trims; only the date was not stored.
+    if (!saved.ok && registers) {
+        c_.messages.ShowMessage(kInformImportant,
+                                std::string(kCalibrationDateNotStoredMessage) + "\n" + saved.error);
     }
     const uint32_t t0 = c_.clock.NowMs();
     for (;;) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/settings/settings.h"
+#include "app/settings/settingsfile.h"
 #include "device/clock.h"
 #include "device/devicelink.h"
 #include "device/eventpump.h"
@@ -31,8 +32,8 @@ struct CalibrationContext {
     EventPump& pump;
     MessagePresenter& messages;
     Settings& settings;
-    // Writes the settings file.
-    std::function<void()> saveSettings;
+    // Writes the settings file and says whether it could; the session reports a failure.
+    std::function<SettingsFileResult()> saveSettings;
     // Today's date in the short date format; TodayIsoDate when empty.
     std::function<std::string()> today;
 };
@@ -51,6 +52,9 @@ struct CalibrationOutcome {
     // Register calibration: 0D, 0E, 0F, 10 before and after.
     TrimRegisters previous{};
     TrimRegisters current{};
+    // False when the settings file could not be written: the new values (settings
+    // calibration) and the date hold only until the program ends.
+    bool stored = true;
 };
 
 class CalibrationSession {

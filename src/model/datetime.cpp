@@ -158,6 +158,44 @@ std::optional<CalendarDateTime> ParseTypedDate(std::string_view text, std::strin
     std::sort(std::begin(order), std::end(order),
               [](const Group& a, const Group& b) { return a.at < b.at; });
 
+    // The Chinese way of writing a date: 年 and 月 part the numbers as a separator does, 日
+    // ends the day.
+    std::string written;
+    for (size_t at = 0; at < text.size();) {
+        const std::string_view rest = text.substr(at);
+        if (rest.substr(0, 3) == "\xE5\xB9\xB4" || rest.substr(0, 3) == "\xE6\x9C\x88") {
+            written += '/';
+            at += 3;
+        } else if (rest.substr(0, 3) == "\xE6\x97\xA5") {
+            written += ' ';
+            at += 3;
+        } else {
+            written += text[at++];
+        }
+    }
+    text = written;
+
+    // Eight digits without separators: the year in four, month and day in two each, in the
+    // format's order (19750420 for yyyy/M/d).
+    std::string spaced;
+    {
+        size_t from = 0, to = text.size();
+        while (from < to && text[from] == ' ') ++from;
+        while (to > from && text[to - 1] == ' ') --to;
+        const std::string_view digits = text.substr(from, to - from);
+        if (digits.size() == 8 &&
+            digits.find_first_not_of("0123456789") == std::string_view::npos) {
+            size_t at = 0;
+            for (const Group& g : order) {
+                const size_t width = g.field == 'y' ? 4 : 2;
+                if (!spaced.empty()) spaced += '/';
+                spaced += digits.substr(at, width);
+                at += width;
+            }
+            text = spaced;
+        }
+    }
+
     // Three runs of digits with separators between them and blanks at either end.
     std::string_view groups[3];
     size_t count = 0;

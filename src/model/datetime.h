@@ -50,7 +50,9 @@ std::optional<CalendarDateTime> ParseIsoDateTime(std::string_view text);
 // three groups of digits, separated by any of / - . or a blank, in the order the format
 // gives year, month and day; leading zeros are optional. A year of one or two digits is
 // taken in the century that puts it no later than currentYear. Empty when the text is not
-// such a date or names no real day (30 February).
+// such a date or names no real day (30 February). Eight digits without separators are the
+// three fields in the format's order, the year in four digits (19750420); 年, 月 and 日 may
+// stand for the separators (1975年4月20日).
 std::optional<CalendarDateTime> ParseTypedDate(std::string_view text, std::string_view format,
                                                int currentYear);
 

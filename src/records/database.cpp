@@ -143,7 +143,19 @@ Value Statement::Column(int column) const {
     }
 }
 
-double Statement::ColumnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
+double Statement::ColumnDouble(int column) const {
+    switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_INTEGER:
+            return static_cast<double>(sqlite3_column_int64(stmt_, column));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(stmt_, column);
+        case SQLITE_TEXT:
+            // Not the engine's reading, which takes "12,5" as 12: the program's one rule.
+            return NumberOfText(ColumnText(column)).value_or(0.0);
+        default:
+            return 0.0;
+    }
+}
 
 std::int64_t Statement::ColumnInteger(int column) const {
     return sqlite3_column_int64(stmt_, column);
@@ -239,6 +251,34 @@ std::unique_ptr<Database> Database::InMemory() {
 
 Database::~Database() { sqlite3_close_v2(db_); }
 
+namespace {
+
+// olva_number(X): X when it is an integer or a real, the number a text holds by the one rule
+// of NumberOfText, else null. Copies take values through it, so that a text or a byte block
+// in a number field never travels as it is.
+void NumberFunction(sqlite3_context* context, int, sqlite3_value** args) {
+    switch (sqlite3_value_type(args[0])) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            sqlite3_result_value(context, args[0]);
+            return;
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+            const int bytes = sqlite3_value_bytes(args[0]);
+            if (const auto number = NumberOfText(std::string_view(text ? text : "", bytes))) {
+                sqlite3_result_double(context, *number);
+                return;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    sqlite3_result_null(context);
+}
+
+}  // namespace
+
 void Database::Configure() {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
@@ -246,6 +286,8 @@ void Database::Configure() {
     // A practice's subject list is read whole each time the records window opens; a page
     // cache that holds it spares re-reading the file (32 MB, taken only as pages are read).
     Execute("PRAGMA cache_size = -32768");
+    sqlite3_create_function_v2(db_, kNumberFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                               nullptr, NumberFunction, nullptr, nullptr, nullptr);
     // Reading the schema makes the engine read the header now: a file that is no
     // database fails here rather than in the middle of some later action.
     Statement check(*this, "SELECT count(*) FROM sqlite_master");

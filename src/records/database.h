@@ -18,6 +18,10 @@ struct sqlite3_stmt;
 
 namespace olva::records {
 
+// The SQL function every connection has: olva_number(X) is X when it is a number, the number
+// a text holds by the rule of NumberOfText, else null.
+inline constexpr char kNumberFunction[] = "olva_number";
+
 // An error of the engine: it ends the action that ran it. Code() is the engine's
 // (extended) result code when the engine reported it, 0 otherwise.
 class DatabaseError : public std::runtime_error {
@@ -80,6 +84,8 @@ public:
     int ColumnCount() const;
     std::string ColumnName(int column) const;
     Value Column(int column) const;
+    // A number by the one rule of NumberOfText: a text that is no number, a byte block and
+    // a null read 0.
     double ColumnDouble(int column) const;
     std::int64_t ColumnInteger(int column) const;
     std::string ColumnText(int column) const;

@@ -84,6 +84,12 @@ GridCell NextCellOnEnter(GridCell cell) {
     return {2, cell.column + 1};
 }
 
+GridCell NextCellOnTab(GridCell cell, bool forward) {
+    const int at = (cell.row - 1) * 12 + (cell.column - 1);
+    const int next = (at + (forward ? 1 : 23)) % 24;
+    return {next / 12 + 1, next % 12 + 1};
+}
+
 ManualEntryBuffer OpenModify(const MeasurementRow& row, double now) {
     ManualEntryBuffer b;
     b.values = row.ME;

@@ -49,6 +49,9 @@ std::string InvalidNumberText(std::string_view text);
 // Where Enter moves after a cell that is not empty: along row 1, from its column 12 to
 // row 2 column 1, along row 2, staying at its column 12.
 GridCell NextCellOnEnter(GridCell cell);
+// Where Tab (forward) or Shift+Tab moves: along the rows as Enter does, but round from the
+// last cell to the first and back, so that Tab never leaves the grid.
+GridCell NextCellOnTab(GridCell cell, bool forward);
 
 // What the window opens with.
 struct ManualEntryBuffer {

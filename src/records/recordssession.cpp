@@ -1,14 +1,12 @@
 #include "records/recordssession.h"
 
 #include <cstdio>
-#include <fstream>
 #include <string_view>
-#include <system_error>
 
 #include "model/datetime.h"
 #include "records/errortext.h"
-#include "records/fileops.h"
 #include "records/measurementstore.h"
+#include "records/replacingfile.h"
 #include "records/subjectedit.h"
 
 namespace olva::records {
@@ -289,35 +287,22 @@ std::optional<int> RecordsSession::ExportCsv(bool allSubjects, const std::filesy
         subject = SubjectOnDisplay();
         if (!subject) return std::nullopt;
     }
-    std::filesystem::path temp = file;
-    temp += ".part";
-    std::error_code ignored;
     auto cannotWrite = [&] {
-        std::filesystem::remove(temp, ignored);
         context_.Tone(1);
         context_.messages.ShowMessage(kInformImportant, "CSV文件无法写入：" + file.string());
         return std::nullopt;
     };
     int rows = 0;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return cannotWrite();
-        try {
-            rows = context_.writeMeasurementsCsv(out, subject);
-        } catch (const DatabaseError& e) {
-            out.close();
-            std::filesystem::remove(temp, ignored);
-            ReportError(e);
-            return std::nullopt;
-        } catch (const std::exception&) {
-            return cannotWrite();
-        }
-        out.flush();
-        if (!out) return cannotWrite();
-        out.close();
-        if (out.fail()) return cannotWrite();
+    try {
+        const bool written = WriteFileReplacing(
+            file, [&](std::ostream& out) { rows = context_.writeMeasurementsCsv(out, subject); });
+        if (!written) return cannotWrite();
+    } catch (const DatabaseError& e) {
+        ReportError(e);
+        return std::nullopt;
+    } catch (const std::exception&) {
+        return cannotWrite();
     }
-    if (!RenameReplacing(temp, file)) return cannotWrite();
     context_.messages.ShowMessage(
         kInformInquiry, "已导出 " + std::to_string(rows) + " 笔检测资料到：\n" + file.string());
     return rows;

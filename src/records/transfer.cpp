@@ -226,6 +226,15 @@ TransferOutcome TransferSession::Import(const TransferChoice& choice, ImportMode
             outcome.skipped.push_back(kProgrammesEmpty);
         }
         if (choice.cases && !importCases) casesSkipped = kCasesEmpty;
+        // A number field holding text is refused before anything is backed up or changed.
+        if (importProgrammes) {
+            CheckTransferNumbers(parts_.main, kTransferAlias, "OvPro");
+            CheckTransferNumbers(parts_.main, kTransferAlias, "OvPrDt");
+        }
+        if (importCases) {
+            CheckTransferNumbers(parts_.main, kTransferAlias, "OvCust");
+            CheckTransferNumbers(parts_.main, kTransferAlias, "OvData");
+        }
         if (replace && (importProgrammes || importCases)) {
             const double now = parts_.now ? parts_.now() : NowDateTime();
             try {

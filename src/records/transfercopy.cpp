@@ -8,6 +8,8 @@
 
 #include "records/database.h"
 #include "records/fieldplan.h"
+#include "records/schema.h"
+#include "records/value.h"
 
 namespace olva::records {
 namespace {
@@ -66,19 +68,66 @@ bool HasColumn(const std::vector<std::string>& columns, const std::string& name)
     });
 }
 
-std::string ValueSql(const FieldPlan& f, const std::string& prefix) {
+bool IsNumberField(const std::string& table, const std::string& field) {
+    const FieldDef* def = FindFieldDef(table, field);
+    return def && (def->type == FieldType::kDouble || def->type == FieldType::kDateTime ||
+                   def->type == FieldType::kInteger);
+}
+
+// A number field's value as it travels: a number as it is, a text by the one rule of
+// NumberOfText (a text that is no number, or a byte block, goes as no value; an import has
+// refused those before it copies).
+std::string NumberSql(const std::string& q) {
+    return "CASE WHEN typeof(" + q + ") IN ('text', 'blob') THEN " + kNumberFunction + "(" + q +
+           ") ELSE " + q + " END";
+}
+
+std::string ValueSql(const std::string& table, const FieldPlan& f, const std::string& prefix) {
     std::string q = prefix + QuoteIdentifier(f.name);
     switch (f.kind) {
         case Kind::kFlag:
             // Other engines store true as -1 or leave a flag empty.
             return "coalesce(CAST(" + q + " AS REAL) <> 0, 0)";
         case Kind::kWholeSecond:
-            return "CASE WHEN " + q + " IS NULL THEN NULL ELSE round(CAST(" + q +
-                   " AS REAL) * 86400) / 86400 END";
+            return "round(" + NumberSql(q) + " * 86400) / 86400";
         case Kind::kCopy:
+        case Kind::kDateOnly:  // not a kind the transfer uses
             break;
     }
-    return q;
+    return IsNumberField(table, f.name) ? NumberSql(q) : q;
+}
+
+// The fields of the table as the source has them (required ones must be there).
+std::vector<FieldPlan> PlanFor(Database& db, const TableCopy& copy) {
+    std::vector<std::string> sourceColumns = db.Columns(copy.table, copy.fromSchema);
+    if (sourceColumns.empty()) throw DatabaseError("档案中没有数据表 " + copy.table);
+    std::vector<FieldPlan> plan;
+    for (const FieldRun& run : RunsFor(copy.table)) {
+        for (const FieldPlan& f : run.fields) {
+            if (HasColumn(sourceColumns, f.name)) {
+                plan.push_back(f);
+            } else if (run.optional) {
+                break;
+            } else {
+                throw MissingFieldError("档案的数据表 " + copy.table + " 没有字段 " + f.name);
+            }
+        }
+    }
+    return plan;
+}
+
+// The value as the refusal shows it: a text, shortened; a byte block by its kind.
+std::string Shown(const Value& v) {
+    if (v.type == Value::Type::kBlob) return "二进位资料";
+    std::string text = v.AsText();
+    std::size_t cut = 0, characters = 0;
+    while (cut < text.size() && characters < 20) {
+        ++cut;
+        while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
+        ++characters;
+    }
+    if (cut < text.size()) text = text.substr(0, cut) + "…";
+    return "「" + text + "」";
 }
 
 }  // namespace
@@ -122,26 +171,51 @@ int CountTableRows(Database& db, const std::string& schema, const std::string& t
     return static_cast<int>(count.ColumnInteger(0));
 }
 
-int CopyTransferTable(Database& db, const TableCopy& copy, const RowsCopied& afterStep,
-                      int rowsPerStep) {
-    std::vector<std::string> sourceColumns = db.Columns(copy.table, copy.fromSchema);
-    if (sourceColumns.empty()) throw DatabaseError("档案中没有数据表 " + copy.table);
-    std::vector<FieldPlan> plan;
-    for (const FieldRun& run : RunsFor(copy.table)) {
-        for (const FieldPlan& f : run.fields) {
-            if (HasColumn(sourceColumns, f.name)) {
-                plan.push_back(f);
-            } else if (run.optional) {
-                break;
-            } else {
-                throw MissingFieldError("档案的数据表 " + copy.table + " 没有字段 " + f.name);
+void CheckTransferNumbers(Database& db, const std::string& schema, const std::string& table) {
+    std::vector<std::string> fields;
+    for (const FieldPlan& f : PlanFor(db, {table, schema, "main", ""})) {
+        if (f.kind != Kind::kFlag && IsNumberField(table, f.name)) fields.push_back(f.name);
+    }
+    if (fields.empty()) return;
+    // Numbers pass in the engine; only rows with a text or a byte block are looked at here.
+    std::string columns, suspect;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        const std::string q = QuoteIdentifier(fields[k]);
+        columns += ", " + q;
+        suspect += std::string(k ? " OR " : "") + "typeof(" + q + ") IN ('text', 'blob')";
+    }
+    const std::string source = QuoteIdentifier(schema) + "." + QuoteIdentifier(table);
+    Statement rows(db, "SELECT rowid" + columns + " FROM " + source + " WHERE " + suspect +
+                           " ORDER BY rowid");
+    while (rows.Step()) {
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            const Value v = rows.Column(static_cast<int>(k) + 1);
+            if (v.type == Value::Type::kText) {
+                const std::string_view text = v.bytes;
+                if (NumberOfText(text) ||
+                    text.find_first_not_of(" \t") == std::string_view::npos) {
+                    continue;  // a number written as text, or a blank: no value
+                }
+            } else if (v.type != Value::Type::kBlob) {
+                continue;
             }
+            Statement position(db, "SELECT count(*) FROM " + source + " WHERE rowid <= ?1");
+            position.Bind(1, rows.ColumnInteger(0));
+            position.Step();
+            throw NotANumberError("数据表 " + table + " 第 " +
+                                  std::to_string(position.ColumnInteger(0)) + " 笔资料的字段 " +
+                                  fields[k] + " 不是数值：" + Shown(v) + "。");
         }
     }
+}
+
+int CopyTransferTable(Database& db, const TableCopy& copy, const RowsCopied& afterStep,
+                      int rowsPerStep) {
+    const std::vector<FieldPlan> plan = PlanFor(db, copy);
     std::string names, values;
     for (size_t k = 0; k < plan.size(); ++k) {
         names += (k ? ", " : "") + QuoteIdentifier(plan[k].name);
-        values += (k ? ", " : "") + ValueSql(plan[k], "t.");
+        values += (k ? ", " : "") + ValueSql(copy.table, plan[k], "t.");
     }
     const std::string source = QuoteIdentifier(copy.fromSchema) + "." + QuoteIdentifier(copy.table);
     const std::string insert = "INSERT INTO " + QuoteIdentifier(copy.toSchema) + "." +

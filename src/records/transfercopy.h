@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
-namespace olva::records {
+#include "records/database.h"
 
-class Database;
+namespace olva::records {
 
 // Attaches a database file to the connection under alias, read only when asked (outside
 // any transaction), and reads its schema so that a file that is no database fails here.
@@ -28,6 +28,18 @@ struct TableCopy {
     // in table order.
     std::string orderField;
 };
+
+// A value of a number field that is no number.
+class NotANumberError : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
+// A transfer file's number fields must hold numbers: the first value of the table that is no
+// number by the rule of NumberOfText (a text such as "abc" or "12,5", a byte block) is refused
+// with a NotANumberError naming the table, the row (counted from 1 in table order) and the
+// field. A number written as text travels as the number, a blank text as no value.
+void CheckTransferNumbers(Database& db, const std::string& schema, const std::string& table);
 
 // Called after each step of rows with the number of rows that step copied.
 using RowsCopied = std::function<void(int rows)>;

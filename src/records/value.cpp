@@ -12,16 +12,22 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-double TextToDouble(std::string_view text) {
+}  // namespace
+
+std::optional<double> NumberOfText(std::string_view text) {
     text = Trim(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && (text.front() == '+' || text.front() == '-')) return std::nullopt;
+    }
+    if (text.empty()) return std::nullopt;
     double v = 0.0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || ptr != text.data() + text.size()) return 0.0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v)) {
+        return std::nullopt;
+    }
     return v;
 }
-
-}  // namespace
 
 std::string Value::AsText() const {
     switch (type) {
@@ -48,7 +54,7 @@ double Value::AsDouble() const {
         case Type::kReal:
             return real;
         case Type::kText:
-            return TextToDouble(bytes);
+            return NumberOfText(bytes).value_or(0.0);
         default:
             return 0.0;
     }

@@ -2,7 +2,9 @@
 // One stored value as the engine hands it out: null, integer, real, text or byte block.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace olva::records {
 
@@ -22,8 +24,8 @@ struct Value {
 
     bool IsNull() const { return type == Type::kNull; }
 
-    // A null reads as empty text, 0 or false; numbers read from text as the engine
-    // would compare them (a text that is no number reads 0).
+    // A null reads as empty text, 0 or false; a text reads as a number only when it is one
+    // (NumberOfText); any other text and a byte block read 0.
     std::string AsText() const;
     double AsDouble() const;
     std::int64_t AsInteger() const;
@@ -31,5 +33,11 @@ struct Value {
 
     friend bool operator==(const Value&, const Value&) = default;
 };
+
+// The one rule by which every reader takes a number from a stored value: a text is a number
+// only when the whole of it, blanks at either end aside, is one finite decimal number
+// ("12.5", "-3", "1e2"); "abc", "12,5", "0x1A", "inf" and a blank text are none. A value
+// field holding no number reads as 0, no value, wherever it is read.
+std::optional<double> NumberOfText(std::string_view text);
 
 }  // namespace olva::records

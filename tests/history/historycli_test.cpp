@@ -21,6 +21,7 @@
 #include "records/measurementstore.h"
 #include "records/subjectedit.h"
 #include "support/clirun.h"
+#include "support/fullfolder.h"
 #include "testutil.h"
 
 namespace olva::history {
@@ -141,6 +142,48 @@ TEST_F(HistoryCliTest, CsvOfTheSubject) {
     EXPECT_EQ((*rows)[1][1], "赵, \"六\"");
     EXPECT_EQ((*rows)[1][4], "2025-01-01T08:00:00");
     EXPECT_EQ((*rows)[2][4], "2025-02-02T08:00:00");
+}
+
+// A full disk: the CSV is written beside the file and renamed only when complete, so the
+// old file stays and nothing is left beside it.
+TEST_F(HistoryCliTest, CsvOnAFullDiskExitsOneAndKeepsTheOldFile) {
+    for (int v = 0; v < 6; ++v) Store(EncodeDate(2025, 1, 1 + v), v % 2 == 1, 40 + v);
+    for (const std::size_t room : {std::size_t{0}, std::size_t{1024}}) {
+        olva::test::FullFolder full(room);
+        full.Put("h.csv", "the export of last week");
+        full.Fill();
+        const auto r = RunCli("history" + dir + " --subject Hx01 --csv " + (full / "h.csv").string(),
+                              full.CommandPrefix());
+        EXPECT_EQ(r.exitCode, 1) << full.How() << ", room " << room << ": " << r.err;
+        EXPECT_EQ(LineCount(r.err), 1) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(full.Read("h.csv"), "the export of last week") << room;
+        EXPECT_EQ(full.Names(), std::vector<std::string>{"h.csv"}) << "no leftovers, room " << room;
+    }
+}
+
+// Texts people typed open in a spreadsheet as text, never as a formula; numbers stay numbers.
+TEST_F(HistoryCliTest, CsvTextsThatLookLikeFormulasOpenAsText) {
+    records::SubjectFields f;
+    f.CustNo = "-2+3";
+    f.Name = "=HYPERLINK(\"http://example.invalid\",\"看\")";
+    subject = records::ReadSubject(*db, records::AddSubject(*db, f).rowKey);
+    Store(EncodeDate(2025, 3, 3), false, 45);
+    db->Execute("UPDATE OvData SET MEMO1 = '@SUM(A1:A2)' WHERE CustNo = '-2+3'");
+    const std::string file = (folder / "f.csv").string();
+    const auto r = RunCli("history" + dir + " --subject=-2+3 --csv " + file);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto rows = test::ReadCsv(olva::test::ReadWholeFile(file));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 2u);
+    const std::vector<std::string>& row = (*rows)[1];
+    EXPECT_EQ(row[0], "'-2+3");
+    EXPECT_EQ(row[1], "'" + f.Name);
+    EXPECT_EQ(row.back(), "'@SUM(A1:A2)");
+    for (const std::string& field : row) {
+        if (field.empty() || field[0] != '\'') continue;
+        EXPECT_TRUE(field == row[0] || field == row[1] || field == row.back()) << field;
+    }
 }
 
 TEST_F(HistoryCliTest, ErrorsExitTwoWithOneLine) {

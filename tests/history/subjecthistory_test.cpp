@@ -251,6 +251,56 @@ TEST_F(HistoryTest, HandEnteredScoresStayEmptyAndAreMarked) {
     EXPECT_FALSE(firstScores.empty());
 }
 
+// A value field holding no number (left by an older import of a damaged transfer file): the
+// engine counts a text as above 0, the program's rule reads it as no value. The history, the
+// measurement list and the CSV all take it as 0: the visit is incomplete everywhere.
+TEST_F(HistoryTest, AStoredNonNumberIsNoValueForEveryReader) {
+    const auto s = AddSubject("N1", "数");
+    const double complete = EncodeDate(2025, 1, 1);
+    Store(s, complete, false, 40);
+    struct Case {
+        const char* what;
+        int point;
+        const char* sqlValue;
+    } cases[] = {
+        {"a word", 3, "'abc'"},
+        {"a decimal comma", 5, "'12,5'"},
+        {"a byte block", 7, "x'3132'"},
+        {"a blank text", 9, "' '"},
+    };
+    int day = 1;
+    for (const Case& c : cases) {
+        // Two measurements on one day, alike but for the one value: stored as the case has
+        // it, and stored as 0.
+        const double date = EncodeDate(2025, 2, day++);
+        for (const char* value : {c.sqlValue, "0"}) {
+            Store(s, date, false, 40);
+            db->Execute("UPDATE OvData SET ME" + std::to_string(c.point) + " = " + value +
+                        " WHERE MKEY = " + std::to_string(db->LastInsertRowId()));
+        }
+    }
+
+    const SubjectHistory h = ReadSubjectHistory(*db, s, coefficients);
+    ASSERT_EQ(h.visits.size(), 1u);
+    EXPECT_EQ(h.visits[0].record.MeDate, complete);
+    EXPECT_EQ(ListCompleteMeasurements(*db, "N1").size(), 1u);
+
+    const auto listed = records::ListMeasurements(*db, "N1");
+    ASSERT_EQ(listed.size(), 9u);
+    for (const auto& row : listed) {
+        EXPECT_EQ(IsComplete(records::RecordOfRow(row)), row.MeDate == complete) << row.MKEY;
+    }
+
+    std::ostringstream out;
+    EXPECT_EQ(WriteMeasurementsCsv(out, *db, coefficients, &s), 9);
+    const auto rows = test::ReadCsv(out.str());
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 10u);
+    for (std::size_t c = 0; c < std::size(cases); ++c) {
+        EXPECT_EQ((*rows)[2 + 2 * c], (*rows)[3 + 2 * c]) << cases[c].what;
+    }
+}
+
 TEST_F(HistoryTest, CsvOfOneSubjectHoldsOnlyItsRows) {
     const auto a = AddSubject("A", "甲");
     const auto b = AddSubject("B", "乙");

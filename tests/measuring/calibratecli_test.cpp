@@ -6,11 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "support/clirun.h"
+#include "support/fullfolder.h"
 
 namespace {
 
@@ -98,6 +101,60 @@ TEST(CalibrateCli, RegisterCalibrationTunesTheTrims) {
     ASSERT_EQ(j["current"].size(), 4u);
     EXPECT_NE(j["current"][1], 29);  // the probe's standard trim moved
     EXPECT_EQ(j["current"][3], 29);  // the channel's did not
+}
+
+// New values the settings file does not take are no result: one message on stderr, exit 1,
+// nothing on stdout, and the file as it was.
+TEST(CalibrateCli, ValuesThatCannotBeStoredAreNoSuccess) {
+    const std::string old = "3900\r\n3800\r\n3700\r\n3600\r\n";
+    struct Case {
+        const char* what;
+        std::function<std::filesystem::path(olva::test::FullFolder&, TempFolder&)> prepare;
+    } cases[] = {
+        {"a read-only settings file",
+         [&](olva::test::FullFolder&, TempFolder& t) {
+             std::ofstream(t.path / "OvDefCn6c.ini", std::ios::binary) << old;
+             std::filesystem::permissions(t.path / "OvDefCn6c.ini",
+                                          std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::group_read);
+             return t.path;
+         }},
+        {"a settings file that is a folder",
+         [&](olva::test::FullFolder&, TempFolder& t) {
+             std::filesystem::create_directory(t.path / "OvDefCn6c.ini");
+             return t.path;
+         }},
+        {"a full disk",
+         [&](olva::test::FullFolder& full, TempFolder&) {
+             full.Put("OvDefCn6c.ini", old);
+             full.Put("olva.lock", "");
+             full.Fill();
+             return full.Path();
+         }},
+    };
+    for (const Case& c : cases) {
+        olva::test::FullFolder full;
+        TempFolder folder;
+        const std::filesystem::path dir = c.prepare(full, folder);
+        const std::string prefix = dir == full.Path() ? full.CommandPrefix() : std::string();
+        const CliResult r = olva::test::RunCli(
+            "calibrate --simulate --sim-noise 0 --data-dir " + dir.string(), prefix);
+        EXPECT_EQ(r.exitCode, 1) << c.what << ": " << r.out << r.err;
+        EXPECT_EQ(r.out, "") << c.what << ": no \"pass\" as if stored";
+        EXPECT_NE(r.err.find("校准值无法储存"), std::string::npos) << c.what << ": " << r.err;
+        if (std::filesystem::is_regular_file(dir / "OvDefCn6c.ini")) {
+            std::ifstream in(dir / "OvDefCn6c.ini", std::ios::binary);
+            const std::string now((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_EQ(now, old) << c.what;
+        }
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            names.push_back(e.path().filename().string());
+        }
+        for (const std::string& name : names) {
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << c.what << ": " << name;
+        }
+    }
 }
 
 }  // namespace

@@ -96,7 +96,11 @@ struct CalibrationRig : olva::test::SimRig {
         if (!session) {
             session = std::make_unique<CalibrationSession>(
                 CalibrationContext{link, connection, clock, pump, messages, settings,
-                                   [this] { ++saves; }, [] { return std::string("2026-03-14"); }},
+                                   [this] {
+                                       ++saves;
+                                       return saveResult;
+                                   },
+                                   [] { return std::string("2026-03-14"); }},
                 view);
         }
         return *session;
@@ -140,6 +144,7 @@ struct CalibrationRig : olva::test::SimRig {
     CalibrationRecorder view;
     Settings settings;
     int saves = 0;
+    SettingsFileResult saveResult;  // what writing the settings file gives
     std::unique_ptr<CalibrationSession> session;
 };
 

@@ -214,6 +214,34 @@ TEST(Calibration, SettingsCalibrationStoresTheMeansPassOrFail) {
     }
 }
 
+// A settings file that cannot be written (read-only, a full disk): the run says the values
+// could not be stored, with the reason, and does not call it a success; the instrument keeps
+// its tuned trims in register calibration, where only the date is lost.
+TEST(Calibration, ValuesThatCannotBeStoredAreNoSuccess) {
+    for (const bool registers : {false, true}) {
+        CalibrationRig rig(registers ? kOwnFullScaleVersion : kPlainVersion);
+        if (registers) rig.instrument->SetTunedTrims(0x30, 0x32);
+        rig.instrument->SetReferenceCounts(3600, 3500);
+        rig.saveResult = {false, "无法写入设定档 /x/OvDefCn6c.ini\nNo space left on device"};
+        rig.UseOperator();
+        rig.Session().Open();
+        rig.Session().Run();
+        ASSERT_TRUE(rig.Session().Outcome()) << registers;
+        const CalibrationOutcome& o = *rig.Session().Outcome();
+        EXPECT_FALSE(o.stored) << registers;
+        EXPECT_TRUE(o.passed) << "the readings passed; storing them failed";
+        EXPECT_EQ(rig.saves, 1);
+        ASSERT_EQ(rig.messages.shown.size(), 1u) << registers;
+        EXPECT_EQ(rig.messages.shown[0].first, kInformImportant);
+        const std::string& text = rig.messages.shown[0].second;
+        EXPECT_EQ(text, std::string(registers ? kCalibrationDateNotStoredMessage
+                                              : kCalibrationNotStoredMessage) +
+                            "\n无法写入设定档 /x/OvDefCn6c.ini\nNo space left on device");
+        EXPECT_EQ(rig.view.StatusCount(kCalibrationPassed), registers ? 1 : 0);
+        EXPECT_EQ(rig.view.StatusCount(kCalibrationNotStored), registers ? 0 : 1);
+    }
+}
+
 // Letting go of the grip 1 s into the hold: the pass starts again from "L0000", no message.
 TEST(Calibration, ReleaseDuringTheHoldRestartsThePass) {
     CalibrationRig rig(kPlainVersion);

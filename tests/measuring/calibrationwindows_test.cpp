@@ -40,7 +40,11 @@ struct Rig : olva::test::BasicSimRig<olva::test::QtSimPump> {
     CalibrationContext Calibration() {
         return {link,     connection,         clock,
                 pump,     messages,           settings,
-                [this] { ++saves; }, [] { return std::string("2026/12/13"); }};
+                [this] {
+                    ++saves;
+                    return saveResult;
+                },
+                [] { return std::string("2026/12/13"); }};
     }
     LocatorContext Locator() {
         return {link, connection, clock, pump, settings, [this] { ++saves; }};
@@ -53,6 +57,7 @@ struct Rig : olva::test::BasicSimRig<olva::test::QtSimPump> {
     olva::test::ScriptedMessages messages;
     Settings settings;
     int saves = 0;
+    SettingsFileResult saveResult;
 };
 
 const char* kPlain = "OLVA6-20040101-A01";

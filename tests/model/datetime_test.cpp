@@ -118,6 +118,19 @@ TEST(DateTime, ParseTypedDate) {
         {"3/15/24", "M/d/yy", "2024-03-15"},
         {"3/15/26", "M/d/yy", "1926-03-15"},
         {"15.03.1970", "dd.MM.yyyy", "1970-03-15"},
+        // Typed without separators, or in the Chinese way.
+        {"19750420", "yyyy/M/d", "1975-04-20"},
+        {" 19750420 ", "yyyy/M/d", "1975-04-20"},
+        {"20041975", "dd.MM.yyyy", "1975-04-20"},
+        {"04201975", "M/d/yyyy", "1975-04-20"},
+        {"19751320", "yyyy/M/d", ""},
+        {"19750431", "yyyy/M/d", ""},
+        {"1975042", "yyyy/M/d", ""},
+        {"197504201", "yyyy/M/d", ""},
+        {"1975\xE5\xB9\xB4" "4\xE6\x9C\x88" "20\xE6\x97\xA5", "yyyy/M/d", "1975-04-20"},
+        {"1975\xE5\xB9\xB4" "04\xE6\x9C\x88" "20", "yyyy/M/d", "1975-04-20"},
+        {"1975-04-20", "yyyy/M/d", "1975-04-20"},
+        {"1975.4.20", "yyyy/M/d", "1975-04-20"},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseTypedDate(c.text, c.format, 2025);

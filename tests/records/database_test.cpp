@@ -82,6 +82,33 @@ TEST(DatabaseFile, ReadOnlyFolderIsRefusedForTheMainDatabase) {
     fs::permissions(sub, fs::perms::owner_write, fs::perm_options::add);
 }
 
+// The one rule by which a stored value is read as a number, in C++ and in SQL alike: the
+// engine's own reading takes the number at the start of a text ("12,5" as 12), the program's
+// takes a text as a number only when the whole of it is one.
+TEST(StoredNumbers, OneRuleForEveryReader) {
+    struct Case {
+        const char* sqlValue;
+        double read;        // ColumnDouble and Value::AsDouble
+        const char* inSql;  // olva_number(X), as text
+    } cases[] = {
+        {"12.5", 12.5, "12.5"},       {"-3", -3, "-3"},          {"'12.5'", 12.5, "12.5"},
+        {"' 12.5 '", 12.5, "12.5"},   {"'+7'", 7, "7.0"},        {"'1e2'", 100, "100.0"},
+        {"'abc'", 0, ""},             {"'12,5'", 0, ""},          {"'12abc'", 0, ""},
+        {"'0x1A'", 0, ""},            {"'inf'", 0, ""},           {"'nan'", 0, ""},
+        {"''", 0, ""},                {"' '", 0, ""},             {"'+-1'", 0, ""},
+        {"x'3132'", 0, ""},           {"NULL", 0, ""},
+    };
+    auto db = Database::InMemory();
+    for (const Case& c : cases) {
+        Statement s(*db, std::string("SELECT ") + c.sqlValue + ", coalesce(CAST(" +
+                             kNumberFunction + "(" + c.sqlValue + ") AS TEXT), '')");
+        ASSERT_TRUE(s.Step());
+        EXPECT_EQ(s.ColumnDouble(0), c.read) << c.sqlValue;
+        EXPECT_EQ(s.Column(0).AsDouble(), c.read) << c.sqlValue;
+        EXPECT_EQ(s.ColumnText(1), c.inSql) << c.sqlValue;
+    }
+}
+
 TEST(GbkOrder, ChineseNamesSortInPinyinOrder) {
     // 阿 a, 陈 chen, 李 li, 王 wang, 张 zhang, 赵 zhao
     std::vector<std::string> names = {"赵六", "张三", "王五", "李四", "陈七", "阿八"};

@@ -62,6 +62,19 @@ TEST(ManualEntryCells, EnterMovesAlongRowOneThenRowTwo) {
     }
 }
 
+TEST(ManualEntryCells, TabGoesRoundTheGridBothWays) {
+    struct Case {
+        GridCell from, forward, back;
+    };
+    const Case cases[] = {{{1, 1}, {1, 2}, {2, 12}},   {{1, 12}, {2, 1}, {1, 11}},
+                          {{2, 1}, {2, 2}, {1, 12}},   {{2, 11}, {2, 12}, {2, 10}},
+                          {{2, 12}, {1, 1}, {2, 11}}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(NextCellOnTab(c.from, true), c.forward) << c.from.row << "," << c.from.column;
+        EXPECT_EQ(NextCellOnTab(c.from, false), c.back) << c.from.row << "," << c.from.column;
+    }
+}
+
 TEST(ManualEntryCells, CellsOfTheDisplayPositions) {
     for (int k = 1; k <= 24; ++k) {
         const GridCell cell = CellOfPosition(k);

@@ -293,6 +293,91 @@ TEST_F(TransferTest, AMissingRequiredFieldImportsNothing) {
     EXPECT_EQ(target.Dump(), before) << "programmes and subjects alike are as before";
 }
 
+// A value of a number field that is no number (another program's text, a decimal comma, a
+// byte block) is refused before anything is backed up or changed, naming where it stands.
+TEST_F(TransferTest, ANumberFieldHoldingTextImportsNothingAndSaysWhere) {
+    target.AddProgramme("OWN", "自己的", 1);
+    target.AddSubject("T1", "王五", 2);
+    const std::string before = target.Dump();
+    struct Case {
+        const char* table;
+        const char* field;
+        int row;
+        const char* sqlValue;
+        const char* shown;
+    } cases[] = {
+        {"OvData", "ME1", 2, "'abc'", "「abc」"},
+        {"OvData", "ME24", 3, "'12,5'", "「12,5」"},
+        {"OvData", "ME5", 1, "x'3132'", "二进位资料"},
+        {"OvData", "MeDate", 2, "'2025-01-01'", "「2025-01-01」"},
+        {"OvCust", "Height", 2, "'170cm'", "「170cm」"},
+        {"OvCust", "DBirth", 1, "'1975/4/20'", "「1975/4/20」"},
+        {"OvPrDt", "ProEng", 3, "'2,5'", "「2,5」"},
+        {"OvPrDt", "ProAGL", 1, "'二十'", "「二十」"},
+    };
+    for (const Case& c : cases) {
+        for (ImportMode mode : {ImportMode::kAppend, ImportMode::kReplace}) {
+            ExportFromSource(kBoth);
+            {
+                Database file(stick / kTransferFile, OpenMode::kSharedReadWrite);
+                file.Execute(std::string("UPDATE ") + c.table + " SET " + c.field + " = " +
+                             c.sqlValue + " WHERE rowid = " + std::to_string(c.row));
+            }
+            TransferRun run(target);
+            const TransferOutcome out = run.session->Import(kBoth, mode, stick.Path());
+            const std::string where = std::string("数据表 ") + c.table + " 第 " +
+                                      std::to_string(c.row) + " 笔资料的字段 " + c.field +
+                                      " 不是数值：" + c.shown;
+            EXPECT_EQ(out.result, Result::kFailed) << where;
+            EXPECT_NE(out.message.find("没有汇入任何资料"), std::string::npos) << out.message;
+            EXPECT_NE(out.message.find(where), std::string::npos) << out.message;
+            ASSERT_FALSE(run.messages.shown.empty());
+            EXPECT_EQ(run.messages.shown.back().first, kInformImportant);
+            EXPECT_EQ(target.Dump(), before) << where;
+            EXPECT_TRUE(out.backup.empty()) << "refused before the backup of a replacing import";
+        }
+    }
+}
+
+// Another program's transfer file whose fields have no declared type keeps a number written
+// as text as text: it travels as the number, a blank as no value. A non-number stored in the
+// main database by an older import goes out as no value, so the file imports again.
+TEST_F(TransferTest, NumbersWrittenAsTextTravelAsNumbers) {
+    {
+        Statement s(*source.main, "UPDATE OvData SET ME24 = 'abc' WHERE rowid = 1");
+        s.Run();
+    }
+    ExportFromSource(kCases);
+    {
+        Database file(stick / kTransferFile, OpenMode::kSharedReadWrite);
+        {
+            Statement typeOf(file,
+                             "SELECT typeof(ME24) FROM OvData WHERE CustNo = 'S2' ORDER BY rowid");
+            ASSERT_TRUE(typeOf.Step());
+            EXPECT_EQ(typeOf.ColumnText(0), "null");
+        }
+
+        std::string columns;
+        for (const std::string& c : file.Columns("OvData")) {
+            columns += (columns.empty() ? "" : ", ") + QuoteIdentifier(c);
+        }
+        file.Execute("ALTER TABLE OvData RENAME TO OvDataTyped");
+        file.Execute("CREATE TABLE OvData (" + columns + ")");
+        file.Execute("INSERT INTO OvData SELECT * FROM OvDataTyped");
+        file.Execute("DROP TABLE OvDataTyped");
+        file.Execute(
+            "UPDATE OvData SET ME1 = ' 12.5 ', ME2 = '+3', ME3 = '1e1', ME4 = '', ME5 = '-0.5', "
+            "MeDate = '45000.5' WHERE rowid = 1");
+    }
+    TransferRun run(target);
+    ASSERT_EQ(run.session->Import(kCases, ImportMode::kAppend, stick.Path()).result, Result::kDone)
+        << run.Texts().back();
+    EXPECT_EQ(target.Column("SELECT typeof(ME1) || ':' || ME1 || ' ' || typeof(ME2) || ':' || ME2 || "
+                            "' ' || typeof(ME3) || ':' || ME3 || ' ' || typeof(ME4) || ' ' || "
+                            "ME5 || ' ' || MeDate FROM OvData ORDER BY rowid LIMIT 1"),
+              std::vector<std::string>{"real:12.5 real:3.0 real:10.0 null -0.5 45000.5"});
+}
+
 TEST_F(TransferTest, ConditionsBesideAnEmptyProgrammeTableAreNotImported) {
     ExportFromSource(kProgrammes);
     {

@@ -3,12 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
+#include <vector>
 #include <filesystem>
 #include <string>
 
 #include "records/database.h"
 #include "support/clirun.h"
+#include "support/fullfolder.h"
 
 namespace olva::test {
 namespace {
@@ -165,6 +175,82 @@ TEST_F(ReportCli, AFileThatCannotBeWrittenExitsOneAndLeavesNothing) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_FALSE(fs::exists(pdf.parent_path()));
+}
+
+TEST_F(ReportCli, AFullDiskExitsOneAndKeepsTheOldFile) {
+    // The report is bigger than the room left: the PDF writer loses bytes without saying so.
+    for (const std::size_t room : {std::size_t{0}, std::size_t{16384}}) {
+        FullFolder full(room);
+        full.Put("r.pdf", "the report of last week");
+        full.Fill();
+        const CliResult r = RunCli("report" + Dir() + " --mkey 1 --pdf " + (full / "r.pdf").string(),
+                                   full.CommandPrefix());
+        EXPECT_EQ(r.exitCode, 1) << full.How() << ", room " << room << ": " << r.out << r.err;
+        EXPECT_EQ(r.out, "") << room;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(full.Read("r.pdf"), "the report of last week") << room;
+        EXPECT_EQ(full.Names(), std::vector<std::string>{"r.pdf"}) << "no leftovers, room " << room;
+    }
+}
+
+// The number of a process that has ended.
+long EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(ReportCli, LeftoversOfAnEndedReportGoAtTheNextReportToTheFile) {
+    const fs::path folder = File("leftovers");
+    fs::create_directories(folder);
+    const fs::path pdf = folder / "r.pdf";
+    const std::string ended = "r.pdf.part" + std::to_string(EndedProcess());
+    // This test's own process still runs: its partial file is a report being written.
+    const std::string running = "r.pdf.part" + std::to_string(::getpid());
+    for (const std::string& name : {ended, running, std::string("r.pdf.partial"),
+                                    std::string("other.pdf.part1")}) {
+        std::ofstream(folder / name) << "%PDF-1.4 half";
+    }
+    const CliResult r = RunCli("report" + Dir() + " --mkey 1 --pdf " + pdf.string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"other.pdf.part1", "r.pdf", running, "r.pdf.partial"}));
+}
+
+TEST_F(ReportCli, AReportEndedByKillLeavesNothingAfterTheNextRun) {
+    const fs::path folder = File("killed");
+    fs::create_directories(folder);
+    const fs::path pdf = folder / "r.pdf";
+    // Started in the background; ended as soon as its partial file shows.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl(OLVA_CLI_PATH, OLVA_CLI_PATH, "report", "--data-dir", folder_->c_str(), "--mkey",
+                "1", "--pdf", pdf.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const fs::path partial = folder / ("r.pdf.part" + std::to_string(child));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool seen = false;
+    while (!seen && std::chrono::steady_clock::now() < until) {
+        seen = fs::exists(partial);
+        if (!seen && ::waitpid(child, nullptr, WNOHANG) == child) break;
+        if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (seen) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    ASSERT_TRUE(seen) << "the report ended before its partial file was seen";
+    ASSERT_TRUE(fs::exists(partial));
+
+    const CliResult r = RunCli("report" + Dir() + " --mkey 1 --pdf " + pdf.string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"r.pdf"});
 }
 
 }  // namespace

@@ -8,13 +8,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 
 #include "analysis/analyse.h"
 #include "report/reportdata.h"
+#include "report/ui/pdffile.h"
 #include "report/ui/printabortwindow.h"
 #include "report/ui/qttextmeasure.h"
 #include "report/ui/reportprinting.h"
+#include "support/fullfolder.h"
 
 namespace olva {
 namespace {
@@ -155,6 +158,62 @@ private slots:
         view.ShowAbortWindow();
         QVERIFY(!view.AbortRequested());
         view.HideAbortWindow();
+    }
+
+    void OnlyAWholePdfCountsAsComplete() {
+        QTemporaryDir dir;
+        const std::filesystem::path file = dir.filePath("r.pdf").toStdString();
+        NoPrintJobView view;
+        QVERIFY(WriteReportPdf(file, Sample(), All(), QPageSize(QPageSize::A4),
+                               QPageLayout::Portrait, view)
+                    .printed);
+        const std::string whole = Bytes(file);
+        QCOMPARE(CheckPdfComplete(file), std::string());
+
+        const auto written = [&](const std::string& bytes) {
+            const std::filesystem::path broken = dir.filePath("broken.pdf").toStdString();
+            std::ofstream(broken, std::ios::binary | std::ios::trunc) << bytes;
+            return CheckPdfComplete(broken);
+        };
+        // Cut where a full disk stops the writer, or with a block lost in the middle (a write
+        // refused while later ones went through).
+        std::string hole = whole;
+        std::fill(hole.begin() + whole.size() / 2, hole.begin() + whole.size() / 2 + 4096, '\0');
+        std::string shifted = whole;
+        shifted.erase(whole.size() / 3, 4096);
+        const std::string cases[] = {std::string(),
+                                     whole.substr(0, 4096),
+                                     whole.substr(0, whole.size() / 2),
+                                     whole.substr(0, whole.size() - 7),
+                                     whole.substr(0, whole.size() - 1) + "X",
+                                     hole,
+                                     shifted,
+                                     "not a PDF at all"};
+        for (const std::string& c : cases) {
+            QVERIFY2(!written(c).empty(), qPrintable(QString::number(c.size())));
+        }
+        QVERIFY(!CheckPdfComplete(dir.filePath("none.pdf").toStdString()).empty());
+    }
+
+    void WritesTheWholeReportOnAFullDiskNeverOverTheOldFile() {
+        for (const std::size_t room : {std::size_t{0}, std::size_t{20000}}) {
+            test::FullFolder full(room);
+            full.Put("r.pdf", "old");
+            full.Fill();
+            NoPrintJobView view;
+            ReportPrintResult r;
+            {
+                test::FullFolder::Scope limit(full);
+                r = WriteReportPdf(full / "r.pdf", Sample(), All(), QPageSize(QPageSize::A4),
+                                   QPageLayout::Portrait, view);
+            }
+            QVERIFY2(!r.printed, full.How().c_str());
+            QVERIFY(!r.aborted);
+            QVERIFY(!r.error.empty());
+            QCOMPARE(r.pages, 0);
+            QCOMPARE(full.Read("r.pdf"), std::string("old"));
+            QCOMPARE(full.Names(), std::vector<std::string>{"r.pdf"});
+        }
     }
 
     void DefaultPdfName() {

@@ -26,14 +26,15 @@ inline std::string ReadWholeFile(const std::string& path) {
     return s.str();
 }
 
-// arguments: the command and its options, as typed after "olva-cli ".
-inline CliResult RunCli(const std::string& arguments) {
+// arguments: the command and its options, as typed after "olva-cli ". shellWords go before
+// the command in the same shell (e.g. a limit on file sizes).
+inline CliResult RunCli(const std::string& arguments, const std::string& shellWords = {}) {
     char dir[] = "/tmp/olva-cli-test-XXXXXX";
     if (!mkdtemp(dir)) return {};
     const std::string out = std::string(dir) + "/out";
     const std::string err = std::string(dir) + "/err";
     const std::string command =
-        std::string(OLVA_CLI_PATH) + " " + arguments + " >" + out + " 2>" + err;
+        shellWords + std::string(OLVA_CLI_PATH) + " " + arguments + " >" + out + " 2>" + err;
     const int status = std::system(command.c_str());
     CliResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

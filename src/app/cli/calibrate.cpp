@@ -189,7 +189,7 @@ int RunCalibrate(const std::vector<std::string>& args, std::ostream& out, std::o
         olva::measuring::NullCalibrationView view;
         olva::measuring::CalibrationSession session(
             {stack.link, stack.connection, stack.clock, stack.pump, messages, settings,
-             [&] { olva::SaveSettings(o.dataFolder, settings, messages); },
+             [&] { return olva::SaveSettingsFile(olva::SettingsFilePath(o.dataFolder), settings); },
              [] { return olva::TodayIsoDate(); }},
             view);
         messages.session = &session;
@@ -202,6 +202,8 @@ int RunCalibrate(const std::vector<std::string>& args, std::ostream& out, std::o
         if (!messages.calibrationError) err << "olva-cli calibrate: the calibration did not end\n";
         return 1;
     }
+    // New values the settings file did not take are no result to print (the message said so).
+    if (!outcome->stored) return 1;
     nlohmann::ordered_json result;
     result["mode"] = outcome->registerCalibration ? "register" : "settings";
     result["pass"] = outcome->passed;

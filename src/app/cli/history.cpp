@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -20,6 +19,7 @@
 #include "history/subjecthistory.h"
 #include "maindatabase.h"
 #include "records/datafolder.h"
+#include "records/replacingfile.h"
 
 namespace {
 
@@ -94,15 +94,17 @@ int RunHistory(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
         const olva::CoefficientTable coefficients = CoefficientsOfDataFolder(input.dataDir);
         if (input.csv) {
-            std::ofstream file(*input.csv, std::ios::binary | std::ios::trunc);
-            if (!file) {
-                err << "olva-cli history: cannot write " << input.csv->string() << "\n";
-                return 1;
-            }
-            olva::history::WriteMeasurementsCsv(file, db, coefficients, &*subject);
-            file.close();
-            if (!file) {
-                err << "olva-cli history: cannot write " << input.csv->string() << "\n";
+            // Written beside the file and renamed over it only when complete, as the records
+            // window writes it: a failure leaves an older file as it was.
+            std::string why;
+            const bool written = olva::records::WriteFileReplacing(
+                *input.csv, [&](std::ostream& file) {
+                    olva::history::WriteMeasurementsCsv(file, db, coefficients, &*subject);
+                },
+                &why);
+            if (!written) {
+                err << "olva-cli history: cannot write " << input.csv->string() << ": " << why
+                    << "\n";
                 return 1;
             }
             return 0;

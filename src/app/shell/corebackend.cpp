@@ -60,10 +60,27 @@ void CoreBackend::Create() {
 }
 
 void CoreBackend::SaveCurrentSettings() {
-    // A settings file that could not be read at start is left as it is: writing the values
-    // in memory would replace the user's settings with defaults.
-    if (!settingsFileUnreadable_) SaveSettings(parts_.dataFolder, settings_, parts_.messages);
+    // A settings file that could not be read at start is left as it is, without a word at
+    // every window that closes.
+    if (settingsFileUnreadable_) {
+        ReloadMeridianModel();
+        return;
+    }
+    const SettingsFileResult result = WriteCurrentSettings();
+    if (!result.ok) parts_.messages.ShowMessage(kInformImportant, result.error);
+}
+
+SettingsFileResult CoreBackend::WriteCurrentSettings() {
+    SettingsFileResult result;
+    const std::filesystem::path file = SettingsFilePath(parts_.dataFolder);
+    if (settingsFileUnreadable_) {
+        // Writing the values in memory would replace the user's settings with defaults.
+        result = {false, "设定档 " + file.string() + " 在启动时无法读取，为免覆盖其中的设定，没有写入。"};
+    } else {
+        result = SaveSettingsFile(file, settings_);
+    }
     ReloadMeridianModel();
+    return result;
 }
 
 void CoreBackend::SetDatabaseStartup(std::unique_ptr<DatabaseStartupRunner> runner) {

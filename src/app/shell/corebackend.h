@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/settings/settings.h"
+#include "app/settings/settingsfile.h"
 #include "app/shell/databasestep.h"
 #include "app/shell/programstate.h"
 #include "app/shell/shellbackend.h"
@@ -42,6 +43,9 @@ public:
     void Create() override;
     Settings& CurrentSettings() override { return settings_; }
     void SaveCurrentSettings() override;
+    // Writes the settings file without a word: whether it could, and why not. A file that
+    // could not be read at start is not written over.
+    SettingsFileResult WriteCurrentSettings();
     void EndStartupPending() override;
     bool RunStartup(InstrumentCheckWindow& window) override;
     bool InstrumentOnline() const override;

@@ -460,7 +460,7 @@ void OpenCalibration(const Program& program, QWidget* parent) {
                     .pump = program.pump,
                     .messages = program.messages,
                     .settings = program.backend.CurrentSettings(),
-                    .saveSettings = program.SaveSettings(),
+                    .saveSettings = [&b = program.backend] { return b.WriteCurrentSettings(); },
                     .today = [] { return olva::S(olva::ShortDateText(olva::NowDateTime())); },
                 });
 }

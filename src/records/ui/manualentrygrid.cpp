@@ -19,6 +19,7 @@ ManualEntryGrid::ManualEntryGrid(const DisplayOrder& order, QWidget* parent)
     SetUpMeridianGrid(*this, order, kManualEntryGridSize, cellFont);
     setStyleSheet(QStringLiteral(
         "QTableWidget::item:selected { background: #fff2a8; color: #000080; }"));
+    setToolTip(QStringLiteral("Tab、Enter：下一格　Shift+Tab：上一格　Ctrl+Tab：离开表格"));
 }
 
 QTableWidgetItem* ManualEntryGrid::Item(GridCell cell) const {
@@ -109,8 +110,20 @@ void ManualEntryGrid::Report(const QString& text) {
     reporting_ = false;
 }
 
+bool ManualEntryGrid::focusNextPrevChild(bool next) {
+    if (NormaliseCurrent()) SetCurrent(NextCellOnTab(Current(), next));
+    return true;
+}
+
 void ManualEntryGrid::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+        (event->modifiers() & Qt::ControlModifier)) {
+        // The explicit way out: on to the next control of the window (or back).
+        const bool forward = key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        QTableWidget::focusNextPrevChild(forward);
+        return;
+    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (!NormaliseCurrent()) return;
         const GridCell here = Current();
@@ -145,10 +158,6 @@ void ManualEntryGrid::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (!typed.isEmpty()) return;  // every other character is dropped
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-        event->ignore();
-        return;
-    }
     QTableWidget::keyPressEvent(event);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The value grid of the manual entry window: twelve meridian columns in the display order,
 // a left and a right row. Typing goes straight into the current cell (only digits, "."
-// and "-"); a cell is normalised when it is left, on Enter and on the arrow keys, and all
-// cells when the grid loses the focus. A text that is not a number is reported and keeps
+// and "-"); a cell is normalised when it is left, on Enter, Tab and the arrow keys, and all
+// cells when the grid loses the focus. Tab stays inside the grid (the values typed next
+// would otherwise go into the date, the time or the notes); Ctrl+Tab or a click leaves it. A text that is not a number is reported and keeps
 // the cursor where it is.
 
 #include <QTableWidget>
@@ -55,6 +56,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Tab and Shift+Tab move from cell to cell; Ctrl+Tab and Ctrl+Shift+Tab leave the grid.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     bool Normalise(int row, int column);

@@ -5,6 +5,13 @@
 // old date back while a new one was half typed over a selection, which turned "1980/05/17"
 // typed over "2026/12/13" into "2026/12/980/05/17". Here typing edits the text as a line
 // edit does; the arrow keys and the calendar still step and pick whole dates.
+//
+// Tab leaves the field, as in every other field (the date edit used it to walk its sections,
+// so that "19750420", Tab and a telephone number became one long text). A date typed in any
+// common form (1975/4/20, 1975-04-20, 19750420, 1975年4月20日, full-width digits) is read as
+// typed and shown in the display format when the field is left; a text that is no date is
+// left as typed, marked, for the window to refuse when it is saved, and never quietly put
+// back to the date before.
 
 #include <QDateEdit>
 #include <optional>
@@ -20,11 +27,21 @@ public:
     std::optional<QDate> TypedDate() const;
     QString Text() const;
 
+    // True while the text left in the field is no date (shown in red).
+    bool MarkedInvalid() const { return markedInvalid_; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void focusOutEvent(QFocusEvent* event) override;
     QValidator::State validate(QString& input, int& pos) const override;
     QDateTime dateTimeFromText(const QString& text) const override;
     void fixup(QString& input) const override;
+
+private:
+    void SetMarkedInvalid(bool invalid);
+
+    bool markedInvalid_ = false;
 };
 
 // A typed date in the display locale's short date format (or yyyy-MM-dd).

@@ -8,6 +8,7 @@
 #include "charts/qpaintercanvas.h"
 #include "records/subjectrecord.h"
 #include "report/summaryjob.h"
+#include "report/ui/pdffile.h"
 #include "report/ui/qttextmeasure.h"
 
 namespace olva {
@@ -57,8 +58,9 @@ ReportPrintResult WritePdfInPlace(const std::filesystem::path& file, const QPage
     printer.setResolution(600);
     printer.setPageLayout(QPageLayout(paper, orientation, QMarginsF(0, 0, 0, 0)));
     printer.setFullPage(true);
-    std::filesystem::path partial = file;
-    partial += ".part" + std::to_string(::getpid());
+    // A report whose program was ended left its partial file; it goes now.
+    RemoveStalePartialPdfs(file);
+    const std::filesystem::path partial = PartialPdfName(file, static_cast<long>(::getpid()));
     printer.setOutputFileName(QString::fromStdString(partial.string()));
 
     ReportPrintResult result = print(printer);
@@ -68,13 +70,19 @@ ReportPrintResult WritePdfInPlace(const std::filesystem::path& file, const QPage
         if (!result.aborted) result.error = "cannot write " + file.string();
         return result;
     }
-    std::error_code error;
-    std::filesystem::rename(partial, file, error);
-    if (error) {
+    // The PDF writer does not report a disk that refused its bytes: the file is checked
+    // whole before it replaces an older one.
+    std::string why = CheckPdfComplete(partial);
+    if (why.empty()) {
+        std::error_code error;
+        std::filesystem::rename(partial, file, error);
+        if (error) why = error.message();
+    }
+    if (!why.empty()) {
         std::filesystem::remove(partial, ignored);
         result.printed = false;
         result.pages = 0;
-        result.error = "cannot write " + file.string() + ": " + error.message();
+        result.error = "cannot write " + file.string() + ": " + why;
     }
     return result;
 }

@@ -34,9 +34,10 @@ ReportPrintResult PrintReport(QPrinter& printer, const ReportContent& content,
 // Paints laid-out pages onto the printer as it stands; false when it refused them.
 bool PaintRecordedPages(QPrinter& printer, const RecordedPages& pages);
 
-// Runs `print` on a PDF printer at 600 dpi on the given paper, writing beside the final
-// name; the file is renamed into place only when printed, else no file is left and an
-// existing one is kept.
+// Runs `print` on a PDF printer at 600 dpi on the given paper, writing FILE.part<process>
+// beside the final name; the file is renamed into place only when printed and read back
+// whole, else no file is left and an existing one is kept. Partial files of reports whose
+// program was ended are removed first.
 ReportPrintResult WritePdfInPlace(const std::filesystem::path& file, const QPageSize& paper,
                                   QPageLayout::Orientation orientation,
                                   const std::function<ReportPrintResult(QPrinter&)>& print);

@@ -29,6 +29,7 @@
 #include "analysis/ui/textpanel.h"
 #include "analysis/ui/valuetablepanel.h"
 #include "analysiswindowfixture.h"
+#include "support/fullfolder.h"
 #include "charts/chartpanel.h"
 
 using namespace olva;
@@ -621,10 +622,28 @@ void AnalysisUiTest::printAndPdfButtonsPrintTheReport() {
     QCOMPARE(f.messages.shown[0].first, static_cast<int>(kInformImportant));
     QVERIFY(!QFile::exists(missing));
 
+    // A full disk: the PDF writer loses its bytes without a word; the window says the file
+    // could not be written, the old file stays and nothing is left beside it.
+    {
+        test::FullFolder full;
+        full.Put("report.pdf", "an older report");
+        full.Fill();
+        const QString onFull = QString::fromStdString((full / "report.pdf").string());
+        w.SetPdfFileChooser([&](const QString&) { return onFull; });
+        {
+            test::FullFolder::Scope limit(full);
+            w.Print()->PdfButton()->click();
+        }
+        QVERIFY2(f.messages.shown.size() == 2, qPrintable(QString::fromStdString(full.How())));
+        QCOMPARE(f.messages.shown[1].first, static_cast<int>(kInformImportant));
+        QCOMPARE(full.Read("report.pdf"), std::string("an older report"));
+        QCOMPARE(full.Names(), std::vector<std::string>{"report.pdf"});
+    }
+
     // A cancelled save dialog prints nothing.
     w.SetPdfFileChooser([](const QString&) { return QString(); });
     w.Print()->PdfButton()->click();
-    QCOMPARE(static_cast<int>(f.messages.shown.size()), 1);
+    QCOMPARE(static_cast<int>(f.messages.shown.size()), 2);
 
     // "打  印" on the chosen printer (here one that writes a PDF).
     QPrinter* printer = w.Print()->ChosenPrinter();

@@ -54,6 +54,7 @@ private slots:
     void typingAndEnter_data();
     void typingAndEnter();
     void enterAtTheEndOfTheRows();
+    void tabMovesFromCellToCellAndNeverOutOfTheGrid();
     void onlyNumberCharactersReachACell();
     void arrowKeysNormaliseFirst();
     void invalidNumberIsReportedAndNotStored();
@@ -134,6 +135,54 @@ void ManualEntryWindowTest::enterAtTheEndOfTheRows() {
     Enter(w);
     QCOMPARE(w.Grid()->Current(), (GridCell{2, 12}));
     QCOMPARE(Cell(w, 2, 12), QStringLiteral(" 44.0"));
+}
+
+// Typing value, Tab, value, Tab ... as in a spreadsheet: every value lands in the grid, Tab
+// goes round from the last cell to the first, and the date, the time and the notes stay as
+// they were. Ctrl+Tab is the way out.
+void ManualEntryWindowTest::tabMovesFromCellToCellAndNeverOutOfTheGrid() {
+    Rig rig;
+    MeasurementRecord record;
+    record.MeDate = EncodeDateTime({2025, 2, 3, 4, 5, 6});
+    ManualEntryWindow w(rig.Context(), record);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.Grid()->setFocus();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Grid()));
+    for (int k = 0; k < 26; ++k) {
+        Type(w, QByteArray::number(10 + k).constData());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Grid()));
+    }
+    // 24 cells and round again: the first two cells were typed over.
+    QCOMPARE(w.Grid()->Current(), (GridCell{1, 3}));
+    QCOMPARE(Cell(w, 1, 1), QStringLiteral(" 34.0"));
+    QCOMPARE(Cell(w, 1, 2), QStringLiteral(" 35.0"));
+    QCOMPARE(Cell(w, 1, 12), QStringLiteral(" 21.0"));
+    QCOMPARE(Cell(w, 2, 1), QStringLiteral(" 22.0"));
+    QCOMPARE(Cell(w, 2, 12), QStringLiteral(" 33.0"));
+    QCOMPARE(w.DatePicker()->date(), QDate(2025, 2, 3));
+    QCOMPARE(w.TimePicker()->time(), QTime(4, 5, 6));
+    QCOMPARE(w.Notes()->toPlainText(), QString());
+
+    // Shift+Tab goes back, from the first cell to the last.
+    w.Grid()->SetCurrent({1, 1});
+    QTest::keyClick(w.Grid(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(w.Grid()->Current(), (GridCell{2, 12}));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Grid()));
+    // A text that is no number keeps the cursor in its cell.
+    Type(w, "1..2");
+    QTest::keyClick(w.Grid(), Qt::Key_Tab);
+    QCOMPARE(w.Grid()->Current(), (GridCell{2, 12}));
+    QCOMPARE(rig.messages.shown.size(), std::size_t{1});
+    for (int i = 0; i < 4; ++i) QTest::keyClick(w.Grid(), Qt::Key_Backspace);
+
+    // Ctrl+Tab leaves the grid for the next control.
+    Type(w, "9");
+    QTest::keyClick(w.Grid(), Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY(QApplication::focusWidget() != static_cast<QWidget*>(w.Grid()));
+    QCOMPARE(Cell(w, 2, 12), QStringLiteral("  9.0"));
 }
 
 void ManualEntryWindowTest::onlyNumberCharactersReachACell() {

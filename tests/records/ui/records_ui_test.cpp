@@ -150,6 +150,7 @@ private slots:
     void editorWritesUntouchedFieldsBackExactly();
     void editorLimitsCountCharactersOfWhatIsTyped();
     void editorReadsBirthDatesAsTyped();
+    void birthDateInAnyCommonFormAndTabLeavesTheField();
     void datePickerTakesADateTypedOverTheWholeText();
     void saveWindowWithoutCurrentSubjectChoosesNothing();
     void saveWindowFindsCurrentSubjectAndStores();
@@ -367,6 +368,63 @@ void RecordsUiTest::editorReadsBirthDatesAsTyped() {
             QCOMPARE(f.messages.shown.size(), size_t(1));
             QCOMPARE(f.messages.shown[0].first, 5);
             QVERIFY(w.isVisible());
+            QCOMPARE(ReadSubject(*f.db, key).DBirth, 0.0);
+        }
+    }
+}
+
+// As a new user types: the birth date in the form they are used to, Tab, the address.
+// Each form is read as typed; a text that is no date stays as typed and is refused at Save;
+// nothing typed after Tab goes into the date.
+void RecordsUiTest::birthDateInAnyCommonFormAndTabLeavesTheField() {
+    struct Case {
+        QString typed;
+        QDate expected;  // invalid: refused with a message
+    };
+    const Case cases[] = {
+        {"1975/4/20", QDate(1975, 4, 20)},
+        {"1975-04-20", QDate(1975, 4, 20)},
+        {"19750420", QDate(1975, 4, 20)},
+        {"1975.04.20", QDate(1975, 4, 20)},
+        {QString::fromUtf8("1975年4月20日"), QDate(1975, 4, 20)},
+        {QString::fromUtf8("１９７５／４／２０"), QDate(1975, 4, 20)},
+        {"1975/13/45", QDate()},
+        {"1975042", QDate()},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        const std::int64_t key = f.AddSubject("B1", "乙");
+        SubjectEditWindow w({*f.db, f.messages, {}, [] { return kNow; }}, SubjectEditMode::kEdit,
+                            key, true);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.BirthBox()->setChecked(true);
+        w.BirthPicker()->setFocus();
+        w.BirthPicker()->findChild<QLineEdit*>()->selectAll();
+        TypeText(w.BirthPicker(), c.typed);
+        QTest::keyClick(w.BirthPicker(), Qt::Key_Tab);
+        const QString context = c.typed + " reads " + w.BirthPicker()->Text();
+        QVERIFY2(QApplication::focusWidget() != w.BirthPicker() &&
+                     !w.BirthPicker()->isAncestorOf(QApplication::focusWidget()),
+                 qPrintable(context));
+        QTest::keyClicks(QApplication::focusWidget(), "02-2712-3456");
+        if (c.expected.isValid()) {
+            QCOMPARE(w.BirthPicker()->Text(),
+                     DisplayLocale().toString(c.expected, QLocale::ShortFormat));
+            QVERIFY(!w.BirthPicker()->MarkedInvalid());
+        } else {
+            QCOMPARE(w.BirthPicker()->Text(), c.typed);
+            QVERIFY(w.BirthPicker()->MarkedInvalid());
+        }
+        w.SaveButton()->click();
+        if (c.expected.isValid()) {
+            QVERIFY2(f.messages.shown.empty(), qPrintable(context));
+            QCOMPARE(ToQDate(ReadSubject(*f.db, key).DBirth), c.expected);
+        } else {
+            QCOMPARE(f.messages.shown.size(), size_t(1));
+            QCOMPARE(f.messages.shown[0].first, 5);
+            QVERIFY(f.messages.shown[0].second.find(c.typed.toStdString()) != std::string::npos);
             QCOMPARE(ReadSubject(*f.db, key).DBirth, 0.0);
         }
     }
