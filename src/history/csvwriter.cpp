@@ -46,6 +46,12 @@ CsvWriter& CsvWriter::Number(double value) {
     return *this;
 }
 
+CsvWriter& CsvWriter::ShownNumber(std::string_view text) {
+    Separator();
+    out_ << QuoteCsvField(text);
+    return *this;
+}
+
 CsvWriter& CsvWriter::Integer(long long value) {
     Separator();
     char buf[32];

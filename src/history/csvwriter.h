@@ -23,6 +23,9 @@ public:
     // locale.
     CsvWriter& Number(double value);
     CsvWriter& Integer(long long value);
+    // A number already formatted as the program shows it ("-1.5", "0.88"): written as it
+    // stands, never taken for a formula.
+    CsvWriter& ShownNumber(std::string_view text);
     CsvWriter& Empty() { return Field({}); }
     void EndRow();
 

@@ -56,20 +56,20 @@ void WriteRow(CsvWriter& csv, const CsvRow& r, bool handEntered,
     csv.Field(record.MeDate != 0 ? FormatIsoDateTime(DecodeDateTime(record.MeDate)) : "");
     csv.Field(record.MeVota ? "高电位" : "标准电位");
     csv.Field(handEntered ? "手动输入" : "仪器测量");
-    for (double v : record.ME) csv.Field(Shown(v, 1));
+    for (double v : record.ME) csv.ShownNumber(Shown(v, 1));
     // Scores that were not measured with these values are left out, not shown as measured.
     for (double q : record.Quality) {
         if (handEntered) {
             csv.Empty();
         } else {
-            csv.Field(Shown(q, 1));
+            csv.ShownNumber(Shown(q, 1));
         }
     }
     if (IsComplete(record)) {
         const EnergyIndices e = Analyse(record, data, coefficients);
-        csv.Field(Shown(e.Average, 1)).Field(Shown(e.Eci, 1));
-        csv.Field(Shown(e.UpperLowerRatio, 2)).Field(Shown(e.LeftRightRatio, 2));
-        csv.Field(Shown(e.YinYangRatio, 2)).Field(Shown(e.AutonomicRatio, 2));
+        csv.ShownNumber(Shown(e.Average, 1)).ShownNumber(Shown(e.Eci, 1));
+        csv.ShownNumber(Shown(e.UpperLowerRatio, 2)).ShownNumber(Shown(e.LeftRightRatio, 2));
+        csv.ShownNumber(Shown(e.YinYangRatio, 2)).ShownNumber(Shown(e.AutonomicRatio, 2));
         csv.Integer(e.EnergyLevel).Integer(e.UpperLowerLevel).Integer(e.LeftRightLevel);
         csv.Integer(e.YinYangLevel).Integer(e.AutonomicLevel);
     } else {

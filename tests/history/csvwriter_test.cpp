@@ -80,7 +80,7 @@ TEST(CsvWriterTest, TextThatASpreadsheetWouldRunAsAFormulaOpensAsText) {
     csv.EndRow();
     for (const std::string& f : plain) csv.Field(f);
     csv.EndRow();
-    csv.Number(-12.5).Integer(-3).Number(0);
+    csv.Number(-12.5).Integer(-3).Number(0).ShownNumber("-1.5");
     csv.EndRow();
     const auto rows = test::ReadCsv(out.str());
     ASSERT_TRUE(rows);
@@ -90,7 +90,7 @@ TEST(CsvWriterTest, TextThatASpreadsheetWouldRunAsAFormulaOpensAsText) {
         EXPECT_EQ((*rows)[0][i], "'" + formulas[i]) << formulas[i];
     }
     EXPECT_EQ((*rows)[1], plain);
-    EXPECT_EQ((*rows)[2], (std::vector<std::string>{"-12.5", "-3", "0"})) << "numbers stay numbers";
+    EXPECT_EQ((*rows)[2], (std::vector<std::string>{"-12.5", "-3", "0", "-1.5"})) << "numbers stay numbers";
 }
 
 TEST(CsvWriterTest, NumbersKeepTheDecimalPointInAnyLocale) {
