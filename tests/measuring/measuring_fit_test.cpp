@@ -36,7 +36,7 @@ struct Rig : olva::test::BasicSimRig<olva::test::QtSimPump> {
         };
     }
     CalibrationContext Calibration() {
-        return {link,     connection, clock, pump, messages, settings, [] {},
+        return {link,     connection, clock, pump, messages, settings, [] { return SettingsFileResult{}; },
                 [] { return std::string("2026/12/13"); }};
     }
     LocatorContext Locator() { return {link, connection, clock, pump, settings, [] {}}; }
