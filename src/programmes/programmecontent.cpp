@@ -119,7 +119,7 @@ void WriteMakerDatabase(const fs::path& path, const std::vector<ProgrammeContent
     temp += ".part";
     records::DeleteFileForce(temp);
     {
-        std::unique_ptr<records::Database> db = records::Database::Create(temp);
+        std::unique_ptr<records::Database> db = records::Database::Create(temp, records::Database::kReadableByAll);
         records::CreateSchema(*db, records::FileLayout::kMaker);
         records::Transaction transaction(*db);
         records::Statement programme(

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <system_error>
@@ -136,30 +137,67 @@ std::vector<BackupEntry> ListBackups(const fs::path& dataFolder) {
     return out;
 }
 
+namespace {
+
+constexpr char kPartSuffix[] = ".part";
+constexpr char kPartJournalSuffix[] = ".part-journal";
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The work files of backups that never took their names: a backup ended by a kill or a
+// power cut leaves its copy (".part") and the engine's journal of it (".part-journal").
+// Every writer of backups holds the data folder, so none of them is still being written.
+void RemoveStaleWorkFiles(const fs::path& folder) {
+    std::vector<fs::path> stale;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        for (const std::string suffix : {kPartJournalSuffix, kPartSuffix}) {
+            if (EndsWith(name, suffix) &&
+                ParseBackupFileName(name.substr(0, name.size() - suffix.size()))) {
+                stale.push_back(it->path());
+                break;
+            }
+        }
+    }
+    // Journals first: a journal beside a later file of the same name would be played into it.
+    std::sort(stale.begin(), stale.end(), [](const fs::path& a, const fs::path& b) {
+        return EndsWith(a.string(), kPartJournalSuffix) > EndsWith(b.string(), kPartJournalSuffix);
+    });
+    for (const fs::path& file : stale) DeleteFileForce(file);
+}
+
+}  // namespace
+
 fs::path WriteBackup(Database& main, const fs::path& dataFolder, BackupKind kind, double now,
                      bool prune, const std::function<void()>& pump) {
     const fs::path folder = BackupFolder(dataFolder);
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder)) {
+    if (!CreateOwnerOnlyFolders(folder)) {
         throw DatabaseError("无法建立备份文件夹 " + folder.string());
     }
+    RemoveStaleWorkFiles(folder);
     const fs::path target = folder / BackupFileName(kind, DecodeDateTime(now));
     fs::path part = target;
-    part += ".part";
-    DeleteFileForce(part);
+    part += kPartSuffix;
     try {
         std::unique_ptr<Database> copy = Database::Create(part);
         CopyInSteps(main, *copy, pump);
     } catch (const DatabaseError& e) {
+        DeleteFileForce(fs::path(part.string() + "-journal"));
         DeleteFileForce(part);
-        throw DatabaseError("无法写入备份 " + target.string() + ": " + e.what());
+        throw DatabaseError("无法写入备份 " + target.string() + ": " + e.what(), e.Code());
     }
     if (!RenameReplacing(part, target)) {
         DeleteFileForce(part);
         throw DatabaseError("无法写入备份 " + target.string());
     }
-    if (prune) PruneBackups(dataFolder);
+    if (prune) PruneBackups(dataFolder, kBackupsKept, {target});
+    std::error_code ec;
+    if (!fs::is_regular_file(target, ec)) {
+        throw DatabaseError("备份 " + target.string() + " 写入后不存在");
+    }
     return target;
 }
 
@@ -171,10 +209,35 @@ std::optional<fs::path> WriteDailyBackupIfDue(Database& main, const fs::path& da
     return WriteBackup(main, dataFolder, BackupKind::kDaily, now);
 }
 
-void PruneBackups(const fs::path& dataFolder, int keep) {
-    std::vector<BackupEntry> all = ListBackups(dataFolder);
+void PruneBackups(const fs::path& dataFolder, int keep, const std::vector<fs::path>& spared) {
+    struct Written {
+        BackupEntry entry;
+        fs::file_time_type time;
+    };
+    // A time after now was written while the clock was ahead: such a backup is older than
+    // every one written since the clock was put right.
+    const fs::file_time_type ahead = fs::file_time_type::clock::now() + std::chrono::minutes(1);
+    std::vector<Written> all;
+    for (BackupEntry& entry : ListBackups(dataFolder)) {
+        std::error_code ec;
+        const fs::file_time_type time = fs::last_write_time(entry.path, ec);
+        all.push_back({std::move(entry), ec ? fs::file_time_type::min() : time});
+    }
+    // Newest written first; the same time goes by the names.
+    std::stable_sort(all.begin(), all.end(), [&ahead](const Written& a, const Written& b) {
+        const bool aAhead = a.time > ahead;
+        const bool bAhead = b.time > ahead;
+        if (aAhead != bAhead) return bAhead;
+        return a.time > b.time;
+    });
+    auto isSpared = [&spared](const fs::path& path) {
+        return std::any_of(spared.begin(), spared.end(), [&path](const fs::path& s) {
+            std::error_code ec;
+            return s == path || fs::equivalent(s, path, ec);
+        });
+    };
     for (size_t i = static_cast<size_t>(std::max(keep, 0)); i < all.size(); ++i) {
-        DeleteFileForce(all[i].path);
+        if (!isSpared(all[i].entry.path)) DeleteFileForce(all[i].entry.path);
     }
 }
 
@@ -195,7 +258,7 @@ fs::path RestoreBackup(Database& main, const fs::path& backup, const fs::path& d
     fs::path saved = WriteBackup(main, dataFolder, BackupKind::kRestore, now, false);
     CopyDatabaseInto(source, main);
     EnsureLookupIndexes(main, FileLayout::kMain);
-    PruneBackups(dataFolder);
+    PruneBackups(dataFolder, kBackupsKept, {saved});
     return saved;
 }
 

@@ -45,8 +45,10 @@ std::filesystem::path BackupFolder(const std::filesystem::path& dataFolder);
 std::vector<BackupEntry> ListBackups(const std::filesystem::path& dataFolder);
 
 // Writes a backup of the open main database now (now: the local date-time) and keeps the
-// newest 14 when prune is set. The file takes its name only once complete. Returns its
-// path; throws DatabaseError when it cannot be written.
+// newest 14 when prune is set, never pruning the one just written. The file takes its name
+// only once complete; the work files of a backup that was ended before (killed, a power
+// cut) are removed first. Returns its path; throws DatabaseError when it cannot be written
+// or is not there afterwards.
 // pump, when given, lets pending window events run between steps of the copy.
 std::filesystem::path WriteBackup(Database& main, const std::filesystem::path& dataFolder,
                                   BackupKind kind, double now, bool prune = true,
@@ -58,8 +60,11 @@ std::optional<std::filesystem::path> WriteDailyBackupIfDue(Database& main,
                                                            const std::filesystem::path& dataFolder,
                                                            double now);
 
-// Deletes all but the newest `keep` backups.
-void PruneBackups(const std::filesystem::path& dataFolder, int keep = kBackupsKept);
+// Deletes all but the newest `keep` backups by the time they were written (the file's
+// modification time; a date in a name may be wrong, for instance after the clock was set
+// forward). The backups in `spared` are never deleted.
+void PruneBackups(const std::filesystem::path& dataFolder, int keep = kBackupsKept,
+                  const std::vector<std::filesystem::path>& spared = {});
 
 // Puts the content of a backup into the open main database, which stays open: the backup
 // is checked first (a database with the main database's tables), the present content is

@@ -1,9 +1,12 @@
 #include "records/database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -108,7 +111,7 @@ bool Statement::Step() {
     std::string message = sqlite3_errmsg(db_->Handle());
     const int code = sqlite3_extended_errcode(db_->Handle());
     sqlite3_reset(stmt_);
-    throw DatabaseError(message, code);
+    throw DatabaseError(message, code, db_->Path());
 }
 
 void Statement::Reset() {
@@ -179,7 +182,7 @@ Database::Database(const fs::path& path, OpenMode mode) : path_(path), mode_(mod
         throw DatabaseError("数据库文件不存在: " + path.string());
     }
     if (!LooksLikeSqliteFile(path)) {
-        throw DatabaseError("数据库文件已损坏或不是数据库: " + path.string());
+        throw DatabaseError("数据库文件已损坏或不是数据库: " + path.string(), 0, path);
     }
     if (mode == OpenMode::kSharedReadWrite) {
         fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
@@ -199,7 +202,7 @@ Database::Database(const fs::path& path, OpenMode mode) : path_(path), mode_(mod
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
-        throw DatabaseError(message + ": " + path.string(), rc);
+        throw DatabaseError(message + ": " + path.string(), rc, path);
     }
     try {
         Configure();
@@ -222,9 +225,19 @@ Database::Database(InMemoryTag) {
     Configure();
 }
 
-std::unique_ptr<Database> Database::Create(const fs::path& path) {
+std::unique_ptr<Database> Database::Create(const fs::path& path, int fileMode) {
     std::error_code ec;
     if (fs::exists(path, ec)) throw DatabaseError("文件已存在: " + path.string());
+    // The file is made here with its permissions; the engine takes an empty file as a new
+    // database (its own default would let every user read it).
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                          static_cast<mode_t>(fileMode));
+    if (fd < 0) {
+        const int error = errno;
+        throw DatabaseError(std::string(std::strerror(error)) + ": " + path.string(),
+                            error == ENOSPC ? SQLITE_FULL : SQLITE_CANTOPEN);
+    }
+    ::close(fd);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK) {
@@ -300,7 +313,7 @@ void Database::Execute(std::string_view sql) {
     if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : sqlite3_errmsg(db_);
         sqlite3_free(error);
-        throw DatabaseError(message, sqlite3_extended_errcode(db_));
+        throw DatabaseError(message, sqlite3_extended_errcode(db_), path_);
     }
 }
 
@@ -341,7 +354,7 @@ std::vector<std::string> Database::IndexColumns(std::string_view index) {
 
 void Database::Fail(std::string_view what) const {
     throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg(db_),
-                        sqlite3_extended_errcode(db_));
+                        sqlite3_extended_errcode(db_), path_);
 }
 
 // ---- Transaction ----

@@ -28,10 +28,15 @@ class DatabaseError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
     DatabaseError(const std::string& what, int code) : std::runtime_error(what), code_(code) {}
+    DatabaseError(const std::string& what, int code, std::filesystem::path file)
+        : std::runtime_error(what), code_(code), file_(std::move(file)) {}
     int Code() const { return code_; }
+    // The database file the error came from, when a connection to a file reported it.
+    const std::filesystem::path& File() const { return file_; }
 
 private:
     int code_ = 0;
+    std::filesystem::path file_;
 };
 
 // A field that the table lacks (callers treating a field as optional catch this one).
@@ -103,8 +108,14 @@ public:
     // Opens an existing file; never creates one. Throws DatabaseError when the file is
     // missing, not an SQLite database, damaged, or (read-write) cannot be written.
     Database(const std::filesystem::path& path, OpenMode mode);
-    // Creates a new, empty database file (the file must not exist yet).
-    static std::unique_ptr<Database> Create(const std::filesystem::path& path);
+    // Creates a new, empty database file (the file must not exist yet) with the given
+    // permissions (the process's umask still applies): by default the owner's alone, as
+    // for every file of the data folder; the engine gives its journal the same.
+    static std::unique_ptr<Database> Create(const std::filesystem::path& path,
+                                            int fileMode = kOwnerOnly);
+    static constexpr int kOwnerOnly = 0600;
+    // Files that every user of the machine may read (the shipped databases the build makes).
+    static constexpr int kReadableByAll = 0644;
     // A private in-memory database (tests, scratch work).
     static std::unique_ptr<Database> InMemory();
     ~Database();

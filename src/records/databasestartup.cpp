@@ -4,6 +4,7 @@
 
 #include "model/datetime.h"
 #include "records/conversion.h"
+#include "records/datafolderlock.h"
 #include "records/errortext.h"
 #include "records/fileops.h"
 #include "records/schema.h"
@@ -59,6 +60,22 @@ void DatabaseStartup::Run(bool& readyState, DatabaseConnections& connections) {
     lamps_.fill(LampState::kOff);
     lamps_[0] = LampState::kYellow;
     view_.SetLamps(lamps_);
+
+    // The start-up moves, converts and replaces database files: never while another program
+    // holds the folder. A caller that holds it already (the program, a command) is the
+    // holder; otherwise the lock is held for the time of the start-up.
+    std::unique_ptr<DataFolderLock> ownLock;
+    if (!DataFolderLock::HeldHere(folder_)) {
+        std::string lockError;
+        ownLock = DataFolderLock::Take(folder_, 0, &lockError);
+        if (!ownLock) {
+            report_.details.push_back(lockError);
+            messages_.ShowMessage(kInformImportant, lockError);
+            readyState = false;
+            view_.RequestClose();
+            return;
+        }
+    }
 
     FinishInterruptedConversion();
 

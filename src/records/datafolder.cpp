@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "records/backups.h"
 #include "records/fileops.h"
 
 namespace olva::records {
@@ -75,11 +76,22 @@ fs::path ShippedDataFolder() {
 #endif
 }
 
+void RestrictDataFolderToOwner(const fs::path& dataFolder) {
+    for (const fs::path& folder : {dataFolder, BackupFolder(dataFolder)}) {
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec)) continue;
+        RestrictToOwner(folder);
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            if (it->is_regular_file(ec)) RestrictToOwner(it->path());
+        }
+    }
+}
+
 ShippedCopyResult CopyShippedFiles(const fs::path& shippedFolder, const fs::path& dataFolder) {
     ShippedCopyResult result;
     std::error_code ec;
     if (!fs::is_directory(dataFolder, ec)) {
-        result.folderCreated = fs::create_directories(dataFolder, ec);
+        result.folderCreated = CreateOwnerOnlyFolders(dataFolder);
         if (!fs::is_directory(dataFolder, ec)) {
             result.folderMissing = true;
             return result;

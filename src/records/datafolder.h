@@ -30,7 +30,11 @@ struct ShippedCopyResult {
     bool folderMissing = false;  // the data folder could not be created
 };
 
-// Creates the data folder when needed and copies into it every shipped file (subfolders
+// Makes the data folder, its backup folder and the files directly in either readable and
+// writable by the owner only (0700 / 0600); the pictures folder is left as it is.
+void RestrictDataFolderToOwner(const std::filesystem::path& dataFolder);
+
+// Creates the data folder when needed (the owner's alone) and copies into it every shipped file (subfolders
 // included) that it lacks.
 ShippedCopyResult CopyShippedFiles(const std::filesystem::path& shippedFolder,
                                    const std::filesystem::path& dataFolder);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "records/database.h"
+#include "records/schema.h"
 
 namespace olva::records {
 namespace {
@@ -67,6 +68,32 @@ std::string DamagedDatabaseMessage(const std::string& file, const std::string& f
            "用最近的备份档（olva_年月日_BAK.mdb 或您自己备份的档案）取代它，再启动本系统。"
            "\n详细信息：" +
            findings;
+}
+
+std::string DamagedShippedFileMessage(const std::filesystem::path& file,
+                                      const std::string& detail) {
+    const std::string what = file.filename() == kKnowledgeFile ? "知识库档案" : "原厂专家疗程档案";
+    return what + " " + file.string() +
+           " 已损坏或不完整，系统无法读取它。\n请结束本系统，删除这个档案后再启动本系统，"
+           "系统会放回随附的原版档案。\n详细信息：" +
+           detail;
+}
+
+std::string ShownErrorText(const std::exception& error) {
+    const auto* db = dynamic_cast<const DatabaseError*>(&error);
+    if (!db) return error.what();
+    const std::filesystem::path name = db->File().filename();
+    if (name != kKnowledgeFile && name != kMakerFile) return error.what();
+    // A file held by another program or a full memory is no damage of the file.
+    switch (db->Code() & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_INTERRUPT:
+            return error.what();
+        default:
+            return DamagedShippedFileMessage(db->File(), error.what());
+    }
 }
 
 }  // namespace olva::records

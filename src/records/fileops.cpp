@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <system_error>
@@ -50,6 +51,7 @@ bool CopyNoReplace(const fs::path& from, const fs::path& to) {
     // half-written file under the real name.
     int fd = ::open(temp.c_str(), O_RDONLY);
     if (fd >= 0) {
+        ::fchmod(fd, kOwnerOnlyFileMode);
         ::fsync(fd);
         ::close(fd);
     }
@@ -66,6 +68,38 @@ bool DeleteFileForce(const fs::path& path) {
     fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
     fs::remove(path, ec);
     return !fs::exists(path, ec);
+}
+
+bool CreateOwnerOnlyFolders(const fs::path& folder, int* error) {
+    int ignored = 0;
+    if (!error) error = &ignored;
+    *error = 0;
+    fs::path built;
+    for (const fs::path& part : folder.lexically_normal()) {
+        if (part.empty()) continue;
+        built /= part;
+        if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST) {
+            *error = errno;
+            return false;
+        }
+    }
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        *error = errno;
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        *error = ENOTDIR;
+        return false;
+    }
+    return true;
+}
+
+bool RestrictToOwner(const fs::path& path) {
+    std::error_code ec;
+    fs::permissions(path, fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove,
+                    ec);
+    return !ec;
 }
 
 }  // namespace olva::records

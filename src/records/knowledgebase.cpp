@@ -15,8 +15,8 @@ bool SameName(std::string_view a, std::string_view b) {
 }  // namespace
 
 KnowledgeBase::KnowledgeBase(Database& db) : db_(db), columns_(db.Columns("OVMTDB")) {
-    if (columns_.empty()) throw DatabaseError("数据表不存在: OVMTDB");
-    if (!Column("MKEY")) throw MissingFieldError("数据表 OVMTDB 没有字段 MKEY");
+    if (columns_.empty()) throw DatabaseError("数据表不存在: OVMTDB", 0, db.Path());
+    if (!Column("MKEY")) throw MissingFieldError("数据表 OVMTDB 没有字段 MKEY", 0, db.Path());
 }
 
 std::optional<std::string> KnowledgeBase::Column(std::string_view field) const {

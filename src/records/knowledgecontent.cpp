@@ -117,7 +117,7 @@ void WriteKnowledgeDatabase(const fs::path& path, const std::vector<KnowledgeRow
     temp += ".part";
     DeleteFileForce(temp);
     {
-        std::unique_ptr<Database> db = Database::Create(temp);
+        std::unique_ptr<Database> db = Database::Create(temp, Database::kReadableByAll);
         CreateSchema(*db, FileLayout::kKnowledge);
         std::string sql = "INSERT INTO OVMTDB (MKEY";
         for (std::string_view field : kKnowledgeTextFields) sql += ", " + std::string(field);

@@ -11,7 +11,7 @@ void WriteEmptyDatabase(const fs::path& path, FileLayout layout) {
     temp += ".part";
     DeleteFileForce(temp);
     {
-        std::unique_ptr<Database> db = Database::Create(temp);
+        std::unique_ptr<Database> db = Database::Create(temp, Database::kReadableByAll);
         CreateSchema(*db, layout);
     }
     if (!RenameReplacing(temp, path)) {

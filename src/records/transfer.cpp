@@ -160,7 +160,7 @@ TransferOutcome TransferSession::Export(const TransferChoice& choice, const fs::
 
     const fs::path destination = folder / kTransferFile;
     if (FileExists(destination)) DeleteFileForce(destination);
-    const int code = CopyFileWithCode(work, destination);
+    const int code = CopyFileWithCode(work, destination, kUserFileMode);
     Advance(1);
     RemoveDatabaseFile(work);
     if (code != 0) {

@@ -68,7 +68,7 @@ int CopyBytes(int in, int out) {
 
 }  // namespace
 
-int CopyFileWithCode(const fs::path& from, const fs::path& to) {
+int CopyFileWithCode(const fs::path& from, const fs::path& to, int fileMode) {
     int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return CopyErrorCode(errno);
     struct stat info {};
@@ -76,7 +76,8 @@ int CopyFileWithCode(const fs::path& from, const fs::path& to) {
         ::close(in);
         return CopyErrorCode(EISDIR);
     }
-    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                     static_cast<mode_t>(fileMode));
     if (out < 0) {
         int e = errno;
         ::close(in);

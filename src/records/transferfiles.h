@@ -17,8 +17,13 @@ enum class TransferDirection { kExport, kImport };
 int CopyErrorCode(int errnoValue);
 
 // Copies from onto to, replacing to. Returns 0 on success, else the code of the failure;
-// a failed copy leaves no partial target behind.
-int CopyFileWithCode(const std::filesystem::path& from, const std::filesystem::path& to);
+// a failed copy leaves no partial target behind. A new target gets fileMode (less the
+// umask): by default the owner's alone, as a work copy in the data folder.
+int CopyFileWithCode(const std::filesystem::path& from, const std::filesystem::path& to,
+                     int fileMode = 0600);
+// The permissions of a file handed to the user (the transfer file written for another
+// installation): as the user's umask lets every new file be.
+inline constexpr int kUserFileMode = 0644;
 
 // The text for a failed copy's code: the fixed texts, or "数据导出错误 !! ErrorCode[n]，"
 // (export) / "数据汇入错误 !! ErrorCode[n]，" (import) for any other code.

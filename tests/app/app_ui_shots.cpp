@@ -43,6 +43,16 @@ int main(int argc, char** argv) {
          "请关闭该程序后再试一次，测量资料仍保留在画面上。\n详细信息：database is locked "
          "(/home/practitioner/.local/share/torvix/olva/olva6.mdb)",
          "message-long.png"},
+        {olva::kInformImportant,
+         "知识库档案 /home/practitioner/.local/share/torvix/olva/olvaCn.mdb "
+         "已损坏或不完整，系统无法读取它。\n请结束本系统，删除这个档案后再启动本系统，"
+         "系统会放回随附的原版档案。\n详细信息：database disk image is malformed",
+         "message-damaged-knowledge.png"},
+        {olva::kInformImportant,
+         "无法锁定资料夹 /home/practitioner/.local/share/torvix/olva/："
+         "/home/practitioner/.local/share/torvix/olva/olva.lock 是一个资料夹，不是档案；"
+         "请将它删除或改名（Is a directory）",
+         "message-lock-cause.png"},
     };
     // A notice longer than the screen's share scrolls.
     std::string veryLong;

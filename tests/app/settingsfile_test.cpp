@@ -3,6 +3,7 @@
 #include "app/settings/reportheader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -90,6 +91,20 @@ TEST_F(SettingsFileTest, FirstStartWritesDefaultsAndSecondStartReadsThemBack) {
     EXPECT_EQ(second, first);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_FALSE(fs::exists(folder_ / "OvDefCn6c.ini.tmp"));
+}
+
+// The settings file lies in the data folder beside the patients' records: the owner's alone,
+// also when it replaces a file that was readable by everyone.
+TEST_F(SettingsFileTest, TheFileIsReadableByTheOwnerOnly) {
+    const mode_t before = ::umask(022);
+    WriteRaw("old");
+    fs::permissions(file(), fs::perms(0644));
+    std::ofstream(folder_ / "OvDefCn6c.ini.tmp") << "left from before";
+    fs::permissions(folder_ / "OvDefCn6c.ini.tmp", fs::perms(0644));
+    const bool saved = SaveSettingsFile(file(), DefaultSettings(kToday)).ok;
+    ::umask(before);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(fs::status(file()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(SettingsFileTest, FileIsGbkWithCrlfAndSeventyEightLines) {

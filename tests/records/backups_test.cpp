@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <fstream>
 #include <memory>
 
@@ -82,6 +85,68 @@ TEST_F(BackupsTest, TheNewestFourteenAreKept) {
     EXPECT_EQ(kept.back().path.filename(), "olva6_20261104.mdb");
     EXPECT_GT(kept.front().bytes, 0u);
     EXPECT_TRUE(fs::exists(BackupFolder(folder.Path()) / "notes.txt"));
+}
+
+// Backups whose names carry a later date than today (a clock once set forward), written at
+// a real time (their files' time) or at that wrong time too: the backup just written stays,
+// and the next ones push out the wrongly dated ones before any correctly dated one.
+TEST_F(BackupsTest, BackupsNamedInTheFutureNeverPushOutTheNewOnes) {
+    using namespace std::chrono_literals;
+    const auto realNow = fs::file_time_type::clock::now();
+    struct Case {
+        const char* what;
+        fs::file_time_type writtenAt;  // of the 14 wrongly named backups
+    };
+    for (const Case& c : std::vector<Case>{{"written an hour ago", realNow - 1h},
+                                           {"written while the clock was ahead",
+                                            realNow + 24h * 365 * 70}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(BackupFolder(folder.Path()));
+        std::vector<fs::path> future;
+        for (int day = 1; day <= kBackupsKept; ++day) {
+            future.push_back(WriteBackup(*main, folder.Path(), BackupKind::kDaily, At(2099, 1, day)));
+            fs::last_write_time(future.back(), c.writtenAt + std::chrono::seconds(day));
+        }
+        const fs::path beforeImport =
+            WriteBackup(*main, folder.Path(), BackupKind::kImport, At(2026, 12, 13, 9));
+        EXPECT_TRUE(fs::exists(beforeImport)) << "the backup just written is never pruned";
+        EXPECT_EQ(ListBackups(folder.Path()).size(), static_cast<size_t>(kBackupsKept));
+
+        std::vector<fs::path> later;
+        for (int minute = 1; minute <= 5; ++minute) {
+            later.push_back(
+                WriteBackup(*main, folder.Path(), BackupKind::kManual, At(2026, 12, 13, 10, minute)));
+            fs::last_write_time(later.back(), realNow + std::chrono::seconds(minute));
+        }
+        EXPECT_TRUE(fs::exists(beforeImport));
+        for (const fs::path& p : later) EXPECT_TRUE(fs::exists(p)) << p;
+        EXPECT_EQ(ListBackups(folder.Path()).size(), static_cast<size_t>(kBackupsKept));
+    }
+}
+
+// A backup ended by a kill leaves its work copy and the engine's journal of it; the next
+// backup clears them. Files that only look alike stay.
+TEST_F(BackupsTest, TheWorkFilesOfAnEndedBackupAreRemovedByTheNext) {
+    const fs::path backups = BackupFolder(folder.Path());
+    fs::create_directories(backups);
+    const std::vector<std::string> stale = {"olva6_20261201_101010.mdb.part",
+                                            "olva6_20261201_101010.mdb.part-journal",
+                                            "olva6_20261130.mdb.part"};
+    const std::vector<std::string> others = {"notes.part", "olva6_x.mdb.part"};
+    for (const auto& name : stale) std::ofstream(backups / name) << "half a copy";
+    for (const auto& name : others) std::ofstream(backups / name) << "the user's";
+    const fs::path written = WriteBackup(*main, folder.Path(), BackupKind::kManual, At(2026, 12, 2, 9));
+    for (const auto& name : stale) EXPECT_FALSE(fs::exists(backups / name)) << name;
+    for (const auto& name : others) EXPECT_TRUE(fs::exists(backups / name)) << name;
+    EXPECT_TRUE(fs::exists(written));
+}
+
+TEST_F(BackupsTest, TheBackupFolderAndItsBackupsAreTheOwnersAlone) {
+    const mode_t before = ::umask(022);
+    const fs::path written = WriteBackup(*main, folder.Path(), BackupKind::kManual, At(2026, 12, 2, 9));
+    ::umask(before);
+    EXPECT_EQ(fs::status(BackupFolder(folder.Path())).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(written).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(BackupsTest, RestoringPutsTheBackupBackAndKeepsWhatItReplaced) {

@@ -39,7 +39,8 @@ TEST(TransferCliTest, WritingCommandsRefuseAFolderHeldByAnotherProgram) {
          }) {
         olva::test::CliResult r = RunCli(args);
         EXPECT_EQ(r.exitCode, 1) << args;
-        EXPECT_NE(r.err.find("in use by another O.L.V.A. program"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("正由另一个 O.L.V.A. 使用中"), std::string::npos) << r.err;
+        EXPECT_EQ(LineCount(r.err), 1) << r.err;
     }
     EXPECT_FALSE(fs::exists(folder.Path() / "olva6.mdb"));
     EXPECT_FALSE(fs::exists(destination.Path() / "OvTran.mdb"));

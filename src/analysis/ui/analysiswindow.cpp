@@ -27,6 +27,7 @@
 #include "analysis/ui/textpanel.h"
 #include "charts/chartpanel.h"
 #include "programmes/programmestore.h"
+#include "records/errortext.h"
 #include "widgets/qtformat.h"
 #include "widgets/screenfit.h"
 
@@ -465,7 +466,7 @@ void AnalysisWindow::resizeEvent(QResizeEvent* event) {
 
 void AnalysisWindow::ReportDatabaseError(const std::exception& error) {
     context_.Tone(1);
-    context_.messages.ShowMessage(kInformImportant, error.what());
+    context_.messages.ShowMessage(kInformImportant, records::ShownErrorText(error));
 }
 
 void AnalysisWindow::done(int result) {

@@ -17,6 +17,7 @@
 #include "analysis/ui/textpanel.h"
 #include "model/meridiantable.h"
 #include "widgets/screenfit.h"
+#include "records/errortext.h"
 
 namespace olva {
 namespace {
@@ -118,7 +119,7 @@ void ExplanationWindow::ShowMeridian(int m) {
         e = ExplainMeridian(table_, m);
     } catch (const records::DatabaseError& error) {
         if (context_.playTone) context_.playTone(1);
-        context_.messages.ShowMessage(kInformImportant, error.what());
+        context_.messages.ShowMessage(kInformImportant, records::ShownErrorText(error));
         return;
     }
     shown_ = m;
@@ -146,7 +147,7 @@ void OpenExplanationWindow(QWidget* parent, ExplanationContext& context) {
         table = std::make_unique<records::KnowledgeBase>(context.knowledge);
     } catch (const records::DatabaseError& e) {
         if (context.playTone) context.playTone(1);
-        context.messages.ShowMessage(kInformImportant, e.what());
+        context.messages.ShowMessage(kInformImportant, records::ShownErrorText(e));
         return;
     }
     ExplanationWindow window(context, *table, parent);

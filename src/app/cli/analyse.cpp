@@ -25,6 +25,7 @@
 #include "model/meridianmodel.h"
 #include "programmes/programmestore.h"
 #include "records/datafolder.h"
+#include "records/errortext.h"
 #include "records/schema.h"
 
 namespace {
@@ -310,7 +311,7 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ost
             programmes = MatchProgrammesOfDataFolder(
                 input.dataDir.value_or(olva::records::DefaultDataFolder()), indices, input.subject);
         } catch (const std::exception& e) {
-            err << "olva-cli analyse: " << e.what() << "\n";
+            err << "olva-cli analyse: " << olva::cli::OneLine(olva::records::ShownErrorText(e)) << "\n";
             return 1;
         }
     }
@@ -324,7 +325,7 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ost
         out << olva::cli::JsonText(ToJson(indices, knowledge ? knowledge->table.get() : nullptr,
                                           input.programmes ? &programmes : nullptr));
     } catch (const olva::records::DatabaseError& e) {
-        err << "olva-cli analyse: " << e.what() << "\n";
+        err << "olva-cli analyse: " << olva::cli::OneLine(olva::records::ShownErrorText(e)) << "\n";
         return 1;
     }
     return 0;

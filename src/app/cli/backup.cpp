@@ -31,7 +31,7 @@ int RunBackup(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     auto lock = olva::cli::LockDataFolder(folder, "backup", err);
     if (!lock) return 1;
-    auto connections = olva::cli::OpenMainDatabase(folder, "backup", err);
+    auto connections = olva::cli::OpenMainDatabase(folder, *lock, "backup", err);
     if (!connections) return 1;
     try {
         std::filesystem::path path =

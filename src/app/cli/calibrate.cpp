@@ -25,6 +25,7 @@
 #include "device/sim/simulatedplatform.h"
 #include "measuring/calibrationsession.h"
 #include "records/datafolder.h"
+#include "records/fileops.h"
 
 namespace {
 
@@ -155,9 +156,7 @@ int RunCalibrate(const std::vector<std::string>& args, std::ostream& out, std::o
         err << "olva-cli calibrate: " << error << "\n";
         return 2;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(o.dataFolder, ec);
-    if (!std::filesystem::is_directory(o.dataFolder)) {
+    if (!olva::records::CreateOwnerOnlyFolders(o.dataFolder)) {
         err << "olva-cli calibrate: cannot create the data folder " << o.dataFolder.string() << "\n";
         return 1;
     }

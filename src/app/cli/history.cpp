@@ -83,7 +83,11 @@ int RunHistory(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << "olva-cli history: " << error << "\n";
         return 2;
     }
-    auto connections = olva::cli::OpenMainDatabase(input.dataDir, "history", err, false);
+    // The start-up may convert and replace the main database: never beside another holder
+    // of the folder (an import, the program).
+    auto lock = olva::cli::LockDataFolder(input.dataDir, "history", err);
+    if (!lock) return 1;
+    auto connections = olva::cli::OpenMainDatabase(input.dataDir, *lock, "history", err, false);
     if (!connections) return 1;
     try {
         olva::records::Database& db = *connections->main;

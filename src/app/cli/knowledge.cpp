@@ -12,6 +12,7 @@
 #include "command.h"
 #include "knowledgesource.h"
 #include "records/datafolder.h"
+#include "records/errortext.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ int RunKnowledge(const std::vector<std::string>& args, std::ostream& out, std::o
         // Written whole at the end so a failure can never leave half an array on stdout.
         out << olva::cli::JsonText(rows);
     } catch (const olva::records::DatabaseError& e) {
-        err << "olva-cli knowledge: " << e.what() << "\n";
+        err << "olva-cli knowledge: " << olva::cli::OneLine(olva::records::ShownErrorText(e)) << "\n";
         return 1;
     }
     return 0;

@@ -19,6 +19,14 @@ struct KnowledgeSource {
 // none (nothing is written into the folder). Throws records::DatabaseError.
 KnowledgeSource OpenKnowledge(const std::filesystem::path& dataFolder);
 
+// A message of several lines as the one line a command prints on stderr.
+inline std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n') c = ' ';
+    }
+    return text;
+}
+
 // JSON text of a value, UTF-8 kept as it is; bytes that are no UTF-8 become U+FFFD.
 template <typename Json>
 std::string JsonText(const Json& json) {

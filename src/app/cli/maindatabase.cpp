@@ -1,6 +1,7 @@
 #include "maindatabase.h"
 
 #include <ostream>
+#include <system_error>
 #include <vector>
 
 #include "model/datetime.h"
@@ -39,17 +40,24 @@ std::unique_ptr<records::DataFolderLock> LockDataFolder(const std::filesystem::p
     auto lock = records::DataFolderLock::Take(folder, kCliLockWaitMs, &lockError, &inUse);
     if (!lock) {
         if (inUse) {
-            err << "olva-cli " << command << ": the data folder " << folder.string()
-                << " is in use by another O.L.V.A. program\n";
+            err << "olva-cli " << command << ": 资料夹 " << folder.string()
+                << " 正由另一个 O.L.V.A. 使用中，请等它结束后再试一次。\n";
         } else {
-            err << "olva-cli " << command << ": cannot lock the data folder " << folder.string()
-                << "\n";
+            err << "olva-cli " << command << ": " << lockError << "\n";
         }
+        return lock;
+    }
+    // The default data folder holds every patient's record: it and its databases are
+    // the owner's alone. A folder chosen with --data-dir is left as the user set it.
+    std::error_code ec;
+    if (std::filesystem::equivalent(folder, records::DefaultDataFolder(), ec)) {
+        records::RestrictDataFolderToOwner(folder);
     }
     return lock;
 }
 
 std::unique_ptr<records::DatabaseConnections> OpenMainDatabase(const std::filesystem::path& folder,
+                                                               const records::DataFolderLock&,
                                                                const std::string& command,
                                                                std::ostream& err,
                                                                bool wholeFileCheck) {

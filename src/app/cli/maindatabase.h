@@ -12,15 +12,19 @@
 
 namespace olva::cli {
 
-// The program's own data-folder lock, for the commands that write: another olva-cli command
-// is waited for a while, a running program is not. Nothing after printing why on err.
+// The program's own data-folder lock, for every command that runs the database start-up
+// (it may convert and replace the main database): another holder is waited for a while,
+// then the command gives up. Nothing after printing why on err in one line. Taking the lock
+// of the default data folder also makes the folder and its databases the owner's alone.
 std::unique_ptr<records::DataFolderLock> LockDataFolder(const std::filesystem::path& folder,
                                                         const std::string& command,
                                                         std::ostream& err);
 
 // Returns the connections, or nothing after printing why on err (prefixed with the
-// command's name). A command that only reads may leave out the whole-file damage check.
+// command's name). Only with the folder's lock held. A command that only reads may leave
+// out the whole-file damage check.
 std::unique_ptr<records::DatabaseConnections> OpenMainDatabase(const std::filesystem::path& folder,
+                                                               const records::DataFolderLock& lock,
                                                                const std::string& command,
                                                                std::ostream& err,
                                                                bool wholeFileCheck = true);

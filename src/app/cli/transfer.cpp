@@ -80,7 +80,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const char* command = importing ? "import" : "export";
     auto lock = olva::cli::LockDataFolder(request->dataFolder, command, err);
     if (!lock) return 1;
-    auto connections = olva::cli::OpenMainDatabase(request->dataFolder, command, err);
+    auto connections = olva::cli::OpenMainDatabase(request->dataFolder, *lock, command, err);
     if (!connections) return 1;
     NoView view;
     olva::SilentMessages messages;

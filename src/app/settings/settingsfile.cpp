@@ -9,6 +9,8 @@
 #include <system_error>
 
 #if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -278,7 +280,19 @@ SettingsFileResult SaveSettingsFile(const std::filesystem::path& file, const Set
         std::filesystem::remove(temporary, ignored);
         return {false, "无法写入设定档 " + file.string() + "\n" + ErrnoText(error)};
     };
+#if defined(__unix__) || defined(__APPLE__)
+    // The settings are the data folder's: the owner's alone.
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0) ::fchmod(fd, 0600);  // a temporary file left from before keeps its own
+    std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (out == nullptr && fd >= 0) {
+        const int error = errno;
+        ::close(fd);
+        return fail(error);
+    }
+#else
     std::FILE* out = std::fopen(temporary.c_str(), "wb");
+#endif
     if (out == nullptr) return fail(errno);
     bool written =
         std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;

@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "analysis/ui/analysisentry.h"
@@ -581,6 +582,13 @@ int main(int argc, char** argv) {
         olva::MessageWindow refusal;
         refusal.ShowMessage(olva::kInformImportant, lockError);
         return 1;
+    }
+    // The default data folder holds every patient's record: it and its databases are the
+    // owner's alone. A folder chosen with --data-dir is left as the user set it.
+    std::error_code sameFolder;
+    if (std::filesystem::equivalent(options.dataFolder, olva::records::DefaultDataFolder(),
+                                    sameFolder)) {
+        olva::records::RestrictDataFolderToOwner(options.dataFolder);
     }
     // The shipped databases and pictures are put in place when missing, never over a
     // user's file; what cannot be copied is reported by the database start-up.

@@ -97,6 +97,7 @@ private slots:
     void historyButtonNeedsTheHookAndASubject();
     void summaryButtonPrintsOnePageAndEveryPrintAsksForTheHeader();
     void aVisitChosenInTheHistoryIsShownHere();
+    void aDamagedMakersProgrammeFileIsNamedWithWhatToDo();
 };
 
 void AnalysisUiTest::opensWithoutSubjectOnAnEmptyDisabledRecordList() {
@@ -758,6 +759,35 @@ void AnalysisUiTest::aVisitChosenInTheHistoryIsShownHere() {
     w.BodyPage()->HistoryButton()->click();
     QCOMPARE(w.Session().Shown().MKEY, f.middle);
     QCOMPARE(w.TreatmentRecord()->toPlainText(), QString("改过的记录"));
+}
+
+// The maker's programme file lost its table after the start-up checked it: the window names
+// the file and says that deleting it brings the shipped copy back, not "no such table".
+void AnalysisUiTest::aDamagedMakersProgrammeFileIsNamedWithWhatToDo() {
+    QTemporaryDir dir;
+    const std::filesystem::path file =
+        std::filesystem::path(dir.path().toStdString()) / records::kMakerFile;
+    {
+        auto db = records::Database::Create(file);
+        records::CreateSchema(*db, records::FileLayout::kMaker);
+    }
+    records::Database maker(file, records::OpenMode::kReadOnly);
+    {
+        records::Database writer(file, records::OpenMode::kSharedReadWrite);
+        writer.Execute("DROP TABLE OvPro");
+    }
+    AnalysisWindowFixture f;
+    f.data.AddSubject("A001", "王小明");
+    f.record = test::EvenRecord(Day(5), 50);
+    AnalysisContext& context = f.Context();
+    context.maker = &maker;
+    AnalysisWindow w(context);
+    QCOMPARE(f.messages.shown.size(), std::size_t{1});
+    const std::string shown = f.messages.shown[0].second;
+    const std::string head = shown.substr(0, shown.find("详细信息"));
+    QVERIFY2(head.find("原厂专家疗程档案 " + file.string()) == 0, shown.c_str());
+    QVERIFY2(head.find("删除这个档案") != std::string::npos, shown.c_str());
+    QVERIFY2(head.find("no such table") == std::string::npos, shown.c_str());
 }
 
 QTEST_MAIN(AnalysisUiTest)

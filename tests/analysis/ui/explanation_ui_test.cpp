@@ -9,8 +9,13 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <QTemporaryDir>
+
+#include <fstream>
+
 #include "analysis/ui/explanationwindow.h"
 #include "analysis/ui/textpanel.h"
+#include "records/knowledgebase.h"
 #include "records/schema.h"
 #include "support/scriptedmessages.h"
 
@@ -59,6 +64,7 @@ private slots:
     void anEmptySecondPrescriptionLeavesAnEmptyLine();
     void aMeridianWithoutARowKeepsThePreviousTexts();
     void anUnreadableKnowledgeBaseIsReportedWithoutOpening();
+    void aKnowledgeBaseDamagedWhileOpenIsNamedWithWhatToDo();
 };
 
 void ExplanationUiTest::opensOnLungsAttributesAndTheFirstPage() {
@@ -142,6 +148,59 @@ void ExplanationUiTest::anUnreadableKnowledgeBaseIsReportedWithoutOpening() {
     QCOMPARE(f.messages.shown.size(), std::size_t{1});
     QCOMPARE(f.messages.shown[0].first, int(kInformImportant));
     QCOMPARE(f.tones, std::vector<int>{1});
+}
+
+// The knowledge base file is damaged after the window opened on it (a table gone, pages
+// overwritten): choosing a meridian names the file and says that deleting it brings the
+// shipped copy back, rather than the engine's English.
+void ExplanationUiTest::aKnowledgeBaseDamagedWhileOpenIsNamedWithWhatToDo() {
+    enum class Damage { kTableGone, kPagesOverwritten };
+    for (Damage damage : {Damage::kTableGone, Damage::kPagesOverwritten}) {
+        QTemporaryDir dir;
+        const std::filesystem::path file =
+            std::filesystem::path(dir.path().toStdString()) / records::kKnowledgeFile;
+        {
+            auto db = records::Database::Create(file);
+            records::CreateSchema(*db, records::FileLayout::kKnowledge);
+            for (int mkey = 1; mkey <= 12; ++mkey) {
+                records::Statement(*db, "INSERT INTO OVMTDB (MKEY, DtEA1) VALUES (?1, 'x')")
+                    .Bind(1, mkey)
+                    .Run();
+            }
+        }
+        records::Database db(file, records::OpenMode::kReadOnly);
+        records::KnowledgeBase table(db);
+        test::ScriptedMessages messages;
+        ExplanationContext context{db, messages, {}};
+        ExplanationWindow w(context, table);
+        QCOMPARE(w.ShownMeridian(), 1);
+
+        if (damage == Damage::kTableGone) {
+            records::Database writer(file, records::OpenMode::kSharedReadWrite);
+            writer.Execute("DROP TABLE OVMTDB");
+        } else {
+            std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+            unsigned char header[100];
+            bytes.read(reinterpret_cast<char*>(header), sizeof header);
+            const int pageSize = header[16] << 8 | header[17];
+            ++header[27];  // the change counter: the connection reads the pages again
+            bytes.seekp(0);
+            bytes.write(reinterpret_cast<const char*>(header), sizeof header);
+            const auto size = std::filesystem::file_size(file);
+            const std::string junk(size - pageSize, '\xff');
+            bytes.seekp(pageSize);
+            bytes.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+        }
+        w.Meridians()->setCurrentRow(4);
+        QCOMPARE(messages.shown.size(), std::size_t{1});
+        const std::string shown = messages.shown[0].second;
+        const std::string head = shown.substr(0, shown.find("详细信息"));
+        QVERIFY2(head.find(file.string()) != std::string::npos, shown.c_str());
+        QVERIFY2(head.find("知识库档案") == 0, shown.c_str());
+        QVERIFY2(head.find("删除这个档案") != std::string::npos, shown.c_str());
+        QVERIFY2(head.find("malformed") == std::string::npos, shown.c_str());
+        QVERIFY2(head.find("no such table") == std::string::npos, shown.c_str());
+    }
 }
 
 QTEST_MAIN(ExplanationUiTest)
