@@ -296,8 +296,17 @@ TEST_F(HistoryTest, AStoredNonNumberIsNoValueForEveryReader) {
     const auto rows = test::ReadCsv(out.str());
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 10u);
+    // The second of two rows with the same scores counts as typed in by hand: its source and
+    // scores differ by design, the values and figures must not.
+    const auto valuesAndFigures = [](std::vector<std::string> row) {
+        const std::size_t source = 6, scores = 7 + kPointCount;
+        row.erase(row.begin() + scores, row.begin() + scores + kPointCount);
+        row.erase(row.begin() + source);
+        return row;
+    };
     for (std::size_t c = 0; c < std::size(cases); ++c) {
-        EXPECT_EQ((*rows)[2 + 2 * c], (*rows)[3 + 2 * c]) << cases[c].what;
+        EXPECT_EQ(valuesAndFigures((*rows)[2 + 2 * c]), valuesAndFigures((*rows)[3 + 2 * c]))
+            << cases[c].what;
     }
 }
 
