@@ -628,6 +628,13 @@ int main(int argc, char** argv) {
     const bool firstStart = !std::filesystem::exists(olva::SettingsFilePath(options.dataFolder));
     olva::MainWindow window(backend, messages, tray);
     RegisterFeatures(window, program);
+    // The timing is taken when the start-up ends, before any question of the first start.
+    if (options.startupTiming) {
+        QObject::connect(&window, &olva::MainWindow::StartupFinished,
+                         [&backend, &sinceStart](bool ready) {
+                             PrintStartupTiming(backend, sinceStart, ready);
+                         });
+    }
     if (firstStart) {
         QObject::connect(&window, &olva::MainWindow::StartupFinished,
                          [&program, &window](bool ready) {
@@ -636,12 +643,6 @@ int main(int argc, char** argv) {
     }
     QObject::connect(&window, &olva::MainWindow::StartupFinished,
                      [&program](bool ready) { BackUpIfDue(program, ready); });
-    if (options.startupTiming) {
-        QObject::connect(&window, &olva::MainWindow::StartupFinished,
-                         [&backend, &sinceStart](bool ready) {
-                             PrintStartupTiming(backend, sinceStart, ready);
-                         });
-    }
     // Without a window manager (a bare X server) maximising alone leaves the window small.
     if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
     window.showMaximized();
