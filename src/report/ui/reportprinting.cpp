@@ -31,12 +31,12 @@ bool PaintRecordedPages(QPrinter& printer, const RecordedPages& pages) {
     return painter.end();
 }
 
-ReportPrintResult PrintReport(QPrinter& printer, const ReportContent& content,
-                              const PrintOptions& options, PrintJobView& view) {
+namespace {
+
+// Lays the job out and paints its recorded pages on the printer (a report or a summary).
+template <typename Job>
+ReportPrintResult PrintJob(QPrinter& printer, Job& job, const char* what) {
     ReportPrintResult result;
-    QtTextMeasure measure(printer);
-    const ReportPage page{printer.width(), printer.height(), printer.logicalDpiX()};
-    ReportJob job(content, options, page, measure, view);
     if (!job.Run()) {
         result.aborted = true;
         return result;
@@ -46,8 +46,18 @@ ReportPrintResult PrintReport(QPrinter& printer, const ReportContent& content,
     result.printed = PaintRecordedPages(printer, job.Pages());
     printer.setDocName(QString());
     result.pages = result.printed ? static_cast<int>(job.Pages().Pages().size()) : 0;
-    if (!result.printed) result.error = "the printer did not accept the report";
+    if (!result.printed) result.error = std::string("the printer did not accept the ") + what;
     return result;
+}
+
+}  // namespace
+
+ReportPrintResult PrintReport(QPrinter& printer, const ReportContent& content,
+                              const PrintOptions& options, PrintJobView& view) {
+    QtTextMeasure measure(printer);
+    const ReportPage page{printer.width(), printer.height(), printer.logicalDpiX()};
+    ReportJob job(content, options, page, measure, view);
+    return PrintJob(printer, job, "report");
 }
 
 ReportPrintResult WritePdfInPlace(const std::filesystem::path& file, const QPageSize& paper,
@@ -97,21 +107,10 @@ ReportPrintResult WriteReportPdf(const std::filesystem::path& file, const Report
 
 ReportPrintResult PrintSummary(QPrinter& printer, const PatientSummary& summary, bool colour,
                                PrintJobView& view) {
-    ReportPrintResult result;
     QtTextMeasure measure(printer);
     const ReportPage page{printer.width(), printer.height(), printer.logicalDpiX()};
     SummaryJob job(summary, page, measure, view, colour);
-    if (!job.Run()) {
-        result.aborted = true;
-        return result;
-    }
-    printer.setDocName(QString::fromStdString(job.Title()));
-    printer.setCreator("Olva");
-    result.printed = PaintRecordedPages(printer, job.Pages());
-    printer.setDocName(QString());
-    result.pages = result.printed ? static_cast<int>(job.Pages().Pages().size()) : 0;
-    if (!result.printed) result.error = "the printer did not accept the summary";
-    return result;
+    return PrintJob(printer, job, "summary");
 }
 
 ReportPrintResult WriteSummaryPdf(const std::filesystem::path& file, const PatientSummary& summary,
