@@ -9,8 +9,6 @@ namespace olva {
 
 namespace {
 
-int Round(double v) { return static_cast<int>(std::lround(v)); }
-
 void SideArrows(ChartCanvas& canvas, const ChartLayout& layout, const ChartInput& input) {
     for (int k = 1; k <= 12; ++k) {
         const int m = input.displayOrder[k - 1];

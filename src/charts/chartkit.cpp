@@ -10,16 +10,15 @@
 
 namespace olva {
 
-namespace {
-
-int Round(double v) { return static_cast<int>(std::lround(v)); }
+int Round(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::lround(std::clamp(v, -1.0e6, 1.0e6)));
+}
 
 void Line(ChartCanvas& canvas, int x1, int y1, int x2, int y2) {
     canvas.MoveTo(x1, y1);
     canvas.LineTo(x2, y2);
 }
-
-}  // namespace
 
 BandLimits BandLimitsOf(const EnergyIndices& indices) {
     return BandLimits{indices.HighWarning, indices.HighAttention, indices.LowAttention,

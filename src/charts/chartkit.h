@@ -1,6 +1,6 @@
 #pragma once
-// Building blocks the bar-like charts share (axes, divider, grid, ticks, bars, the
-// background picture). Internal to the chart functions.
+// Building blocks the charts share: rounding to device units, lines, and for the bar-like
+// charts axes, divider, grid, ticks, bars and the background picture.
 
 #include <string>
 
@@ -13,6 +13,12 @@ namespace olva {
 
 enum class BackgroundPicture;
 struct ChartResult;
+
+// Rounds to the nearest device unit, keeping absurd values inside the int range (NaN is 0).
+int Round(double v);
+
+// A line from (x1, y1) to (x2, y2) in the canvas's pen.
+void Line(ChartCanvas& canvas, int x1, int y1, int x2, int y2);
 
 BandLimits BandLimitsOf(const EnergyIndices& indices);
 

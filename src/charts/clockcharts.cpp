@@ -18,8 +18,6 @@ namespace {
 // GB LR LU LI ST SP HT SI BL KI PC TE: the two meridians of each element stand together.
 constexpr int kClockOrder[12] = {11, 8, 1, 6, 12, 7, 3, 4, 10, 9, 2, 5};
 
-int Round(double v) { return static_cast<int>(std::lround(v)); }
-
 void SetWindowFont(ChartCanvas& canvas, const ChartLayout& layout, double paperSize, Rgb colour,
                    bool bold) {
     if (!layout.paper) return SetChartFont(canvas, layout, colour, bold);

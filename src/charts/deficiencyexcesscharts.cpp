@@ -13,8 +13,6 @@ namespace olva {
 
 namespace {
 
-int Round(double v) { return static_cast<int>(std::lround(v)); }
-
 struct Bar {
     double deviation;
     Rgb fill;

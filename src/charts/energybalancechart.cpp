@@ -8,6 +8,7 @@
 
 #include "charts/backgroundpicture.h"
 #include "charts/chartformat.h"
+#include "charts/chartkit.h"
 #include "charts/fullframe.h"
 #include "charts/indexcharts.h"
 #include "charts/marks.h"
@@ -44,11 +45,6 @@ struct Geometry {
     int X(double relative) const { return f.X(relative); }
     int Y(double relative) const { return f.Y(relative); }
 };
-
-void Line(ChartCanvas& canvas, int x1, int y1, int x2, int y2) {
-    canvas.MoveTo(x1, y1);
-    canvas.LineTo(x2, y2);
-}
 
 void SetPen(ChartCanvas& canvas, const FullFrame& f, Rgb colour, int pixels,
             PenStyle style = PenStyle::kSolid) {

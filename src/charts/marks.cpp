@@ -3,13 +3,12 @@
 #include <cmath>
 
 #include "charts/chartformat.h"
+#include "charts/chartkit.h"
 #include "model/meridiantable.h"
 
 namespace olva {
 
 namespace {
-
-int Round(double v) { return static_cast<int>(std::lround(v)); }
 
 void NoPen(ChartCanvas& canvas) { canvas.SetPen(Pen{colours::kBlack, 0, PenStyle::kNone}); }
 

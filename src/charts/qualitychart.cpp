@@ -11,13 +11,6 @@ namespace olva {
 
 namespace {
 
-int Round(double v) { return static_cast<int>(std::lround(v)); }
-
-void Line(ChartCanvas& canvas, int x1, int y1, int x2, int y2) {
-    canvas.MoveTo(x1, y1);
-    canvas.LineTo(x2, y2);
-}
-
 struct ScoreColours {
     Rgb fill;
     Rgb text;
@@ -44,7 +37,7 @@ ChartResult DrawQualityChart(ChartCanvas& canvas, const ChartInput& input,
     const int W = layout.W;
     const int L = layout.L;
     const double slot = W / 24.0;
-    auto scoreY = [&](double q) { return top + RoundY(H - H / 100.0 * q); };
+    auto scoreY = [&](double q) { return top + Round(H - H / 100.0 * q); };
     const int scoreTextY = paper ? layout.T + H + layout.Mm(1) : H + 4;
     const int nameY = paper ? layout.T + H + layout.Mm(5) : H + 20;
     const int redY = paper ? layout.T + layout.H + layout.Mm(2) : H + 35;
@@ -130,7 +123,7 @@ ChartResult DrawQualityChart(ChartCanvas& canvas, const ChartInput& input,
         const int p = SlotPoint(input.displayOrder, i);
         const double q = input.quality[p - 1];
         const ScoreColours c = ColoursOfScore(q);
-        const int ym = std::max(RoundY(H - H / 100.0 * q), 5);
+        const int ym = std::max(Round(H - H / 100.0 * q), 5);
         canvas.SetPen(Pen{colours::kBlack, layout.OutlineWidth(), PenStyle::kSolid});
         canvas.SetBrush(Brush{c.fill, BrushStyle::kSolid});
         canvas.Rectangle(L + Round(slot * (i - 1) + inset), top + ym - half,

@@ -3,13 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "charts/chartkit.h"
+
 namespace olva {
-
-namespace {
-
-int Round(double v) { return static_cast<int>(std::lround(v)); }
-
-}  // namespace
 
 Rose MakeRose(const RoseBox& box) {
     Rose r;

@@ -10,17 +10,6 @@
 
 namespace olva {
 
-namespace {
-
-int Round(double v) { return static_cast<int>(std::lround(v)); }
-
-void Line(ChartCanvas& canvas, int x1, int y1, int x2, int y2) {
-    canvas.MoveTo(x1, y1);
-    canvas.LineTo(x2, y2);
-}
-
-}  // namespace
-
 ChartResult DrawRyodorakuChart(ChartCanvas& canvas, const ChartInput& input,
                                const ChartParams& params) {
     ChartLayout layout(params);

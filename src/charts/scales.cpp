@@ -3,20 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-namespace olva {
+#include "charts/chartkit.h"
 
-int RoundY(double y) {
-    if (std::isnan(y)) return 0;
-    return static_cast<int>(std::lround(std::clamp(y, -1.0e6, 1.0e6)));
-}
+namespace olva {
 
 int DeviationY(double deviation, double average, int baseline) {
     if (average <= 0) {
-        if (deviation > 0) return RoundY(-1.0e6);
-        if (deviation < 0) return RoundY(1.0e6);
+        if (deviation > 0) return Round(-1.0e6);
+        if (deviation < 0) return Round(1.0e6);
         return baseline;
     }
-    return RoundY(baseline - baseline / average * deviation);
+    return Round(baseline - baseline / average * deviation);
 }
 
 int HoldY(int y, int heldTop, int heldBottom) {
@@ -26,9 +23,9 @@ int HoldY(int y, int heldTop, int heldBottom) {
 }
 
 int BalanceY(double deviation, int baseline, int height) {
-    return RoundY(baseline - height / 100.0 * deviation);
+    return Round(baseline - height / 100.0 * deviation);
 }
 
-int MicroAmpY(double microAmps, int height) { return RoundY(height - height / 150.0 * microAmps); }
+int MicroAmpY(double microAmps, int height) { return Round(height - height / 150.0 * microAmps); }
 
 }  // namespace olva

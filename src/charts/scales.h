@@ -4,9 +4,6 @@
 
 namespace olva {
 
-// Rounds to the nearest device unit, keeping absurd values inside the int range.
-int RoundY(double y);
-
 // Deviation scale: the baseline B is the average, one average above it reaches the top
 // edge: y = round(B - B / average * d). With an average of 0 or less a positive deviation
 // lies above every edge and a negative one below (no division by zero).

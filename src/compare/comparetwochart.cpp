@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "charts/chartformat.h"
+#include "charts/chartkit.h"
 #include "charts/colour.h"
 #include "charts/marks.h"
 #include "charts/scales.h"
@@ -13,8 +14,6 @@ namespace olva::compare {
 
 namespace {
 
-int Round(double v) { return RoundY(v); }
-
 // Pen widths and offsets of the two surfaces.
 struct Style {
     bool paper;
@@ -22,11 +21,6 @@ struct Style {
     int Mm(double millimetres) const { return olva::Mm(millimetres, dpi); }
     int Len(int pixels, double millimetres) const { return paper ? Mm(millimetres) : pixels; }
 };
-
-void Line(ChartCanvas& canvas, int x1, int y1, int x2, int y2) {
-    canvas.MoveTo(x1, y1);
-    canvas.LineTo(x2, y2);
-}
 
 // The layout the shared meridian labels read: row centres from L and W of the panel.
 ChartLayout LabelLayout(const ChartParams& params, const ComparePanel& p) {

@@ -1,6 +1,7 @@
 #include "compare/multicomparechart.h"
 
 #include "charts/chartformat.h"
+#include "charts/chartkit.h"
 #include "charts/colour.h"
 #include "charts/marks.h"
 #include "charts/scales.h"
@@ -9,13 +10,6 @@
 namespace olva::compare {
 
 namespace {
-
-int Round(double v) { return RoundY(v); }
-
-void Line(ChartCanvas& canvas, int x1, int y1, int x2, int y2) {
-    canvas.MoveTo(x1, y1);
-    canvas.LineTo(x2, y2);
-}
 
 struct Surface {
     bool paper;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "charts/chartkit.h"
+
 namespace olva::measuring {
 namespace {
 
@@ -10,8 +12,6 @@ constexpr Colour kGridGreen{26, 204, 0};
 constexpr Colour kGridOlive{128, 128, 0};
 constexpr Colour kFrameBlue{194, 206, 255};
 constexpr int kTick = 5;
-
-int Round(double v) { return static_cast<int>(std::lround(v)); }
 
 }  // namespace
 
