@@ -34,7 +34,10 @@ records::DateTimeFormat SystemDateTimeFormat();
 // date.
 std::optional<double> ParseShortDate(std::string_view text);
 
-inline QString Q(const std::string& text) { return QString::fromStdString(text); }
+// The program's UTF-8 text as a QString and back.
+inline QString Q(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 inline std::string S(const QString& text) { return text.toStdString(); }
 
 }  // namespace olva

@@ -132,6 +132,43 @@ private slots:
         QCOMPARE(rig.instrument->CommandLog().back(), std::string("X0000"));
     }
 
+    // Escape and the close box during a locator run (its leave button is off then) stop
+    // it first; the window closes once the run has ended and writes the settings once,
+    // however often the close was asked for.
+    void ClosingDuringALocatorRunStopsItFirst() {
+        struct Case {
+            const char* what;
+            std::function<void(LocatorWindow&)> close;
+        };
+        const Case cases[] = {
+            {"escape", [](LocatorWindow& w) { w.reject(); }},
+            {"close box, twice", [](LocatorWindow& w) {
+                 w.close();
+                 w.close();
+             }},
+        };
+        for (const Case& c : cases) {
+            Rig rig(kOwnFullScaleVersion);
+            LocatorWindow window(rig.Locator());
+            window.show();
+            bool runningWhenAsked = false;
+            bool visibleAfterAsking = false;
+            rig.After(1500, [&] {
+                runningWhenAsked = window.Session().Running();
+                c.close(window);
+                visibleAfterAsking = window.isVisible();
+            });
+            // Should the close not stop it, the run ends here and the checks below fail.
+            rig.After(4000, [&] { window.Session().RequestStop(); });
+            window.StartAction()->trigger();
+            QVERIFY2(runningWhenAsked, c.what);
+            QVERIFY2(visibleAfterAsking, c.what);
+            QVERIFY2(!window.Session().Running(), c.what);
+            QVERIFY2(!window.isVisible(), c.what);
+            QVERIFY2(rig.saves == 1, c.what);
+        }
+    }
+
     void LocatorOpensFromTheSettings() {
         Rig rig(kOwnFullScaleVersion);
         rig.settings.locatorSound = false;

@@ -12,9 +12,12 @@
 #include <QVBoxLayout>
 
 #include "measuring/ui/calibrationgauge.h"
+#include "measuring/ui/instrumentdialog.h"
 #include "measuring/ui/measuringicons.h"
 #include "measuring/ui/readingspanel.h"
 #include "measuring/ui/signallamp.h"
+#include "widgets/captions.h"
+#include "widgets/qtformat.h"
 #include "widgets/screenfit.h"
 
 namespace olva::measuring {
@@ -23,34 +26,6 @@ namespace {
 constexpr CalibrationPhase kStandard = CalibrationPhase::kStandard;
 constexpr CalibrationPhase kHigh = CalibrationPhase::kHigh;
 
-QLabel* Display(QWidget* parent, int minimumWidth) {
-    auto* label = new QLabel(parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(minimumWidth);
-    label->setFixedHeight(28);
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setPixelSize(18);
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-void Paint(QLabel* label, Colour colour) {
-    label->setStyleSheet(QStringLiteral("QLabel { background: #101418; color: rgb(%1,%2,%3); "
-                                        "border: 2px inset #5a6470; padding-right: 6px; }")
-                             .arg(colour.r)
-                             .arg(colour.g)
-                             .arg(colour.b));
-}
-
-QLabel* Field(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setMinimumWidth(110);
-    label->setStyleSheet(QStringLiteral(
-        "QLabel { background: white; border: 1px solid #a0a8b4; padding: 2px 4px; }"));
-    return label;
-}
-
 // The Chinese words beside a label the instrument's makers named in letters.
 QLabel* Words(const char* text, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
@@ -58,40 +33,14 @@ QLabel* Words(const char* text, QWidget* parent) {
     return label;
 }
 
-QAction* AddTool(QToolBar* bar, ToolIcon icon, const char* caption, const char* hint) {
-    QAction* action = bar->addAction(MakeToolIcon(icon), QString::fromUtf8(caption));
-    action->setToolTip(QString::fromUtf8(hint));
-    action->setStatusTip(QString::fromUtf8(hint));
-    return action;
-}
-
-QAction* AddChoice(QMenu* menu, QActionGroup* group, const char* caption, int value) {
-    QAction* action = menu->addAction(QString::fromUtf8(caption));
-    action->setCheckable(true);
-    action->setData(value);
-    group->addAction(action);
-    return action;
-}
-
-QAction* ChoiceWith(QActionGroup* group, int value) {
-    for (QAction* a : group->actions()) {
-        if (a->data().toInt() == value) return a;
-    }
-    return nullptr;
-}
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
-
 }  // namespace
 
 CalibrationWindow::CalibrationWindow(CalibrationContext context, QWidget* parent)
-    : QDialog(parent) {
+    : InstrumentDialog(parent) {
     setWindowTitle(QStringLiteral("DCS 数位校准"));
     setModal(true);
 
-    auto* tools = new QToolBar(this);
-    tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tools->setIconSize(QSize(32, 32));
+    QToolBar* tools = MakeToolBar(this);
     start_ = AddTool(tools, ToolIcon::kMeasure, "开始校准", "开始仪器校准功能");
     stop_ = AddTool(tools, ToolIcon::kStop, "停止校准", "停止仪器校准功能");
     tools->addSeparator();
@@ -123,7 +72,7 @@ CalibrationWindow::CalibrationWindow(CalibrationContext context, QWidget* parent
     soundButton_->setPopupMode(QToolButton::InstantPopup);
     tools->addWidget(soundButton_);
     tools->addSeparator();
-    leave_ = AddTool(tools, ToolIcon::kExit, "离  开", "离开仪器校准功能");
+    leave_ = AddTool(tools, ToolIcon::kExit, kLeaveCaption, "离开仪器校准功能");
 
     auto* phases = new QVBoxLayout;
     phases->addWidget(BuildPhase(kStandard));
@@ -132,16 +81,10 @@ CalibrationWindow::CalibrationWindow(CalibrationContext context, QWidget* parent
     middle->addLayout(phases, 1);
     middle->addWidget(BuildSide());
 
-    status_ = new QLabel(this);
-    status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    status_->setMinimumHeight(44);
+    status_ = MakeStatusLine(this, 44);
     status_->setWordWrap(true);
-    QFont statusFont = status_->font();
-    statusFont.setBold(true);
-    status_->setFont(statusFont);
-    status_->setStyleSheet(QStringLiteral("QLabel { color: #000080; padding-left: 6px; }"));
-    countdown_ = Display(this, 110);
-    Paint(countdown_, kValueYellow);
+    countdown_ = Display(this, 110, 28, 18);
+    PaintDisplay(countdown_, kValueYellow);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(status_, 1);
     bottom->addWidget(countdown_);
@@ -173,7 +116,7 @@ QWidget* CalibrationWindow::BuildPhase(CalibrationPhase phase) {
     PhaseWidgets& w = phases_[Index(phase)];
     w.gauge = new CalibrationGauge(box);
     w.bar = new olva::Bar(olva::Bar::Look::kMeter, standard ? QColor(0, 160, 60) : QColor(200, 40, 40), box);
-    w.value = Display(box, 120);
+    w.value = Display(box, 120, 28, 18);
     w.lamp = new SignalLamp(standard ? QStringLiteral("NRM") : QStringLiteral("HI"), 18, box);
     w.lamp->setToolTip(standard ? QStringLiteral("标准电位校准灯号") : QStringLiteral("高电位校准灯号"));
     auto* row = new QHBoxLayout;
@@ -201,9 +144,9 @@ QWidget* CalibrationWindow::BuildSide() {
 
     auto* values = new QGroupBox(QStringLiteral("校准基准"), side);
     auto* form = new QGridLayout(values);
-    phases_[0].sdv = Field(values);
-    phases_[1].sdv = Field(values);
-    date_ = Field(values);
+    phases_[0].sdv = Field(values, 110);
+    phases_[1].sdv = Field(values, 110);
+    date_ = Field(values, 110);
     form->addWidget(new QLabel(QStringLiteral("SDV-L:"), values), 0, 0);
     form->addWidget(phases_[0].sdv, 0, 1);
     form->addWidget(Words("标准电位 目标:读值", values), 0, 2);
@@ -225,10 +168,8 @@ QWidget* CalibrationWindow::BuildSide() {
     for (int i = 0; i < 4; ++i) {
         const int row = i + 2;
         grid->addWidget(new QLabel(QString::fromUtf8(kNames[i]), registers_), row, 0);
-        previous_[static_cast<size_t>(i)] = Field(registers_);
-        current_[static_cast<size_t>(i)] = Field(registers_);
-        previous_[static_cast<size_t>(i)]->setMinimumWidth(60);
-        current_[static_cast<size_t>(i)]->setMinimumWidth(60);
+        previous_[static_cast<size_t>(i)] = Field(registers_, 60);
+        current_[static_cast<size_t>(i)] = Field(registers_, 60);
         grid->addWidget(previous_[static_cast<size_t>(i)], row, 1);
         grid->addWidget(current_[static_cast<size_t>(i)], row, 2);
     }
@@ -254,27 +195,12 @@ QAction* CalibrationWindow::SoundAction(Sound sound) const {
 }
 
 void CalibrationWindow::RunCalibration() {
-    session_->Run();
-    if (closeAfterRun_) {
-        closeAfterRun_ = false;
-        close();
-    }
+    RunThenClose([this] { session_->Run(); });
 }
 
-void CalibrationWindow::done(int result) {
-    // "离  开", Escape and the frame's close box all end here.
-    if (session_->Running()) {
-        // The run ends first (its loop is below this call); the window closes after it.
-        session_->RequestStop();
-        closeAfterRun_ = true;
-        return;
-    }
-    if (!closing_) {
-        closing_ = true;
-        session_->Closing();
-    }
-    QDialog::done(result);
-}
+bool CalibrationWindow::SessionRunning() const { return session_->Running(); }
+void CalibrationWindow::RequestSessionStop() { session_->RequestStop(); }
+void CalibrationWindow::SessionClosing() { session_->Closing(); }
 
 void CalibrationWindow::ShowKind(bool registerCalibration) {
     registers_->setVisible(registerCalibration);
@@ -297,10 +223,10 @@ void CalibrationWindow::SetControls(const CalibrationControls& k) {
 }
 
 void CalibrationWindow::SetDeviationText(CalibrationPhase phase, const std::string& text) {
-    phases_[Index(phase)].sdv->setText(Text(text));
+    phases_[Index(phase)].sdv->setText(Q(text));
 }
 
-void CalibrationWindow::SetDate(const std::string& text) { date_->setText(Text(text)); }
+void CalibrationWindow::SetDate(const std::string& text) { date_->setText(Q(text)); }
 
 void CalibrationWindow::SetPrevious(const std::optional<TrimRegisters>& registers) {
     for (size_t i = 0; i < previous_.size(); ++i) {
@@ -338,8 +264,8 @@ void CalibrationWindow::SetBar(CalibrationPhase phase, int percent) {
 void CalibrationWindow::SetValueDisplay(CalibrationPhase phase, const std::string& text,
                                         Colour colour) {
     QLabel* label = phases_[Index(phase)].value;
-    label->setText(Text(text));
-    Paint(label, colour);
+    label->setText(Q(text));
+    PaintDisplay(label, colour);
 }
 
 void CalibrationWindow::SetPhaseLamp(CalibrationPhase phase, LampLook look) {
@@ -354,11 +280,11 @@ void CalibrationWindow::SetHoldLamps(int lit, bool blinking) {
     }
 }
 
-void CalibrationWindow::SetStatusLine(const std::string& text) { status_->setText(Text(text)); }
+void CalibrationWindow::SetStatusLine(const std::string& text) { status_->setText(Q(text)); }
 
 void CalibrationWindow::SetCountdown(const std::string& text) {
     // Empty when there is none; the display stays so that the status line keeps its width.
-    countdown_->setText(Text(text));
+    countdown_->setText(Q(text));
 }
 
 void OpenCalibrationWindow(QWidget* parent, CalibrationContext context) {

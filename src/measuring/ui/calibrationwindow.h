@@ -2,13 +2,13 @@
 // CalibrationWindow ("DCS 数位校准"): the instrument's digital calibration. It draws what
 // the calibration rules show and passes its buttons and menus to them.
 
-#include <QDialog>
 #include <array>
 #include <functional>
 #include <memory>
 
 #include "measuring/calibrationsession.h"
 #include "measuring/calibrationview.h"
+#include "measuring/ui/instrumentdialog.h"
 #include "widgets/bar.h"
 
 class QAction;
@@ -23,7 +23,7 @@ class CalibrationGauge;
 class CalibrationMeter;
 class SignalLamp;
 
-class CalibrationWindow : public QDialog, public CalibrationView {
+class CalibrationWindow : public InstrumentDialog, public CalibrationView {
     Q_OBJECT
 public:
     explicit CalibrationWindow(CalibrationContext context, QWidget* parent = nullptr);
@@ -74,8 +74,10 @@ public:
         return (current ? current_ : previous_).at(static_cast<size_t>(index));
     }
 
-public slots:
-    void done(int result) override;
+protected:
+    bool SessionRunning() const override;
+    void RequestSessionStop() override;
+    void SessionClosing() override;
 
 private:
     struct PhaseWidgets {
@@ -92,8 +94,6 @@ private:
     void RunCalibration();
 
     std::unique_ptr<CalibrationSession> session_;
-    bool closeAfterRun_ = false;
-    bool closing_ = false;
 
     QAction* start_ = nullptr;
     QAction* stop_ = nullptr;

@@ -17,51 +17,28 @@
 #include "measuring/ui/measuringicons.h"
 #include "measuring/ui/readingspanel.h"
 #include "measuring/ui/signallamp.h"
+#include "widgets/captions.h"
+#include "widgets/qtformat.h"
 #include "widgets/screenfit.h"
 
 namespace olva::measuring {
 namespace {
 
-QLabel* Display(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(110);
-    label->setFixedHeight(32);
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setPixelSize(22);
-    font.setBold(true);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral(
-        "QLabel { background: #101418; color: #39ff14; border: 2px inset #5a6470; "
-        "padding-right: 6px; }"));
-    return label;
-}
-
-QAction* AddTool(QToolBar* bar, ToolIcon icon, const char* caption, const char* hint) {
-    QAction* action = bar->addAction(MakeToolIcon(icon), QString::fromUtf8(caption));
-    action->setToolTip(QString::fromUtf8(hint));
-    action->setStatusTip(QString::fromUtf8(hint));
-    return action;
-}
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
-
 int BarPercent(int tenths) { return std::clamp(tenths, 0, kLocatorBarTop) * 100 / kLocatorBarTop; }
 
 }  // namespace
 
-LocatorWindow::LocatorWindow(LocatorContext context, QWidget* parent) : QDialog(parent) {
+LocatorWindow::LocatorWindow(LocatorContext context, QWidget* parent)
+    : InstrumentDialog(parent) {
     setWindowTitle(QStringLiteral("穴道定位"));
     setModal(true);
 
-    auto* tools = new QToolBar(this);
-    tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tools->setIconSize(QSize(32, 32));
+    QToolBar* tools = MakeToolBar(this);
     start_ = AddTool(tools, ToolIcon::kMeasure, "开始定位", "开始穴道定位功能");
     stop_ = AddTool(tools, ToolIcon::kStop, "停止定位", "停止穴道定位功能");
     clear_ = AddTool(tools, ToolIcon::kClear, "清除数据", "清除最高数据");
     tools->addSeparator();
-    leave_ = AddTool(tools, ToolIcon::kExit, "离  开", "离开定位系统");
+    leave_ = AddTool(tools, ToolIcon::kExit, kLeaveCaption, "离开定位系统");
 
     // Options and mode.
     auto* options = new QGroupBox(QStringLiteral("定位设定"), this);
@@ -119,8 +96,8 @@ LocatorWindow::LocatorWindow(LocatorContext context, QWidget* parent) : QDialog(
 
     // Readings and meters.
     auto* readings = new QGroupBox(QStringLiteral("定位数据"), this);
-    reading_ = Display(readings);
-    maximum_ = Display(readings);
+    reading_ = Display(readings, 110, 32, 22);
+    maximum_ = Display(readings, 110, 32, 22);
     readingBar_ = new olva::Bar(olva::Bar::Look::kMeter, QColor(0, 180, 60), readings);
     maximumBar_ = new olva::Bar(olva::Bar::Look::kMeter, QColor(220, 60, 20), readings);
     status_ = new QLabel(readings);
@@ -189,25 +166,12 @@ LocatorWindow::LocatorWindow(LocatorContext context, QWidget* parent) : QDialog(
 LocatorWindow::~LocatorWindow() = default;
 
 void LocatorWindow::RunLocator() {
-    session_->Run();
-    if (closeAfterRun_) {
-        closeAfterRun_ = false;
-        close();
-    }
+    RunThenClose([this] { session_->Run(); });
 }
 
-void LocatorWindow::done(int result) {
-    if (session_->Running()) {
-        session_->RequestStop();
-        closeAfterRun_ = true;
-        return;
-    }
-    if (!closing_) {
-        closing_ = true;
-        session_->Closing();
-    }
-    QDialog::done(result);
-}
+bool LocatorWindow::SessionRunning() const { return session_->Running(); }
+void LocatorWindow::RequestSessionStop() { session_->RequestStop(); }
+void LocatorWindow::SessionClosing() { session_->Closing(); }
 
 void LocatorWindow::ShowOptions(const LocatorOptions& o) {
     showing_ = true;
@@ -235,19 +199,19 @@ void LocatorWindow::SetControls(const LocatorControls& k) {
 }
 
 void LocatorWindow::SetStatus(const std::string& text, Colour colour) {
-    status_->setText(Text(text));
+    status_->setText(Q(text));
     status_->setStyleSheet(
         QStringLiteral("QLabel { color: rgb(%1,%2,%3); }").arg(colour.r).arg(colour.g).arg(colour.b));
 }
 
 void LocatorWindow::SetLamp(LocatorLamp lamp, LampLook look) { lamps_.at(lamp)->SetLook(look); }
 
-void LocatorWindow::SetReading(const std::string& text) { reading_->setText(Text(text)); }
+void LocatorWindow::SetReading(const std::string& text) { reading_->setText(Q(text)); }
 
 void LocatorWindow::SetReadingBar(int tenths) { readingBar_->SetPercent(BarPercent(tenths)); }
 
 void LocatorWindow::SetMaximum(const std::string& text, int tenths) {
-    maximum_->setText(Text(text));
+    maximum_->setText(Q(text));
     maximumBar_->SetPercent(BarPercent(tenths));
 }
 

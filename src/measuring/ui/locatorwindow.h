@@ -2,12 +2,12 @@
 // LocatorWindow ("穴道定位"): finds an acupoint by its conductance. It draws what the locator
 // rules show and passes its buttons, boxes and choices to them.
 
-#include <QDialog>
 #include <map>
 #include <memory>
 
 #include "measuring/locatorsession.h"
 #include "measuring/locatorview.h"
+#include "measuring/ui/instrumentdialog.h"
 #include "widgets/bar.h"
 
 class QAction;
@@ -22,7 +22,7 @@ class SignalLamp;
 class LevelMeter;
 class BalanceMeter;
 
-class LocatorWindow : public QDialog, public LocatorView {
+class LocatorWindow : public InstrumentDialog, public LocatorView {
     Q_OBJECT
 public:
     explicit LocatorWindow(LocatorContext context, QWidget* parent = nullptr);
@@ -65,15 +65,15 @@ public:
     BalanceMeter* Balance() const { return balance_; }
     SignalLamp* Lamp(LocatorLamp lamp) const { return lamps_.at(lamp); }
 
-public slots:
-    void done(int result) override;
+protected:
+    bool SessionRunning() const override;
+    void RequestSessionStop() override;
+    void SessionClosing() override;
 
 private:
     void RunLocator();
 
     std::unique_ptr<LocatorSession> session_;
-    bool closeAfterRun_ = false;
-    bool closing_ = false;
     bool showing_ = false;
 
     QAction* start_ = nullptr;

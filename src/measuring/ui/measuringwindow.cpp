@@ -21,46 +21,19 @@
 #include "measuring/ui/readingspanel.h"
 #include "model/datetime.h"
 #include "records/displayfields.h"
+#include "widgets/captions.h"
 #include "widgets/hiddenwhile.h"
 #include "widgets/qtformat.h"
 
 namespace olva::measuring {
 namespace {
 
-QLabel* Field(QWidget* parent, int minimumWidth = 150) {
-    auto* label = new QLabel(parent);
-    label->setMinimumWidth(minimumWidth);
-    label->setStyleSheet(QStringLiteral(
-        "QLabel { background: white; border: 1px solid #a0a8b4; padding: 2px 4px; }"));
-    return label;
-}
-
-QAction* AddTool(QToolBar* bar, ToolIcon icon, const char* caption, const char* hint) {
-    QAction* action = bar->addAction(MakeToolIcon(icon), QString::fromUtf8(caption));
-    action->setToolTip(QString::fromUtf8(hint));
-    action->setStatusTip(QString::fromUtf8(hint));
-    return action;
-}
-
-QAction* AddChoice(QMenu* menu, QActionGroup* group, const char* caption, int value) {
-    QAction* action = menu->addAction(QString::fromUtf8(caption));
-    action->setCheckable(true);
-    action->setData(value);
-    group->addAction(action);
-    return action;
-}
-
-QAction* ChoiceWith(QActionGroup* group, int value) {
-    for (QAction* a : group->actions()) {
-        if (a->data().toInt() == value) return a;
-    }
-    return nullptr;
-}
+constexpr int kFieldWidth = 150;
 
 }  // namespace
 
 MeasuringWindow::MeasuringWindow(MeasuringWindowContext context, QWidget* parent)
-    : QDialog(parent), c_(std::move(context)) {
+    : InstrumentDialog(parent), c_(std::move(context)) {
     setWindowTitle(QStringLiteral("经络测量"));
     setModal(true);
 
@@ -73,9 +46,7 @@ MeasuringWindow::MeasuringWindow(MeasuringWindowContext context, QWidget* parent
     QMenu* picture = menus->addMenu(QStringLiteral("测定点图示"));
     BuildMenus(input, mode, sound, picture);
 
-    auto* tools = new QToolBar(this);
-    tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tools->setIconSize(QSize(32, 32));
+    QToolBar* tools = MakeToolBar(this);
     BuildToolBar(tools);
 
     auto* middle = new QHBoxLayout;
@@ -83,13 +54,7 @@ MeasuringWindow::MeasuringWindow(MeasuringWindowContext context, QWidget* parent
     middle->addWidget(BuildPictureBox());
     middle->addWidget(BuildReadingsBox(), 1);
 
-    status_ = new QLabel(this);
-    status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    status_->setMinimumHeight(24);
-    QFont statusFont = status_->font();
-    statusFont.setBold(true);
-    status_->setFont(statusFont);
-    status_->setStyleSheet(QStringLiteral("QLabel { color: #000080; padding-left: 6px; }"));
+    status_ = MakeStatusLine(this, 24);
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menus);
@@ -127,7 +92,7 @@ void MeasuringWindow::BuildToolBar(QToolBar* bar) {
     entry_ = AddTool(bar, ToolIcon::kEntry, "数据输入", "人工输入数据");
     compare_ = AddTool(bar, ToolIcon::kCompare, "能量比对", "能量比对系统");
     bar->addSeparator();
-    exit_ = AddTool(bar, ToolIcon::kExit, "离  开", "离开经络量测系统");
+    exit_ = AddTool(bar, ToolIcon::kExit, kLeaveCaption, "离开经络量测系统");
 
     connect(measure_, &QAction::triggered, this, &MeasuringWindow::RunMeasurement);
     connect(stop_, &QAction::triggered, this, [this] { session_->RequestStop(); });
@@ -186,11 +151,11 @@ QWidget* MeasuringWindow::BuildSubjectBox() {
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto* subject = new QGroupBox(QStringLiteral("受测者资料"), column);
-    number_ = Field(subject);
-    name_ = Field(subject);
-    birth_ = Field(subject);
-    age_ = Field(subject);
-    tel_ = Field(subject);
+    number_ = Field(subject, kFieldWidth);
+    name_ = Field(subject, kFieldWidth);
+    birth_ = Field(subject, kFieldWidth);
+    age_ = Field(subject, kFieldWidth);
+    tel_ = Field(subject, kFieldWidth);
     sex_ = new QPushButton(subject);
     sex_->setToolTip(QStringLiteral("性别选择"));
     sex_->setFocusPolicy(Qt::NoFocus);
@@ -207,9 +172,9 @@ QWidget* MeasuringWindow::BuildSubjectBox() {
     form->addRow(QStringLiteral("性别:"), sex_);
 
     auto* measured = new QGroupBox(QStringLiteral("测量资料"), column);
-    date_ = Field(measured);
-    time_ = Field(measured);
-    measuredAge_ = Field(measured);
+    date_ = Field(measured, kFieldWidth);
+    time_ = Field(measured, kFieldWidth);
+    measuredAge_ = Field(measured, kFieldWidth);
     auto* measuredForm = new QFormLayout(measured);
     measuredForm->addRow(QStringLiteral("测量日期:"), date_);
     measuredForm->addRow(QStringLiteral("测量时间:"), time_);
@@ -319,19 +284,11 @@ QAction* MeasuringWindow::PictureAction(PictureKind kind) const {
 }
 
 void MeasuringWindow::RunMeasurement() {
-    session_->StartRun();
-    if (closeAfterRun_) {
-        closeAfterRun_ = false;
-        close();
-    }
+    RunThenClose([this] { session_->StartRun(); });
 }
 
 void MeasuringWindow::RunRemeasure() {
-    session_->Remeasure();
-    if (closeAfterRun_) {
-        closeAfterRun_ = false;
-        close();
-    }
+    RunThenClose([this] { session_->Remeasure(); });
 }
 
 void MeasuringWindow::OpenAnalysis() {
@@ -349,7 +306,7 @@ void MeasuringWindow::OpenSave() {
     session_->SaveClosed(stored);
     // A sign that the measurement was stored, and under whom.
     if (stored) {
-        status_->setText(QString::fromStdString(records::StoredStatusText(
+        status_->setText(Q(records::StoredStatusText(
             c_.session.subject.CustNo, c_.session.subject.Name, c_.session.record.MeDate,
             SystemDateTimeFormat())));
     }
@@ -382,21 +339,13 @@ void MeasuringWindow::showEvent(QShowEvent* event) {
     }
 }
 
-void MeasuringWindow::done(int result) {
-    // "离  开", Escape and the frame's close box all end here.
-    if (session_->Running()) {
-        // The run ends first (its loop is below this call); the window closes after it.
-        session_->RequestStop();
-        closeAfterRun_ = true;
-        return;
-    }
-    if (!closing_) {
-        closing_ = true;
-        session_->Closing();
-        StoreParameters(session_->Parameters(), c_.settings);
-        if (c_.saveSettings) c_.saveSettings();
-    }
-    QDialog::done(result);
+bool MeasuringWindow::SessionRunning() const { return session_->Running(); }
+void MeasuringWindow::RequestSessionStop() { session_->RequestStop(); }
+
+void MeasuringWindow::SessionClosing() {
+    session_->Closing();
+    StoreParameters(session_->Parameters(), c_.settings);
+    if (c_.saveSettings) c_.saveSettings();
 }
 
 void OpenMeasuringWindow(QWidget* parent, MeasuringWindowContext context) {

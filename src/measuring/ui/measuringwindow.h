@@ -4,7 +4,6 @@
 // the analysis, save, records, manual entry and comparison windows through its context's
 // hooks (it knows none of those windows), hiding itself meanwhile.
 
-#include <QDialog>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "device/instrumentconnection.h"
 #include "measuring/measuringsession.h"
 #include "measuring/measuringview.h"
+#include "measuring/ui/instrumentdialog.h"
 #include "model/messages.h"
 
 class QAction;
@@ -62,7 +62,7 @@ struct MeasuringWindowContext {
     std::function<void(int point)> pointShown = {};
 };
 
-class MeasuringWindow : public QDialog, public MeasuringView {
+class MeasuringWindow : public InstrumentDialog, public MeasuringView {
     Q_OBJECT
 public:
     explicit MeasuringWindow(MeasuringWindowContext context, QWidget* parent = nullptr);
@@ -130,10 +130,10 @@ public:
     QLabel* SubjectNumberLabel() const { return number_; }
     QLabel* SubjectNameLabel() const { return name_; }
 
-public slots:
-    void done(int result) override;
-
 protected:
+    bool SessionRunning() const override;
+    void RequestSessionStop() override;
+    void SessionClosing() override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -154,8 +154,6 @@ private:
     MeasuringWindowContext c_;
     std::unique_ptr<MeasuringSession> session_;
     bool shownOnce_ = false;
-    bool closeAfterRun_ = false;
-    bool closing_ = false;
 
     QAction* measure_ = nullptr;
     QAction* stop_ = nullptr;

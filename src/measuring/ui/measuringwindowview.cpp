@@ -18,12 +18,6 @@
 #include "widgets/qtformat.h"
 
 namespace olva::measuring {
-namespace {
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
-
 void MeasuringWindow::ShowPoint(int position) {
     points_->ShowPoint(position,
                        session_ ? session_->Parameters().pictureKind : PictureKind::kPhoto);
@@ -36,9 +30,9 @@ void MeasuringWindow::ClearPoint() {
     grid_->MarkPosition(0);
 }
 
-void MeasuringWindow::SetStatusLine(const std::string& text) { status_->setText(Text(text)); }
+void MeasuringWindow::SetStatusLine(const std::string& text) { status_->setText(Q(text)); }
 
-void MeasuringWindow::SetAverage(const std::string& text) { average_->setText(Text(text)); }
+void MeasuringWindow::SetAverage(const std::string& text) { average_->setText(Q(text)); }
 
 void MeasuringWindow::SetLed(LedState state) { readings_->SetLed(state); }
 
@@ -46,7 +40,7 @@ void MeasuringWindow::SetReading(double microAmps, double compensatedMicroAmps) 
     readings_->SetReading(microAmps, compensatedMicroAmps);
 }
 
-void MeasuringWindow::SetProgress(const std::string& text) { readings_->SetProgress(Text(text)); }
+void MeasuringWindow::SetProgress(const std::string& text) { readings_->SetProgress(Q(text)); }
 
 void MeasuringWindow::SetBars(int timePercent, int readingPercent, int compensatedPercent) {
     readings_->SetBars(timePercent, readingPercent, compensatedPercent);
@@ -57,7 +51,7 @@ void MeasuringWindow::SetQuality(const QualityDisplay& quality) { readings_->Set
 void MeasuringWindow::SetSamplingRate(int readings) { readings_->SetSamplingRate(readings); }
 
 void MeasuringWindow::SetCountdown(const std::optional<std::string>& text) {
-    readings_->SetCountdown(text ? Text(*text) : QString(), text.has_value());
+    readings_->SetCountdown(text ? Q(*text) : QString(), text.has_value());
 }
 
 int MeasuringWindow::GaugeWidth() const { return gauge_->width(); }
@@ -86,7 +80,7 @@ void MeasuringWindow::SetMeasuredAt(double meDate) {
     time_->setText(LongTimeText(meDate));
     MeasurementRecord when;
     when.MeDate = meDate;
-    measuredAge_->setText(Text(FormatAge(AgeAtMeasurement(when, c_.session.subject.Data()))));
+    measuredAge_->setText(Q(FormatAge(AgeAtMeasurement(when, c_.session.subject.Data()))));
 }
 
 void MeasuringWindow::SetControls(const MeasuringControls& k) {
@@ -117,16 +111,16 @@ void MeasuringWindow::ShowPotential(bool high) {
 
 void MeasuringWindow::ShowSubject() {
     const CurrentSubject& s = c_.session.subject;
-    number_->setText(Text(s.CustNo));
-    name_->setText(Text(s.Name));
-    tel_->setText(Text(s.Tel));
+    number_->setText(Q(s.CustNo));
+    name_->setText(Q(s.Name));
+    tel_->setText(Q(s.Tel));
     if (s.DBirth > 0) {
         birth_->setText(ShortDateText(s.DBirth));
     } else {
         birth_->clear();
     }
-    age_->setText(Text(FormatAge(PresentAge(s.Data(), c_.session.Now()))));
-    sex_->setText(Text(std::string(SexText(s.Sex))));
+    age_->setText(Q(FormatAge(PresentAge(s.Data(), c_.session.Now()))));
+    sex_->setText(Q(SexText(s.Sex)));
     sex_->setStyleSheet(s.Sex
                             ? QStringLiteral("QPushButton { color: #006000; font-weight: bold; }")
                             : QStringLiteral("QPushButton { color: #c00000; font-weight: bold; }"));

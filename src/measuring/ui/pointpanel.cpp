@@ -8,15 +8,12 @@
 #include "measuring/pointpictures.h"
 #include "model/meridiantable.h"
 #include "model/pointindex.h"
+#include "widgets/qtformat.h"
 
 namespace olva::measuring {
 namespace {
 
 constexpr int kPictureSide = 256;
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
 
 QLabel* Field(QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -76,11 +73,11 @@ void PointPanel::ShowPoint(int position, PictureKind kind) {
     position_ = position;
     const DisplayPosition at = meridians_.Position(position);
     const MeridianRow& row = Meridian(at.meridian);
-    english_->setText(Text(row.englishName));
-    source_->setText(Text(row.sourcePoint));
+    english_->setText(Q(row.englishName));
+    source_->setText(Q(row.sourcePoint));
     place_->setText(PlaceOfPoint(at.point));
-    channel_->setText(Text(row.channel) + QLatin1Char(' ') + Text(row.shortName));
-    pointText_->setText(Text(row.sourcePoint));
+    channel_->setText(Q(row.channel) + QLatin1Char(' ') + Q(row.shortName));
+    pointText_->setText(Q(row.sourcePoint));
     const std::filesystem::path path = PointPicturePath(dataFolder_, kind, at.point);
     QPixmap pixmap(QString::fromStdString(path.string()));
     pictureShown_ = !pixmap.isNull();

@@ -6,23 +6,10 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include "measuring/ui/instrumentdialog.h"
+
 namespace olva::measuring {
 namespace {
-
-QLabel* Display(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(92);
-    label->setFixedHeight(30);
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setPixelSize(20);
-    font.setBold(true);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral(
-        "QLabel { background: #101418; color: #39ff14; border: 2px inset #5a6470; "
-        "padding-right: 6px; }"));
-    return label;
-}
 
 QLabel* Caption(const char* text, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
@@ -48,10 +35,10 @@ void ReadingsPanel::SetLed(LedState state) {
 }
 
 ReadingsPanel::ReadingsPanel(QWidget* parent) : QWidget(parent) {
-    reading_ = Display(this);
-    compensated_ = Display(this);
-    progress_ = Display(this);
-    quality_ = Display(this);
+    reading_ = Display(this, 92, 30, 20);
+    compensated_ = Display(this, 92, 30, 20);
+    progress_ = Display(this, 92, 30, 20);
+    quality_ = Display(this, 92, 30, 20);
     timeBar_ = new Bar(Bar::Look::kMeter, QColor(60, 140, 255), this);
     readingBar_ = new Bar(Bar::Look::kMeter, QColor(0, 200, 220), this);
     compensatedBar_ = new Bar(Bar::Look::kMeter, QColor(230, 150, 0), this);
