@@ -10,6 +10,7 @@
 #include "analysis/ui/qtcolour.h"
 #include "report/reportdata.h"
 #include "report/ui/printabortwindow.h"
+#include "widgets/captions.h"
 #include "widgets/filedialogs.h"
 #include "report/ui/reportprinting.h"
 
@@ -62,7 +63,7 @@ void AnalysisWindow::PrintReport() {
 QString AnalysisWindow::ChoosePdfFile(const std::string& suggestedName) {
     const QString suggested = QString::fromStdString(suggestedName);
     return pdfFileChooser_ ? pdfFileChooser_(suggested)
-                           : ChooseFileToSave(this, context_.messages, "输出PDF", suggested,
+                           : ChooseFileToSave(this, context_.messages, kPdfCaption, suggested,
                                               FileKind::kPdf);
 }
 

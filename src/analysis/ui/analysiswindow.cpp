@@ -28,6 +28,7 @@
 #include "charts/chartpanel.h"
 #include "programmes/programmestore.h"
 #include "records/errortext.h"
+#include "widgets/captions.h"
 #include "widgets/qtformat.h"
 #include "widgets/screenfit.h"
 
@@ -82,7 +83,7 @@ AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
     makerProgrammes_->setAutoFillBackground(true);
     makerProgrammes_->hide();
 
-    leave_ = new QPushButton("离  开", this);
+    leave_ = new QPushButton(kLeaveCaption, this);
     leave_->setAutoDefault(false);
     leave_->setMinimumSize(110, 34);
     connect(leave_, &QPushButton::clicked, this, &QDialog::accept);

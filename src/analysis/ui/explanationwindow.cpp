@@ -16,6 +16,7 @@
 #include "analysis/ui/qtcolour.h"
 #include "analysis/ui/textpanel.h"
 #include "model/meridiantable.h"
+#include "widgets/captions.h"
 #include "widgets/screenfit.h"
 #include "records/errortext.h"
 
@@ -84,7 +85,7 @@ ExplanationWindow::ExplanationWindow(ExplanationContext& context, KnowledgeTable
 
     status_ = new QLabel(QStr(kExplanationStatus), this);
     status_->setStyleSheet("color: rgb(0,0,128);");
-    close_ = new QPushButton("    离  开    ", this);
+    close_ = new QPushButton(Padded(kLeaveCaption, 4, 4), this);
     close_->setAutoDefault(false);
     close_->setMinimumHeight(32);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "analysis/ui/qtcolour.h"
+#include "widgets/captions.h"
 
 namespace olva {
 
@@ -61,7 +62,7 @@ QValidator::State HeaderSpaceSpin::validate(QString& text, int&) const {
 PrintPage::PrintPage(QWidget* parent) : QWidget(parent), printer_(nullptr) {
     print_ = new QPushButton("打  印", this);
     print_->setToolTip("开始打印");
-    pdf_ = new QPushButton("输出PDF", this);
+    pdf_ = new QPushButton(kPdfCaption, this);
     pdf_->setToolTip("将报表输出为PDF文件");
     setup_ = new QPushButton("打印设定", this);
     summary_ = new QPushButton("患者摘要", this);

@@ -7,6 +7,7 @@
 #include "report/ui/printabortwindow.h"
 #include "report/ui/qttextmeasure.h"
 #include "report/ui/reportprinting.h"
+#include "widgets/captions.h"
 #include "widgets/filedialogs.h"
 
 namespace olva::compare {
@@ -47,7 +48,7 @@ QPrinter* ComparePrinting::Printer() {
 
 void ComparePrinting::PrinterSetup() {
     QPrintDialog dialog(Printer(), parent_);
-    dialog.setWindowTitle("列印设定");
+    dialog.setWindowTitle(kPrintSetupCaption);
     dialog.exec();
 }
 
@@ -94,7 +95,7 @@ bool ComparePrinting::WritePdf(const QString& file, const std::string& title,
 bool ComparePrinting::ExportPdf(const std::string& title, const QString& suggestedName,
                                 const CompareLayOut& layOut) {
     const QString file = chooser_ ? chooser_(suggestedName)
-                                  : ChooseFileToSave(parent_, messages_, "输出PDF", suggestedName,
+                                  : ChooseFileToSave(parent_, messages_, kPdfCaption, suggestedName,
                                                      FileKind::kPdf);
     if (file.isEmpty()) return false;
     return WritePdf(file, title, layOut);

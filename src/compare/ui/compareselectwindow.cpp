@@ -12,6 +12,7 @@
 
 #include "compare/ui/comparelists.h"
 #include "records/ui/measurementlistwidget.h"
+#include "widgets/captions.h"
 #include "widgets/qtformat.h"
 #include "records/ui/subjectlistwidget.h"
 #include "widgets/screenfit.h"
@@ -44,9 +45,9 @@ CompareSelectWindow::CompareSelectWindow(CompareContext& context, CompareSelecti
     grid_->installEventFilter(this);
     ShowGridFocus(false);
 
-    add_ = new QPushButton("载入资料", this);
+    add_ = new QPushButton(kLoadCaption, this);
     remove_ = new QPushButton("移  除", this);
-    auto* leave = new QPushButton("离  开", this);
+    auto* leave = new QPushButton(kLeaveCaption, this);
     for (QPushButton* b : {add_, remove_, leave}) {
         b->setAutoDefault(false);
         b->setMinimumSize(100, 32);

@@ -16,6 +16,7 @@
 #include "model/datetime.h"
 #include "records/recordlisttext.h"
 #include "records/subjectedit.h"
+#include "widgets/captions.h"
 #include "widgets/qtformat.h"
 #include "records/ui/subjectlistwidget.h"
 #include "widgets/screenfit.h"
@@ -89,7 +90,8 @@ CompareTwoWindow::CompareTwoWindow(CompareContext& context, QWidget* parent)
     status_ = new QLabel(kCompareTwoStatus, this);
     status_->setFrameShape(QFrame::StyledPanel);
 
-    const char* captions[kButtonCount] = {"长条图", "曲线图", "列  印", "输出PDF", "列印设定", "离  开"};
+    const char* captions[kButtonCount] = {"长条图", "曲线图", kPrintCaption,
+                                           kPdfCaption, kPrintSetupCaption, kLeaveCaption};
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addWidget(status_, 1);
     for (int b = 0; b < kButtonCount; ++b) {

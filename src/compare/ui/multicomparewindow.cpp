@@ -12,6 +12,7 @@
 #include "compare/ui/comparechartpanel.h"
 #include "compare/ui/compareprinting.h"
 #include "compare/ui/compareselectwindow.h"
+#include "widgets/captions.h"
 #include "widgets/hiddenwhile.h"
 #include "records/subjectrecord.h"
 #include "widgets/qtformat.h"
@@ -62,7 +63,8 @@ MultiCompareWindow::MultiCompareWindow(CompareContext& context, CompareSelection
     }
     box->setFixedWidth(250);
 
-    const char* captions[kButtonCount] = {"载入资料", "列  印", "输出PDF", "列印设定", "离  开"};
+    const char* captions[kButtonCount] = {kLoadCaption, kPrintCaption, kPdfCaption, kPrintSetupCaption,
+                                           kLeaveCaption};
     auto* side = new QVBoxLayout;
     side->addWidget(list_, 1);
     side->addWidget(box);

@@ -17,6 +17,7 @@
 #include "history/ui/historychartpanel.h"
 #include "history/ui/historytablemodel.h"
 #include "model/datetime.h"
+#include "widgets/captions.h"
 #include "widgets/filedialogs.h"
 #include "widgets/hiddenwhile.h"
 #include "widgets/qtformat.h"
@@ -116,7 +117,7 @@ HistoryWindow::HistoryWindow(HistoryContext& context, QWidget* parent)
     split->setStretchFactor(1, 2);
     split->setChildrenCollapsible(false);
 
-    const char* captions[kButtonCount] = {"打印", "输出PDF", "列印设定", "关闭"};
+    const char* captions[kButtonCount] = {"打印", kPdfCaption, kPrintSetupCaption, "关闭"};
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (int b = 0; b < kButtonCount; ++b) {
@@ -135,7 +136,7 @@ HistoryWindow::HistoryWindow(HistoryContext& context, QWidget* parent)
             [this] { printing_->PrinterSetup(); });
     connect(buttons_[kClose], &QPushButton::clicked, this, &QDialog::reject);
     printing_->SetPdfFileChooser([this](const QString& suggested) {
-        return ChooseFileToSave(this, context_.messages, "输出PDF", suggested, FileKind::kPdf);
+        return ChooseFileToSave(this, context_.messages, kPdfCaption, suggested, FileKind::kPdf);
     });
 
     auto* layout = new QVBoxLayout(this);

@@ -14,14 +14,13 @@
 
 #include "records/database.h"
 #include "records/subjectrecord.h"
+#include "widgets/captions.h"
 #include "widgets/filedialogs.h"
+#include "widgets/qtformat.h"
 #include "widgets/screenfit.h"
 
 namespace olva::programmes {
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 // Every text field shows its full text as its hint.
 void HintFollowsText(QLineEdit* edit) {
@@ -144,7 +143,7 @@ ProgrammeDialog::ProgrammeDialog(ProgrammeEditor& editor, MessagePresenter& mess
     }
 
     save_ = new QPushButton("储存资料", this);
-    leave_ = new QPushButton("  离  开", this);
+    leave_ = new QPushButton(Padded(kLeaveCaption, 2, 0), this);
     for (QPushButton* b : {save_, leave_}) {
         b->setAutoDefault(false);
         b->setMinimumSize(100, 30);

@@ -16,20 +16,18 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "widgets/captions.h"
 #include "widgets/filedialogs.h"
 #include "programmes/programmestore.h"
 #include "programmes/ui/conditionpanel.h"
 #include "programmes/ui/programmegroupdialog.h"
 #include "records/subjectrecord.h"
 #include "widgets/hiddenwhile.h"
+#include "widgets/qtformat.h"
 #include "widgets/screenfit.h"
 
 namespace olva::programmes {
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 // The grid that has the focus shows its fixed cells in light orange.
 const char* const kFocusedHeader =
@@ -65,11 +63,11 @@ ProgrammeEditorWindow::ProgrammeEditorWindow(ProgrammeEditorContext context, QWi
 
     auto* toolRow = new QHBoxLayout;
     for (const char* caption : {"群组资料", "新增疗程", "修改疗程", "删除疗程", "新增条件",
-                                "修改条件", "删除条件", "确认异动", "放  弃"}) {
+                                "修改条件", "删除条件", "确认异动", kGiveUpCaption}) {
         AddTool(toolRow, caption);
     }
     toolRow->addStretch(1);
-    AddTool(toolRow, "离  开");
+    AddTool(toolRow, kLeaveCaption);
 
     // Left: group, programmes, totals, conditions.
     groupName_ = new QLabel(this);
@@ -198,8 +196,8 @@ ProgrammeEditorWindow::ProgrammeEditorWindow(ProgrammeEditorContext context, QWi
     connect(Tool("修改条件"), &QPushButton::clicked, this, [this] { BeginCondition(false); });
     connect(Tool("删除条件"), &QPushButton::clicked, this, &ProgrammeEditorWindow::DeleteCondition);
     connect(Tool("确认异动"), &QPushButton::clicked, this, &ProgrammeEditorWindow::Confirm);
-    connect(Tool("放  弃"), &QPushButton::clicked, this, &ProgrammeEditorWindow::Abandon);
-    connect(Tool("离  开"), &QPushButton::clicked, this, &QDialog::reject);
+    connect(Tool(kGiveUpCaption), &QPushButton::clicked, this, &ProgrammeEditorWindow::Abandon);
+    connect(Tool(kLeaveCaption), &QPushButton::clicked, this, &QDialog::reject);
 
     Guarded([this] { editor_.Open(); });
     Refresh();
@@ -307,8 +305,8 @@ void ProgrammeEditorWindow::UpdateButtons() {
     Tool("修改条件")->setEnabled(b.modifyCondition);
     Tool("删除条件")->setEnabled(b.deleteCondition);
     Tool("确认异动")->setEnabled(b.confirm);
-    Tool("放  弃")->setEnabled(b.abandon);
-    Tool("离  开")->setEnabled(b.leave);
+    Tool(kGiveUpCaption)->setEnabled(b.abandon);
+    Tool(kLeaveCaption)->setEnabled(b.leave);
     const bool editing = editor_.Editing();
     programmeGrid_->setEnabled(!editing);
     conditionGrid_->setEnabled(!editing);

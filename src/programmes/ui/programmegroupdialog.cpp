@@ -1,4 +1,5 @@
 #include "programmes/ui/programmegroupdialog.h"
+#include "widgets/captions.h"
 #include "widgets/screenfit.h"
 
 #include <QHBoxLayout>
@@ -28,7 +29,7 @@ ProgrammeGroupDialog::ProgrammeGroupDialog(ProgrammeEditor& editor, QWidget* par
     if (groupAtOpening_ >= 0) grid_->selectRow(groupAtOpening_);
 
     save_ = new QPushButton("储存资料", this);
-    leave_ = new QPushButton("  离  开", this);
+    leave_ = new QPushButton(Padded(kLeaveCaption, 2, 0), this);
     for (QPushButton* b : {save_, leave_}) {
         b->setAutoDefault(false);
         b->setMinimumSize(100, 30);

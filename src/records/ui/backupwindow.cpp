@@ -12,12 +12,12 @@
 
 #include "model/datetime.h"
 #include "records/database.h"
+#include "widgets/captions.h"
+#include "widgets/qtformat.h"
 #include "widgets/screenfit.h"
 
 namespace olva::records {
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QString DateText(const CalendarDateTime& when) {
     return QStringLiteral("%1-%2-%3")
@@ -61,7 +61,7 @@ BackupWindow::BackupWindow(BackupContext context, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     backup_ = new QPushButton("立即备份");
     restore_ = new QPushButton("还原");
-    auto* leave = new QPushButton("  离  开  ");
+    auto* leave = new QPushButton(Padded(kLeaveCaption, 2, 2));
     buttons->addWidget(backup_);
     buttons->addWidget(restore_);
     buttons->addStretch(1);

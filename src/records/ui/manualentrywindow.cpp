@@ -18,6 +18,7 @@
 
 #include "model/datetime.h"
 #include "records/ui/manualentrygrid.h"
+#include "widgets/captions.h"
 #include "widgets/qtformat.h"
 
 namespace olva::records {
@@ -119,7 +120,7 @@ void ManualEntryWindow::Build() {
     auto* bar = new QToolBar(this);
     store_ = ToolButton(bar, QStringLiteral("储  存"), QStringLiteral("确认储存数据资料"));
     clear_ = ToolButton(bar, QStringLiteral("清  除"), QStringLiteral("清除表中数据资料"));
-    abandon_ = ToolButton(bar, QStringLiteral("    放  弃    "), QStringLiteral("放弃修改资料"));
+    abandon_ = ToolButton(bar, Padded(kGiveUpCaption, 4, 4), QStringLiteral("放弃修改资料"));
     connect(store_, &QToolButton::clicked, this, &ManualEntryWindow::Store);
     connect(clear_, &QToolButton::clicked, this, &ManualEntryWindow::Clear);
     connect(abandon_, &QToolButton::clicked, this, &QDialog::reject);

@@ -21,6 +21,7 @@
 #include "records/measurementstore.h"
 #include "records/recordlisttext.h"
 #include "records/subjectedit.h"
+#include "widgets/captions.h"
 #include "widgets/hiddenwhile.h"
 #include "records/ui/measurementlistwidget.h"
 #include "records/ui/measurementtablemodel.h"
@@ -63,9 +64,9 @@ RecordsWindow::RecordsWindow(RecordsContext& context, RecordsOpener opener, QWid
     notesLayout->addLayout(left);
     notesLayout->addLayout(right);
 
-    const char* captions[kButtonCount] = {"载入资料", "客户新增", "客户修改", "客户删除",
+    const char* captions[kButtonCount] = {kLoadCaption, "客户新增", "客户修改", "客户删除",
                                           "资料新增", "修改资料", "删除资料", "能量资料",
-                                          "MEMO",     "趋势分析", "导出CSV",  "离  开"};
+                                          "MEMO",     "趋势分析", "导出CSV",  kLeaveCaption};
     auto* buttonColumn = new QVBoxLayout;
     for (const char* caption : captions) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);

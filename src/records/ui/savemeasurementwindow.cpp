@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "records/errortext.h"
+#include "widgets/captions.h"
 #include "widgets/qtformat.h"
 #include "records/ui/subjecteditwindow.h"
 #include "records/ui/subjectlistwidget.h"
@@ -38,7 +39,7 @@ SaveMeasurementWindow::SaveMeasurementWindow(RecordsContext& context, QWidget* p
     sex_ = ValueLabel(this);
     add_ = new QPushButton("新增受测者", this);
     store_ = new QPushButton("储存数据", this);
-    leave_ = new QPushButton("离  开", this);
+    leave_ = new QPushButton(kLeaveCaption, this);
     for (QPushButton* b : {add_, store_, leave_}) b->setAutoDefault(false);
     auto* status = new QLabel("请至查询窗口点选受测者数据，或新增一笔受测者基本数据以供储存。", this);
     status->setFrameShape(QFrame::StyledPanel);

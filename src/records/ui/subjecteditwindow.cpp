@@ -18,6 +18,7 @@
 #include "records/errortext.h"
 #include "records/subjectedit.h"
 #include "records/ui/typeddateedit.h"
+#include "widgets/captions.h"
 #include "widgets/qtformat.h"
 #include "widgets/screenfit.h"
 
@@ -68,7 +69,7 @@ SubjectEditWindow::SubjectEditWindow(SubjectEditContext context, SubjectEditMode
     sexGroup->addButton(female_);
     remarks_ = new QPlainTextEdit(this);
     save_ = new QPushButton("储  存", this);
-    leave_ = new QPushButton("离  开", this);
+    leave_ = new QPushButton(kLeaveCaption, this);
     status_ = new QLabel(this);
     status_->setWordWrap(true);
     status_->setFrameShape(QFrame::StyledPanel);

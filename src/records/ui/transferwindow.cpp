@@ -21,12 +21,12 @@
 #include "records/schema.h"
 #include "records/ui/folderchooser.h"
 #include "records/ui/transferlistmodel.h"
+#include "widgets/captions.h"
+#include "widgets/qtformat.h"
 #include "widgets/screenfit.h"
 
 namespace olva::records {
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QString FolderText(const std::filesystem::path& folder) {
     QString text = QDir::toNativeSeparators(Q(folder.string()));
@@ -71,7 +71,7 @@ TransferWindow::TransferWindow(TransferContext context, QWidget* parent)
     import_ = toolbar->addAction("导入资料");
     SetHint(import_, "开始将外部档案资料导入至系统中");
     toolbar->addSeparator();
-    leave_ = toolbar->addAction("  离  开  ");
+    leave_ = toolbar->addAction(Padded(kLeaveCaption, 2, 2));
     SetHint(leave_, "离开导入/导出作业");
     layout->addWidget(toolbar);
     connect(export_, &QAction::triggered, this, &TransferWindow::Export);
