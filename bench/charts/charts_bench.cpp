@@ -14,7 +14,7 @@
 #include "chartsamples.h"
 #include "charts/backgroundpicture.h"
 #include "charts/drawchart.h"
-#include "charts/qpaintercanvas.h"
+#include "charts/ui/qpaintercanvas.h"
 
 namespace olva {
 namespace {

@@ -7,9 +7,9 @@
 #include <QPrinter>
 #include <vector>
 
-#include "charts/chartpanel.h"
+#include "charts/ui/chartpanel.h"
 #include "charts/drawchart.h"
-#include "charts/qpaintercanvas.h"
+#include "charts/ui/qpaintercanvas.h"
 #include "chartsamples.h"
 
 using namespace olva;

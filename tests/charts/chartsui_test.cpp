@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "charts/chartpanel.h"
+#include "charts/ui/chartpanel.h"
 #include "charts/drawchart.h"
-#include "charts/qpaintercanvas.h"
+#include "charts/ui/qpaintercanvas.h"
 #include "chartsamples.h"
 #include "model/messages.h"
 #include "support/scriptedmessages.h"

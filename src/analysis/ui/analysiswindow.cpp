@@ -25,7 +25,7 @@
 #include "analysis/ui/qtcolour.h"
 #include "analysis/ui/recordlistview.h"
 #include "analysis/ui/textpanel.h"
-#include "charts/chartpanel.h"
+#include "charts/ui/chartpanel.h"
 #include "programmes/programmestore.h"
 #include "records/errortext.h"
 #include "widgets/captions.h"

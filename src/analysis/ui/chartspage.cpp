@@ -11,7 +11,7 @@
 #include "widgets/lamp.h"
 #include "analysis/ui/qtcolour.h"
 #include "analysis/ui/recordlistview.h"
-#include "charts/chartpanel.h"
+#include "charts/ui/chartpanel.h"
 
 namespace olva {
 

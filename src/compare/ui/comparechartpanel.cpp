@@ -5,7 +5,7 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "charts/qpaintercanvas.h"
+#include "charts/ui/qpaintercanvas.h"
 
 namespace olva::compare {
 

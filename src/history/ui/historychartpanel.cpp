@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "charts/qpaintercanvas.h"
+#include "charts/ui/qpaintercanvas.h"
 
 namespace olva::history {
 

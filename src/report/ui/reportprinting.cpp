@@ -5,7 +5,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "charts/qpaintercanvas.h"
+#include "charts/ui/qpaintercanvas.h"
 #include "records/subjectrecord.h"
 #include "report/summaryjob.h"
 #include "report/ui/pdffile.h"

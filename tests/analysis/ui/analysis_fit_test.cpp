@@ -7,7 +7,7 @@
 #include "analysis/ui/explanationwindow.h"
 #include "analysiswindowfixture.h"
 #include "charts/chartframe.h"
-#include "charts/chartpanel.h"
+#include "charts/ui/chartpanel.h"
 #include "support/screenfit.h"
 
 using namespace olva;

@@ -30,7 +30,7 @@
 #include "analysis/ui/valuetablepanel.h"
 #include "analysiswindowfixture.h"
 #include "support/fullfolder.h"
-#include "charts/chartpanel.h"
+#include "charts/ui/chartpanel.h"
 
 using namespace olva;
 using olva::test::AnalysisWindowFixture;

@@ -1,4 +1,4 @@
-#include "charts/qpaintercanvas.h"
+#include "charts/ui/qpaintercanvas.h"
 
 #include <QFontMetrics>
 #include <QPolygon>

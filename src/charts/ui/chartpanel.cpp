@@ -1,4 +1,4 @@
-#include "charts/chartpanel.h"
+#include "charts/ui/chartpanel.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -7,7 +7,7 @@
 
 #include "charts/chartframe.h"
 #include "charts/drawchart.h"
-#include "charts/qpaintercanvas.h"
+#include "charts/ui/qpaintercanvas.h"
 #include "model/messages.h"
 
 namespace olva {
