@@ -7,16 +7,13 @@
 #include <numbers>
 
 #include "charts/bitmap.h"
+#include "widgets/qtformat.h"
 
 namespace olva {
 
 namespace {
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
-
-QString ToQString(const std::string& utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 }  // namespace
 
@@ -112,12 +109,12 @@ void QPainterCanvas::Polygon(const std::vector<CanvasPoint>& points) {
 
 void QPainterCanvas::TextOut(int x, int y, const std::string& utf8) {
     painter_.setPen(textColour_);
-    painter_.drawText(QPoint(x, y + painter_.fontMetrics().ascent()), ToQString(utf8));
+    painter_.drawText(QPoint(x, y + painter_.fontMetrics().ascent()), Q(utf8));
     painter_.setPen(shapePen_);
 }
 
 int QPainterCanvas::TextWidth(const std::string& utf8) {
-    return painter_.fontMetrics().horizontalAdvance(ToQString(utf8));
+    return painter_.fontMetrics().horizontalAdvance(Q(utf8));
 }
 
 int QPainterCanvas::TextHeight(const std::string&) { return painter_.fontMetrics().height(); }

@@ -3,15 +3,9 @@
 #include <QPaintDevice>
 #include <QTextLayout>
 
+#include "widgets/qtformat.h"
+
 namespace olva {
-
-namespace {
-
-QString ToQString(const std::string& utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-}  // namespace
 
 void UseReportFonts() {
     static const bool done = [] {
@@ -41,14 +35,14 @@ const QtTextMeasure::Entry& QtTextMeasure::EntryOf(const Font& font) {
 }
 
 int QtTextMeasure::TextWidth(const Font& font, const std::string& utf8) {
-    return EntryOf(font).metrics.horizontalAdvance(ToQString(utf8));
+    return EntryOf(font).metrics.horizontalAdvance(Q(utf8));
 }
 
 int QtTextMeasure::TextHeight(const Font& font) { return EntryOf(font).metrics.height(); }
 
 std::vector<std::string> QtTextMeasure::BreakLines(const Font& font, const std::string& paragraph,
                                                    int width) {
-    const QString text = ToQString(paragraph);
+    const QString text = Q(paragraph);
     if (text.isEmpty()) return {std::string()};
     QTextLayout layout(text, EntryOf(font).font, &device_);
     QTextOption option;
