@@ -9,9 +9,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/shell/aboutformat.h"
 #include "app/shell/artwork.h"
 #include "app/shell/branding.h"
+#include "model/aboutformat.h"
 
 namespace olva {
 

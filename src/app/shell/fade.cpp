@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/shell/aboutformat.h"
+#include "model/aboutformat.h"
 
 namespace olva {
 

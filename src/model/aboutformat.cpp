@@ -1,4 +1,4 @@
-#include "app/shell/aboutformat.h"
+#include "model/aboutformat.h"
 
 #include <cmath>
 
