@@ -3,6 +3,7 @@
 // and subject, the shared subject order, the message window and the instrument's tone.
 // The main window (or the measuring window) owns all of it.
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -31,10 +32,15 @@ struct RecordsContext {
     // for the subject; empty until that window exists, which keeps its two buttons
     // disabled.
     std::function<void(int mode, const SubjectRecord& subject, std::int64_t mkey)> manualEntry;
-    // Opens the course over visits of the subject with that number (as stored); true when
-    // a visit opened from it became the current measurement. Empty keeps "趋势分析"
-    // disabled.
-    std::function<bool(const std::string& custNo)> openHistory = {};
+    // Opens the course over visits of the subject with that number (as stored) and hands
+    // each visit chosen there (its MKEY) to openVisit, which makes it the current
+    // measurement. Empty keeps "趋势分析" disabled.
+    std::function<void(const std::string& custNo,
+                       const std::function<void(std::int64_t mkey)>& openVisit)>
+        openHistory = {};
+    // Shows a visit of the history after it became the current measurement (the analysis
+    // window over the history); may be empty.
+    std::function<void()> showVisit = {};
     // Writes the CSV export of the stored measurements of one subject, or of every subject
     // when null, and returns the number of measurement rows; throws what the engine
     // throws. Empty keeps "导出CSV" disabled.

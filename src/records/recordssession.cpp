@@ -243,9 +243,14 @@ void RecordsSession::OpenHistory() {
     const SubjectRecord* s = SubjectOnDisplay();
     if (!s) return;
     const std::string number = s->CustNo;
+    const std::int64_t subjectKey = s->rowKey;
     const MeasurementRow* before = CurrentMeasurement();
     const std::int64_t mkey = before ? before->MKEY : 0;
-    if (context_.openHistory(number)) loaded_ = true;
+    context_.openHistory(number, [this, subjectKey](std::int64_t visit) {
+        if (!LoadVisit(subjectKey, visit)) return;
+        loaded_ = true;
+        if (context_.showVisit) context_.showVisit();
+    });
     // Notes written in the analysis of a visit show at once; the row stays marked.
     ListMeasurementsOfCurrent(mkey);
 }
@@ -306,6 +311,19 @@ std::optional<int> RecordsSession::ExportCsv(bool allSubjects, const std::filesy
     context_.messages.ShowMessage(
         kInformInquiry, "已导出 " + std::to_string(rows) + " 笔检测资料到：\n" + file.string());
     return rows;
+}
+
+bool RecordsSession::LoadVisit(std::int64_t subjectKey, std::int64_t mkey) {
+    try {
+        const std::optional<MeasurementRow> row = ReadMeasurementRow(context_.db, mkey);
+        const SubjectRecord subject = ReadSubject(context_.db, subjectKey);
+        if (!row || subject.rowKey == 0) return false;
+        LoadMeasurement(subject, *row, context_.record, context_.subject);
+    } catch (const DatabaseError& e) {
+        ReportError(e);
+        return false;
+    }
+    return true;
 }
 
 void RecordsSession::ReportError(const DatabaseError& e) {

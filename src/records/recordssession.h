@@ -81,8 +81,9 @@ public:
     // "趋势分析" works with a subject on display and a history to open.
     bool HistoryAvailable();
     // "趋势分析": the course over visits of the subject on display. A visit opened from it
-    // is the current measurement afterwards: the window counts as having loaded one, but
-    // stays open.
+    // becomes the current measurement, with the subject as stored now, and is shown; the
+    // window counts as having loaded one, but stays open. A visit that cannot be read is
+    // told with the message window and changes nothing.
     void OpenHistory();
 
     // "导出CSV" works whenever the export is there, even on an empty database (the file
@@ -105,6 +106,9 @@ private:
     void ShowCurrentMeasurement();
     void ShowCount();
     void ReportError(const DatabaseError& e);
+    // Makes the visit of the subject with that row key the current measurement; false
+    // when it could not be read.
+    bool LoadVisit(std::int64_t subjectKey, std::int64_t mkey);
 
     RecordsContext& context_;
     RecordsView& view_;

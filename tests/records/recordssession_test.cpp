@@ -381,9 +381,8 @@ TEST_F(RecordsSessionTest, HistoryNeedsASubjectOnDisplayAndGetsItsStoredNumber) 
         RecordsContext here{*db, record, subject, sort, messages, TableOrder(), {}, {}, {}};
         std::vector<std::string> asked;
         if (c.hook) {
-            here.openHistory = [&asked](const std::string& number) {
+            here.openHistory = [&asked](const std::string& number, const auto&) {
                 asked.push_back(number);
-                return false;
             };
         }
         if (c.subject) Add("Ab 7");
@@ -397,26 +396,73 @@ TEST_F(RecordsSessionTest, HistoryNeedsASubjectOnDisplayAndGetsItsStoredNumber) 
     }
 }
 
-// A visit opened from the history becomes the current measurement: the window counts as
-// having loaded one but stays open, with its lists read again and the marked row kept.
-TEST_F(RecordsSessionTest, AVisitOpenedFromTheHistoryCountsAsLoaded) {
+// A visit opened from the history becomes the current measurement with its subject and
+// is shown: the window counts as having loaded one but stays open, with its lists read
+// again and the marked row kept.
+TEST_F(RecordsSessionTest, AVisitOpenedFromTheHistoryBecomesTheCurrentMeasurement) {
     const std::int64_t a = Add("A");
     const std::int64_t older = Measure(a, 45000);
     Measure(a, 45100);
-    context.openHistory = [this, older](const std::string&) {
+    int shown = 0;
+    context.openHistory = [this, older](const std::string&, const auto& openVisit) {
         WriteMeasurementNotes(*db, older, "写于分析");
-        return true;
+        openVisit(older);
+    };
+    context.showVisit = [this, &shown, older] {
+        EXPECT_EQ(record.MKEY, older);
+        ++shown;
     };
     RecordsSession session(context, view, true);
     session.Open();
     session.MeasurementMoved(1);
     session.OpenHistory();
     EXPECT_TRUE(session.Loaded());
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(record.MKEY, older);
+    EXPECT_EQ(record.MeDate, 45000);
+    EXPECT_EQ(record.MEMO1, "写于分析");
+    EXPECT_EQ(subject.CustNo, "A");
     EXPECT_FALSE(view.closed);
     ASSERT_NE(session.CurrentMeasurement(), nullptr);
     EXPECT_EQ(session.CurrentMeasurement()->MKEY, older);
     EXPECT_EQ(session.CurrentMeasurement()->MEMO1, "写于分析");
     EXPECT_EQ(view.current, 1);
+}
+
+// A visit gone from the database, or one the engine cannot read, leaves the current
+// measurement as it was and shows nothing; the engine's failure is told.
+TEST_F(RecordsSessionTest, AVisitThatCannotBeReadChangesNothing) {
+    struct Case {
+        const char* what;
+        bool removed;
+        bool failing;
+    };
+    const Case cases[] = {{"removed meanwhile", true, false}, {"engine fails", false, true}};
+    for (const Case& c : cases) {
+        db = Database::InMemory();
+        CreateSchema(*db, FileLayout::kMain);
+        RecordsContext here{*db, record, subject, sort, messages, TableOrder(), {}, {}, {}};
+        messages.shown.clear();
+        record = MeasurementRecord{};
+        record.MKEY = 77;
+        subject = CurrentSubject{};
+        const std::int64_t visit = Measure(Add("V"), 45000);
+        int shown = 0;
+        here.openHistory = [&](const std::string&, const auto& openVisit) {
+            if (c.removed) db->Execute("DELETE FROM OvData");
+            if (c.failing) db->Execute("DROP TABLE OvData");
+            openVisit(visit);
+        };
+        here.showVisit = [&shown] { ++shown; };
+        RecordsSession session(here, view, false);
+        session.Open();
+        session.OpenHistory();
+        EXPECT_FALSE(session.Loaded()) << c.what;
+        EXPECT_EQ(shown, 0) << c.what;
+        EXPECT_EQ(record.MKEY, 77) << c.what;
+        EXPECT_EQ(subject.CustNo, "") << c.what;
+        EXPECT_EQ(messages.Kinds().empty(), !c.failing) << c.what;
+    }
 }
 
 TEST_F(RecordsSessionTest, SuggestedCsvNamesHoldNoCharacterAFileNameCannot) {

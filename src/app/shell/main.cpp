@@ -224,35 +224,14 @@ olva::history::HistoryContext HistoryContextFor(const Program& program, olva::re
     };
 }
 
-// The history opened from the records window: a visit chosen there becomes the current
-// measurement and subject, as "载入资料" makes it, and opens in the analysis window over
-// the history. True when a visit was loaded so.
-bool OpenHistoryFromRecords(const Program& program, olva::records::Database& db,
-                            const std::string& custNo) {
+// The history opened from the records window; each visit chosen there goes to openVisit.
+void OpenHistoryFromRecords(const Program& program, olva::records::Database& db,
+                            const std::string& custNo,
+                            const std::function<void(std::int64_t)>& openVisit) {
     // The records window whose button was pressed.
     QWidget* parent = QApplication::activeModalWidget();
-    bool loaded = false;
-    olva::history::HistoryContext context =
-        HistoryContextFor(program, db, custNo, [&](std::int64_t mkey) {
-            olva::ProgramState& state = program.backend.State();
-            try {
-                const std::optional<olva::records::MeasurementRow> row =
-                    olva::records::ReadMeasurementRow(db, mkey);
-                const std::optional<olva::records::SubjectRecord> subject =
-                    olva::history::FindSubjectByNumber(db, custNo);
-                if (!row || !subject) return;
-                olva::records::LoadMeasurement(*subject, *row, state.record, state.subject);
-            } catch (const std::exception& e) {
-                program.messages.ShowMessage(olva::kInformImportant,
-                                             olva::records::DatabaseErrorMessage(e));
-                return;
-            }
-            loaded = true;
-            state.analysis.ResetForNewMeasurement();
-            OpenAnalysis(program, parent, db, false);
-        });
+    olva::history::HistoryContext context = HistoryContextFor(program, db, custNo, openVisit);
     olva::history::OpenHistoryWindow(parent, context);
-    return loaded;
 }
 
 // The history opened from the analysis window: the visit chosen there is shown in that
@@ -289,8 +268,16 @@ olva::records::RecordsContext RecordsContextFor(const Program& program,
             db,
             {.messages = program.messages, .order = order, .now = {}, .resetViewState = resetView}),
         .openHistory =
-            [&program, &db](const std::string& custNo) {
-                return OpenHistoryFromRecords(program, db, custNo);
+            [&program, &db](const std::string& custNo,
+                            const std::function<void(std::int64_t)>& openVisit) {
+                OpenHistoryFromRecords(program, db, custNo, openVisit);
+            },
+        // A visit loaded from the history opens in the analysis window over the history
+        // (which hides meanwhile), on its first page.
+        .showVisit =
+            [&program, &db, resetView] {
+                resetView();
+                OpenAnalysis(program, QApplication::activeModalWidget(), db, false);
             },
         .writeMeasurementsCsv =
             [&program, &db](std::ostream& out, const olva::records::SubjectRecord* subject) {

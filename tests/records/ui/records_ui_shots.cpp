@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     SubjectSortState sort;
     SilentMessages messages(false);
     RecordsContext context{*db, record, subject, sort, messages, TableOrder(), {}, [now] { return now; }, {}};
-    context.openHistory = [](const std::string&) { return false; };
+    context.openHistory = [](const std::string&, const auto&) {};
     context.writeMeasurementsCsv = [](std::ostream&, const SubjectRecord*) { return 0; };
 
     RecordsWindow records(context, RecordsOpener::kMainWindow);

@@ -37,9 +37,8 @@ struct Fixture {
         CreateSchema(*db, FileLayout::kMain);
         context = std::make_unique<RecordsContext>(RecordsContext{
             *db, record, subject, sort, messages, TableOrder(), {}, [] { return kNow; }, {}});
-        context->openHistory = [this](const std::string& number) {
+        context->openHistory = [this](const std::string& number, const auto&) {
             histories.push_back(number);
-            return false;
         };
         context->writeMeasurementsCsv = [this](std::ostream& out, const SubjectRecord* s) {
             return history::WriteMeasurementsCsv(out, *db, BuiltInCoefficients(), s);
