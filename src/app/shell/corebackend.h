@@ -10,7 +10,7 @@
 #include "app/settings/settings.h"
 #include "app/settings/settingsfile.h"
 #include "app/shell/databasestep.h"
-#include "app/shell/programstate.h"
+#include "widgets/programstate.h"
 #include "app/shell/shellbackend.h"
 #include "device/clock.h"
 #include "device/devicelink.h"
