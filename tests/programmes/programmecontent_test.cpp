@@ -19,11 +19,11 @@
 #include <set>
 
 #include "analysis/analyse.h"
-#include "app/settings/textcodec.h"
 #include "charts/bitmap.h"
 #include "model/datetime.h"
 #include "model/meridianmodel.h"
 #include "model/meridiantable.h"
+#include "model/textcodec.h"
 #include "programmes/programmepicture.h"
 #include "programmes/programmestore.h"
 #include "records/schema.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "analysis/knowledge.h"
-#include "app/settings/textcodec.h"
 #include "model/meridiantable.h"
+#include "model/textcodec.h"
 #include "records/knowledgecontent.h"
 #include "records/schema.h"
 #include "support/safetynotes.h"

@@ -14,9 +14,9 @@
 #include <unistd.h>
 #endif
 
-#include "app/settings/textcodec.h"
 #include "model/meridianmodel.h"
 #include "model/messages.h"
+#include "model/textcodec.h"
 
 namespace olva {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/settings/textcodec.h"
+#include "model/textcodec.h"
 
 #include <iconv.h>
 
