@@ -2,16 +2,13 @@
 
 #include <iconv.h>
 
-#include <cerrno>
-#include <cstddef>
+#include <array>
+#include <mutex>
 
 namespace olva {
 namespace {
 
-constexpr const char* kReplacementUtf8 = "\xEF\xBF\xBD";
-
-// Length of the UTF-8 sequence a lead byte starts; 1 for a stray byte so that a
-// damaged sequence is skipped one byte at a time.
+// Length of the UTF-8 sequence a lead byte starts; 1 for a stray byte.
 std::size_t Utf8SequenceLength(unsigned char lead) {
     if (lead >= 0xF0 && lead <= 0xF4) return 4;
     if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
@@ -19,35 +16,87 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
     return 1;
 }
 
-// Converts with iconv; on a sequence the target cannot hold (or a damaged source)
-// appends replacement and skips what skip() says.
-template <typename SkipFn>
-std::string Convert(const char* to, const char* from, std::string_view input,
-                    std::string_view replacement, SkipFn skip) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(input);
-    std::string out;
-    out.reserve(input.size() * 2);
-    char buffer[1024];
-    char* in = const_cast<char*>(input.data());
-    std::size_t inLeft = input.size();
-    while (inLeft > 0) {
-        char* outPtr = buffer;
-        std::size_t outLeft = sizeof buffer;
-        const std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-        if (rc != static_cast<std::size_t>(-1)) break;
-        if (errno == E2BIG) continue;
-        // EILSEQ or EINVAL (a cut sequence at the end): replace and move on.
-        std::size_t n = skip(reinterpret_cast<const unsigned char*>(in), inLeft);
-        if (n == 0 || n > inLeft) n = 1;
-        in += n;
-        inLeft -= n;
-        out.append(replacement);
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
-    iconv_close(cd);
-    return out;
+}
+
+// The two tables: GBK code of every code point of the basic plane, and code point of
+// every GBK code; 0 means none.
+struct GbkTables {
+    std::array<std::uint16_t, 0x10000> toGbk{};
+    std::array<std::uint16_t, 0x10000> fromGbk{};
+};
+
+// Converts one character with the open converter; the number of bytes written to `out`,
+// 0 when the target has no form for it.
+std::size_t ConvertOne(iconv_t cd, std::string_view in, unsigned char* out, std::size_t outSize) {
+    char* inPtr = const_cast<char*>(in.data());
+    std::size_t inLeft = in.size();
+    char* outPtr = reinterpret_cast<char*>(out);
+    std::size_t outLeft = outSize;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return 0;
+    if (inLeft != 0) return 0;
+    return outSize - outLeft;
+}
+
+const GbkTables& Tables() {
+    static GbkTables tables;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (std::uint16_t c = 0; c < 0x80; ++c) {
+            tables.toGbk[c] = c;
+            tables.fromGbk[c] = c;
+        }
+        iconv_t encode = iconv_open("CP936", "UTF-8");
+        if (encode != reinterpret_cast<iconv_t>(-1)) {
+            for (std::uint32_t cp = 0x80; cp < 0x10000; ++cp) {
+                if (cp >= 0xD800 && cp < 0xE000) continue;
+                std::string in;
+                AppendUtf8(in, cp);
+                unsigned char out[4];
+                const std::size_t n = ConvertOne(encode, in, out, sizeof out);
+                if (n == 1) tables.toGbk[cp] = out[0];
+                if (n == 2) tables.toGbk[cp] = static_cast<std::uint16_t>(out[0] << 8 | out[1]);
+            }
+            iconv_close(encode);
+        }
+        iconv_t decode = iconv_open("UTF-8", "CP936");
+        if (decode != reinterpret_cast<iconv_t>(-1)) {
+            auto decodeCode = [&](std::uint16_t code, std::string_view bytes) {
+                unsigned char out[4];
+                const std::size_t n = ConvertOne(decode, bytes, out, sizeof out);
+                std::size_t i = 0;
+                const std::string_view text(reinterpret_cast<const char*>(out), n);
+                if (n > 0 && n <= 3) {
+                    const std::uint32_t cp = NextCodePoint(text, i);
+                    if (i == n && cp < 0x10000)
+                        tables.fromGbk[code] = static_cast<std::uint16_t>(cp);
+                }
+            };
+            for (unsigned lead = 0x80; lead <= 0xFF; ++lead) {
+                const char single[1] = {static_cast<char>(lead)};
+                decodeCode(static_cast<std::uint16_t>(lead), std::string_view(single, 1));
+                if (lead < 0x81 || lead > 0xFE) continue;
+                for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+                    const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                    decodeCode(static_cast<std::uint16_t>(lead << 8 | trail),
+                               std::string_view(pair, 2));
+                }
+            }
+            iconv_close(decode);
+        }
+    });
+    return tables;
 }
 
 }  // namespace
@@ -77,14 +126,81 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
+std::uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const int extra = b < 0x80         ? 0
+                      : (b >> 5) == 6  ? 1
+                      : (b >> 4) == 14 ? 2
+                      : (b >> 3) == 30 ? 3
+                                       : -1;
+    if (extra == 0) {
+        ++i;
+        return b;
+    }
+    if (extra < 0 || i + extra >= s.size()) {
+        ++i;
+        return 0xDC00 + b;
+    }
+    std::uint32_t cp = b & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        const auto c = static_cast<unsigned char>(s[i + k]);
+        if ((c & 0xC0) != 0x80) {
+            ++i;
+            return 0xDC00 + b;
+        }
+        cp = cp << 6 | (c & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+std::uint16_t GbkCode(std::uint32_t codePoint) {
+    return codePoint < 0x10000 ? Tables().toGbk[codePoint] : 0;
+}
+
 std::string Utf8ToGbk(std::string_view utf8) {
-    return Convert("CP936", "UTF-8", utf8, "?",
-                   [](const unsigned char* at, std::size_t) { return Utf8SequenceLength(*at); });
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::uint32_t cp = NextCodePoint(utf8, i);
+        const std::uint16_t code = GbkCode(cp);
+        if (code == 0 && cp != 0) {
+            out.push_back('?');
+        } else if (code < 0x100) {
+            out.push_back(static_cast<char>(code));
+        } else {
+            out.push_back(static_cast<char>(code >> 8));
+            out.push_back(static_cast<char>(code & 0xFF));
+        }
+    }
+    return out;
 }
 
 std::string GbkToUtf8(std::string_view gbk) {
-    return Convert("UTF-8", "CP936", gbk, kReplacementUtf8,
-                   [](const unsigned char*, std::size_t) { return std::size_t{1}; });
+    const GbkTables& tables = Tables();
+    std::string out;
+    out.reserve(gbk.size() * 3 / 2);
+    for (std::size_t i = 0; i < gbk.size();) {
+        const auto b = static_cast<unsigned char>(gbk[i]);
+        std::uint16_t cp = 0;
+        std::size_t used = 1;
+        if (b < 0x80) {
+            cp = b;
+        } else if (i + 1 < gbk.size() && b >= 0x81 && b <= 0xFE &&
+                   tables.fromGbk[b << 8 | static_cast<unsigned char>(gbk[i + 1])] != 0) {
+            cp = tables.fromGbk[b << 8 | static_cast<unsigned char>(gbk[i + 1])];
+            used = 2;
+        } else {
+            cp = tables.fromGbk[b];
+        }
+        if (b != 0 && cp == 0) {
+            out.append("\xEF\xBF\xBD");
+        } else {
+            AppendUtf8(out, cp);
+        }
+        i += used;
+    }
+    return out;
 }
 
 std::string DecodeGbkOrUtf8(std::string_view line) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "model/datetime.h"
+#include "model/textcodec.h"
 #include "records/gbkcollation.h"
 
 namespace olva::records {

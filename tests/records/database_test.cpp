@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "model/textcodec.h"
 #include "records/database.h"
 #include "records/gbkcollation.h"
 #include "records/schema.h"
