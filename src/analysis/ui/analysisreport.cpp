@@ -39,7 +39,7 @@ ReportContent AnalysisWindow::MakeReportContent() const {
     c.foodList = session_.FoodEntries();
     c.prescriptionList = session_.PrescriptionEntries();
     c.programmes = ReportProgrammes();
-    c.treatmentRecord = StdStr(treatment_->toPlainText());
+    c.treatmentRecord = S(treatment_->toPlainText());
     SetOrganisation(c, context_.settings);
     c.today = context_.Now();
     c.shortDate = format_.shortDate;

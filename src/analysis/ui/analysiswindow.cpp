@@ -73,7 +73,7 @@ AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
         advice_, programmes_, BuildTreatmentPage(), print_};
     // On a small screen a page larger than the room scrolls; the close button stays below.
     for (int page = 0; page < kAnalysisPageCount; ++page) {
-        tabs_->addTab(ScrollingPage(pages[page], tabs_), QStr(AnalysisPageCaption(page)));
+        tabs_->addTab(ScrollingPage(pages[page], tabs_), Q(AnalysisPageCaption(page)));
     }
 
     makerProgrammes_ = new QGroupBox("多经络分析", tabs_);
@@ -91,7 +91,7 @@ AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
     auto* status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
     guidance_ = new QLabel(status);
-    disclaimer_ = new QLabel(QStr(AnalysisDisclaimer()), status);
+    disclaimer_ = new QLabel(Q(AnalysisDisclaimer()), status);
     disclaimer_->setStyleSheet("color: rgb(128,0,0);");
     status->addWidget(guidance_, 1);
     status->addPermanentWidget(disclaimer_);
@@ -138,7 +138,7 @@ AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
     connect(body_->HistoryButton(), &QPushButton::clicked, this, &AnalysisWindow::OpenHistory);
     body_->HistoryButton()->setVisible(static_cast<bool>(context.openHistory));
     connect(treatment_, &QPlainTextEdit::textChanged, this,
-            [this] { session_.EditTreatmentRecord(StdStr(treatment_->toPlainText())); });
+            [this] { session_.EditTreatmentRecord(S(treatment_->toPlainText())); });
 
     charts_->Panel()->SetMessagePresenter(&context.messages);
     if (!context.pictureFolder.empty()) {
@@ -275,7 +275,7 @@ void AnalysisWindow::PageChanged(int page) {
     if (page == kChartsPage && !chartStatus_.isEmpty()) {
         guidance_->setText(chartStatus_);
     } else {
-        guidance_->setText(QStr(AnalysisStatusGuidance(page, makerShown_.has_value())));
+        guidance_->setText(Q(AnalysisStatusGuidance(page, makerShown_.has_value())));
     }
     makerProgrammes_->setVisible(ProgrammeListFloatsOver(page));
     for (MeridianListPage* p : {meridianAnalysis_, prescriptions_, advice_}) {
@@ -312,7 +312,7 @@ void AnalysisWindow::MeridianEntryChosen(MeridianList list, int index) {
 void AnalysisWindow::RefreshGuidance() {
     const int page = tabs_->currentIndex();
     if (page != kChartsPage) {
-        guidance_->setText(QStr(AnalysisStatusGuidance(page, makerShown_.has_value())));
+        guidance_->setText(Q(AnalysisStatusGuidance(page, makerShown_.has_value())));
     }
 }
 
@@ -320,7 +320,7 @@ void AnalysisWindow::ShowPanelTopic(MeridianListPage* page, const QString& topic
     // While a programme of "多经络分析" is on display the first panel of pages 3 to 5 names
     // what it shows: "营养素 — 肝郁气滞".
     page->Panel(0)->Caption()->setText(
-        makerShown_ ? QStr(MakerAdviceCaption(StdStr(topic), makerShown_->ProName))
+        makerShown_ ? Q(MakerAdviceCaption(S(topic), makerShown_->ProName))
                     : QString(kDetailsCaption));
 }
 
@@ -330,11 +330,11 @@ void AnalysisWindow::FillProgrammeLists() {
         ShowPanelTopic(p, kDetailsCaption);
     }
     QStringList user;
-    for (const TherapyProgramme& p : session_.UserProgrammes()) user << QStr(p.ProName);
+    for (const TherapyProgramme& p : session_.UserProgrammes()) user << Q(p.ProName);
     programmes_->SetProgrammes(user);
     const QSignalBlocker block(makerList_);
     makerList_->clear();
-    for (const TherapyProgramme& p : session_.MakerProgrammes()) makerList_->addItem(QStr(p.ProName));
+    for (const TherapyProgramme& p : session_.MakerProgrammes()) makerList_->addItem(Q(p.ProName));
     makerList_->setCurrentRow(-1);
 }
 
@@ -354,9 +354,9 @@ void AnalysisWindow::ShowUserProgramme(int index) {
     }
     std::array<ProgrammesPage::KeyState, 4> keys;
     for (int k = 1; k <= 4; ++k) {
-        keys[k - 1] = {programmes::CustomKeyEnabled(p, k), QStr(p.ProScrp[k - 1])};
+        keys[k - 1] = {programmes::CustomKeyEnabled(p, k), Q(p.ProScrp[k - 1])};
     }
-    programmes_->ShowProgramme(QStr(p.ProData), picture, p.ProScal, keys);
+    programmes_->ShowProgramme(Q(p.ProData), picture, p.ProScal, keys);
 }
 
 void AnalysisWindow::StartCustomKey(int k) {
@@ -371,15 +371,15 @@ void AnalysisWindow::StartCustomKey(int k) {
 
 void AnalysisWindow::MakerProgrammeChosen(int row) {
     if (row < 0 || row >= makerList_->count()) return;
-    const TherapyProgramme* p = session_.MakerProgrammeNamed(StdStr(makerList_->item(row)->text()));
+    const TherapyProgramme* p = session_.MakerProgrammeNamed(S(makerList_->item(row)->text()));
     if (!p) return;
     makerShown_ = *p;
     for (MeridianListPage* page : {meridianAnalysis_, prescriptions_, advice_}) {
         page->ClearPanels();
     }
-    meridianAnalysis_->Panel(0)->Text()->setPlainText(QStr(p->ProData));
-    prescriptions_->Panel(0)->Text()->setPlainText(QStr(p->ProMed[0]));
-    advice_->Panel(0)->Text()->setPlainText(QStr(p->ProHel[0]));
+    meridianAnalysis_->Panel(0)->Text()->setPlainText(Q(p->ProData));
+    prescriptions_->Panel(0)->Text()->setPlainText(Q(p->ProMed[0]));
+    advice_->Panel(0)->Text()->setPlainText(Q(p->ProHel[0]));
     prescriptions_->PressAdvice(0);
     advice_->PressAdvice(0);
     for (MeridianListPage* page : {meridianAnalysis_, prescriptions_, advice_}) {
@@ -402,7 +402,7 @@ void AnalysisWindow::ShowMakerAdvice(MeridianListPage* page, int button) {
     const std::string& text =
         prescription ? makerShown_->ProMed[button] : makerShown_->ProHel[button];
     page->Panel(0)->Clear();
-    page->Panel(0)->Text()->setPlainText(QStr(text));
+    page->Panel(0)->Text()->setPlainText(Q(text));
     page->PressAdvice(button);
     page->Paste()->Refresh();
     ShowPanelTopic(page, page->AdviceButton(button)->text());
@@ -446,7 +446,7 @@ void AnalysisWindow::ShowKnowledgeTexts() {
 }
 
 void AnalysisWindow::PasteIntoTreatmentRecord(const QString& text) {
-    session_.PasteIntoTreatmentRecord(StdStr(text));
+    session_.PasteIntoTreatmentRecord(S(text));
     const QSignalBlocker block(treatment_);
     treatment_->setPlainText(QString::fromStdString(session_.TreatmentRecord()));
 }

@@ -50,14 +50,14 @@ BalanceTablePanel::BalanceTablePanel(QWidget* parent) : QWidget(parent) {
 
 void BalanceTablePanel::Show(const EnergyIndices& indices, const DisplayOrder& order) {
     QStringList rows;
-    for (int r = 1; r <= kMeridianCount; ++r) rows << QStr(Meridian(order[r - 1]).shortName);
+    for (int r = 1; r <= kMeridianCount; ++r) rows << Q(Meridian(order[r - 1]).shortName);
     rows << "平均";
     table_->setVerticalHeaderLabels(rows);
     for (int r = 1; r <= kBalanceTableRows; ++r) {
         for (int c = 0; c < 3; ++c) {
             const TableCell cell = BalanceTableCell(indices, order, r, c);
             QTableWidgetItem* item = table_->item(r - 1, c);
-            item->setText(QStr(cell.text));
+            item->setText(Q(cell.text));
             item->setForeground(ToQColor(cell.colour));
             QFont font = item->font();
             font.setBold(cell.bold);

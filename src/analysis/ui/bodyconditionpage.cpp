@@ -82,7 +82,7 @@ QWidget* BodyConditionPage::BuildSubjectBlock() {
         grid->addWidget(caption, row, column, Qt::AlignRight);
         grid->addWidget(field, row, column + 1);
     }
-    highNote_ = new QLabel(QStr(kHighPotentialNote), box);
+    highNote_ = new QLabel(Q(kHighPotentialNote), box);
     highNote_->setStyleSheet(ColourStyle(colours::kRed));
     highNote_->hide();
     grid->addWidget(highNote_, 1, 7);
@@ -145,7 +145,7 @@ QWidget* BodyConditionPage::BuildBalanceFigure() {
 
     figureChoice_ = new QComboBox(frame);
     for (int mode = 0; mode < kBalanceFigureModeCount; ++mode) {
-        figureChoice_->addItem(QStr(olva::BalanceFigureChoice(mode)));
+        figureChoice_->addItem(Q(olva::BalanceFigureChoice(mode)));
     }
 
     layout->addLayout(lampRow);
@@ -167,14 +167,14 @@ QLabel* BodyConditionPage::SubjectField(const QString& caption) const {
 void BodyConditionPage::Show(const Shown& s) {
     indices_ = s.indices;
     const SubjectBlock block = MakeSubjectBlock(s.record, s.subject, s.now, s.format);
-    subjectFields_[kNumber]->setText(QStr(block.number));
-    subjectFields_[kName]->setText(QStr(block.name));
-    subjectFields_[kBirth]->setText(QStr(block.birth));
-    subjectFields_[kPhone]->setText(QStr(block.phone));
-    subjectFields_[kSex]->setText(QStr(block.sex));
+    subjectFields_[kNumber]->setText(Q(block.number));
+    subjectFields_[kName]->setText(Q(block.name));
+    subjectFields_[kBirth]->setText(Q(block.birth));
+    subjectFields_[kPhone]->setText(Q(block.phone));
+    subjectFields_[kSex]->setText(Q(block.sex));
     subjectFields_[kSex]->setStyleSheet(ColourStyle(block.sexColour, true));
-    subjectFields_[kAge]->setText(QStr(block.age));
-    subjectFields_[kPotential]->setText(QStr(block.potential));
+    subjectFields_[kAge]->setText(Q(block.age));
+    subjectFields_[kPotential]->setText(Q(block.potential));
     subjectFields_[kPotential]->setStyleSheet(ColourStyle(block.potentialColour, true));
     highNote_->setVisible(block.highPotentialNote);
 
@@ -182,10 +182,10 @@ void BodyConditionPage::Show(const Shown& s) {
     for (int i = 0; i < 5; ++i) {
         const AssessmentLine& line = lines[i];
         AssessmentRow& row = assessments_[i];
-        row.values->setText(QStr(line.values));
-        row.ratio->setText(QStr(line.ratio));
-        row.range->setText(QStr(line.range));
-        row.text->setText(QStr(line.text));
+        row.values->setText(Q(line.values));
+        row.ratio->setText(Q(line.ratio));
+        row.range->setText(Q(line.range));
+        row.text->setText(Q(line.text));
         row.bar->SetColour(ToQColor(line.barColour));
         row.bar->SetValue(line.bar, line.barMaximum);
     }
@@ -207,8 +207,8 @@ int BodyConditionPage::BalanceFigureMode() const {
 
 void BodyConditionPage::ShowBalanceFigure() {
     const int mode = BalanceFigureMode();
-    figureLabel_->setText(QStr(olva::BalanceFigureLabel(mode)));
-    figureValue_->setText(QStr(olva::BalanceFigureValue(indices_, mode)));
+    figureLabel_->setText(Q(olva::BalanceFigureLabel(mode)));
+    figureValue_->setText(Q(olva::BalanceFigureValue(indices_, mode)));
     figureLabel_->setVisible(mode != 0);
     figureValue_->setVisible(mode != 0);
 }

@@ -41,7 +41,7 @@ ExplanationWindow::ExplanationWindow(ExplanationContext& context, KnowledgeTable
 
     auto* listBox = new QGroupBox("经络名称", this);
     list_ = new QListWidget(listBox);
-    for (int m = 1; m <= kMeridianCount; ++m) list_->addItem(QStr(ExplanationListEntry(m)));
+    for (int m = 1; m <= kMeridianCount; ++m) list_->addItem(Q(ExplanationListEntry(m)));
     list_->setMinimumHeight(list_->sizeHintForRow(0) * kMeridianCount + 8);
     auto* listLayout = new QVBoxLayout(listBox);
     listLayout->addWidget(list_);
@@ -49,7 +49,7 @@ ExplanationWindow::ExplanationWindow(ExplanationContext& context, KnowledgeTable
     auto* attributeBox = new QGroupBox("经络属性", this);
     auto* form = new QFormLayout(attributeBox);
     for (std::size_t i = 0; i < kExplanationAttributes.size(); ++i) {
-        labels_[i] = new QLabel(QStr(kExplanationAttributes[i].label), attributeBox);
+        labels_[i] = new QLabel(Q(kExplanationAttributes[i].label), attributeBox);
         attributes_[i] = new QLineEdit(attributeBox);
         attributes_[i]->setReadOnly(true);
         form->addRow(labels_[i], attributes_[i]);
@@ -70,7 +70,7 @@ ExplanationWindow::ExplanationWindow(ExplanationContext& context, KnowledgeTable
     pictureArea_->setWidgetResizable(true);
     pictureArea_->setAlignment(Qt::AlignCenter);
     pictureArea_->setBackgroundRole(QPalette::Base);
-    pages_->addTab(pictureArea_, QStr(kExplanationPages[0]));
+    pages_->addTab(pictureArea_, Q(kExplanationPages[0]));
     for (int page = 1; page < kExplanationPageCount; ++page) {
         auto* widget = new QWidget(pages_);
         auto* layout = new QVBoxLayout(widget);
@@ -80,10 +80,10 @@ ExplanationWindow::ExplanationWindow(ExplanationContext& context, KnowledgeTable
             panels_[static_cast<std::size_t>(page - 1)].push_back(panel);
             layout->addWidget(panel, 1);
         }
-        pages_->addTab(widget, QStr(kExplanationPages[static_cast<std::size_t>(page)]));
+        pages_->addTab(widget, Q(kExplanationPages[static_cast<std::size_t>(page)]));
     }
 
-    status_ = new QLabel(QStr(kExplanationStatus), this);
+    status_ = new QLabel(Q(kExplanationStatus), this);
     status_->setStyleSheet("color: rgb(0,0,128);");
     close_ = new QPushButton(Padded(kLeaveCaption, 4, 4), this);
     close_->setAutoDefault(false);

@@ -79,7 +79,7 @@ MeridianListPage::MeridianListPage(const MeridianListPageSpec& spec, QWidget* pa
 void MeridianListPage::SetEntries(const std::vector<ListEntry>& entries) {
     quiet_ = true;
     list_->clear();
-    for (const ListEntry& e : entries) list_->addItem(QStr(e.text));
+    for (const ListEntry& e : entries) list_->addItem(Q(e.text));
     quiet_ = false;
 }
 

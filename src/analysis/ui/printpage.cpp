@@ -29,11 +29,11 @@ void HeaderSpaceSpin::SetUnit(HeaderSpaceUnit unit) {
     setRange(0, HeaderSpaceSpinMaximum(unit));
     // A new suffix also writes the text anew: it depends on the unit even where the
     // position stays the same.
-    setSuffix(" " + QStr(HeaderSpaceUnitName(unit)));
+    setSuffix(" " + Q(HeaderSpaceUnitName(unit)));
 }
 
 QString HeaderSpaceSpin::textFromValue(int value) const {
-    return QStr(HeaderSpaceDisplay(HeaderSpaceMillimetres(value, unit_), unit_)).trimmed();
+    return Q(HeaderSpaceDisplay(HeaderSpaceMillimetres(value, unit_), unit_)).trimmed();
 }
 
 int HeaderSpaceSpin::valueFromText(const QString& text) const {
@@ -105,7 +105,7 @@ QWidget* PrintPage::BuildOptionBoxes() {
     grid->setVerticalSpacing(6);
     constexpr int kRows = 10;
     for (int b = 0; b < kPrintOptionBoxCount; ++b) {
-        auto* box = new QCheckBox(QStr(PrintBoxLabel(b)), group);
+        auto* box = new QCheckBox(Q(PrintBoxLabel(b)), group);
         boxes_[b] = box;
         grid->addWidget(box, b % kRows, b / kRows);
         connect(box, &QCheckBox::toggled, this, &PrintPage::ApplyEnables);
@@ -177,8 +177,8 @@ QWidget* PrintPage::BuildPageSettings() {
     spinner_ = new HeaderSpaceSpin(group);
     spinner_->setMinimumWidth(110);
     centimetres_ =
-        new QRadioButton(QStr(HeaderSpaceUnitName(HeaderSpaceUnit::kCentimetres)), group);
-    inches_ = new QRadioButton(QStr(HeaderSpaceUnitName(HeaderSpaceUnit::kInches)), group);
+        new QRadioButton(Q(HeaderSpaceUnitName(HeaderSpaceUnit::kCentimetres)), group);
+    inches_ = new QRadioButton(Q(HeaderSpaceUnitName(HeaderSpaceUnit::kInches)), group);
     auto* units = new QButtonGroup(group);
     units->addButton(centimetres_);
     units->addButton(inches_);

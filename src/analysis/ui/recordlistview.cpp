@@ -57,7 +57,7 @@ void RecordListView::SetEntries(const std::vector<RecordListEntry>& entries) {
     table_->setRowCount(static_cast<int>(entries.size()));
     for (int r = 0; r < static_cast<int>(entries.size()); ++r) {
         const RecordListEntry& e = entries[r];
-        const QString texts[3] = {QStr(e.number), QStr(e.date), QStr(e.time)};
+        const QString texts[3] = {Q(e.number), Q(e.date), Q(e.time)};
         for (int c = 0; c < 3; ++c) {
             auto* item = new QTableWidgetItem(texts[c]);
             item->setTextAlignment(Qt::AlignCenter);

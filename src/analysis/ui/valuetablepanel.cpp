@@ -53,8 +53,8 @@ ValueTablePanel::ValueTablePanel(QWidget* parent) : QWidget(parent) {
     table_->setSpan(kGroupRow, 1, 1, 6);
     table_->setSpan(kGroupRow, 7, 1, 6);
     table_->setItem(kGroupRow, 0, Cell(QString()));
-    table_->setItem(kGroupRow, 1, Cell(QStr(DisplayRowLabel(1))));
-    table_->setItem(kGroupRow, 7, Cell(QStr(DisplayRowLabel(7))));
+    table_->setItem(kGroupRow, 1, Cell(Q(DisplayRowLabel(1))));
+    table_->setItem(kGroupRow, 7, Cell(Q(DisplayRowLabel(7))));
     table_->setItem(kNameRow, 0, Cell(QString()));
     table_->setItem(kLeftRow, 0, Cell("左  侧"));
     table_->setItem(kRightRow, 0, Cell("右  侧"));
@@ -112,11 +112,11 @@ void ValueTablePanel::Show(const MeasurementRecord& record, const EnergyIndices&
     positions_ = positions;
     for (int r = 1; r <= 12; ++r) {
         const int m = positions[r <= 6 ? r - 1 : r + 5].meridian;
-        table_->item(kNameRow, r)->setText(QStr(Meridian(m).shortName));
+        table_->item(kNameRow, r)->setText(Q(Meridian(m).shortName));
     }
-    date_->setText(QStr(time.date));
-    time_->setText(QStr(time.time));
-    age_->setText(QStr(time.age));
+    date_->setText(Q(time.date));
+    time_->setText(Q(time.time));
+    age_->setText(Q(time.age));
     SetMode(ValueTableMode::kValues);
 }
 
@@ -126,8 +126,8 @@ void ValueTablePanel::SetMode(ValueTableMode mode) {
         const QSignalBlocker block(toggle_);
         toggle_->setChecked(mode == ValueTableMode::kQuality);
     }
-    title_->setText(QStr(ValueTableTitle(mode)));
-    subtitle_->setText(QStr(ValueTableSubtitle(mode)));
+    title_->setText(Q(ValueTableTitle(mode)));
+    subtitle_->setText(Q(ValueTableSubtitle(mode)));
     Fill();
 }
 
@@ -140,10 +140,10 @@ void ValueTablePanel::Fill() {
             item = Cell(QString());
             table_->setItem(RowOf(k), ColumnOf(k), item);
         }
-        item->setText(QStr(cell.text));
+        item->setText(Q(cell.text));
         item->setForeground(ToQColor(cell.colour));
     }
-    average_->setText(QStr(ValueTableAverage(indices_, mode_)));
+    average_->setText(Q(ValueTableAverage(indices_, mode_)));
 }
 
 }  // namespace olva
