@@ -1,6 +1,7 @@
 #include "analysis/ui/analysisentry.h"
 
 #include "analysis/ui/analysiswindow.h"
+#include "analysis/ui/explanationwindow.h"
 #include "model/datetime.h"
 
 namespace olva {
@@ -12,6 +13,37 @@ bool OpenAnalysisWindow(QWidget* parent, AnalysisContext& context) {
     AnalysisWindow window(context, parent);
     window.exec();
     return true;
+}
+
+AnalysisContext AnalysisContextFor(const ProgramParts& parts, records::Database& db) {
+    ProgramState& state = parts.state;
+    return {
+        .db = db,
+        .record = state.record,
+        .subject = state.subject,
+        .settings = parts.settings,
+        .meridians = parts.meridians,
+        .choices = state.analysis,
+        .messages = parts.messages,
+        .playTone = parts.playTone,
+        .now = {},
+        .saveSettings = parts.saveSettings,
+        .pictureFolder = parts.dataFolder,
+        .maker = parts.makerProgrammes(),
+        .launch = parts.launch,
+        .knowledge = parts.knowledgeBase(),
+    };
+}
+
+void OpenExplanation(QWidget* parent, const ProgramParts& parts) {
+    records::Database* knowledge = parts.knowledgeBase();
+    if (!knowledge) return;
+    ExplanationContext context{
+        .knowledge = *knowledge,
+        .messages = parts.messages,
+        .playTone = parts.playTone,
+    };
+    OpenExplanationWindow(parent, context);
 }
 
 }  // namespace olva

@@ -26,8 +26,7 @@ std::optional<Options> ReadOptions(int& exitCode) {
     for (const QString& argument : QApplication::arguments().mid(1))
         args.push_back(argument.toStdString());
     try {
-        options.dataFolder =
-            records::DataDirArgument(args).value_or(records::DefaultDataFolder());
+        options.dataFolder = records::DataDirArgument(args).value_or(records::DefaultDataFolder());
     } catch (const std::invalid_argument&) {
         exitCode = Usage(stderr);
         return std::nullopt;
@@ -110,8 +109,7 @@ void BackUpIfDue(const ProgramParts& parts, bool ready) {
         records::WriteDailyBackupIfDue(*db, parts.dataFolder, NowDateTime());
     } catch (const std::exception& e) {
         parts.messages.ShowMessage(
-            kInformAttention,
-            std::string("今天的数据库备份无法写入，系统照常运行。\n") + e.what());
+            kInformAttention, std::string("今天的数据库备份无法写入，系统照常运行。\n") + e.what());
     }
 }
 

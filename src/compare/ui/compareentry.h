@@ -14,8 +14,7 @@ CompareContext CompareContextFor(const ProgramParts& parts, records::RecordsCont
 
 // "多笔资料比对" with the records kept for it between openings, and the two-record
 // comparison.
-void OpenMultiCompare(QWidget* parent, const ProgramParts& parts,
-                      records::RecordsContext& records);
+void OpenMultiCompare(QWidget* parent, const ProgramParts& parts, records::RecordsContext& records);
 void OpenCompareTwo(QWidget* parent, const ProgramParts& parts, records::RecordsContext& records);
 
 }  // namespace olva::compare

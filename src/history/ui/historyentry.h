@@ -10,6 +10,7 @@
 #include "model/meridianmodel.h"
 #include "model/messages.h"
 #include "records/database.h"
+#include "widgets/programparts.h"
 
 class QWidget;
 
@@ -41,5 +42,12 @@ struct HistoryContext {
 // Opens the history window modally and returns when it is closed. A subject number that
 // names no subject, or a database that cannot be read, is told with the message window.
 void OpenHistoryWindow(QWidget* parent, HistoryContext& context);
+
+// The history of the subject with that number over the program's parts and the main
+// database `db`, with the coefficients, order and report header in force; each visit
+// chosen there is handed to openVisit (closing the history first when closeOnVisit).
+void OpenHistory(QWidget* parent, const ProgramParts& parts, records::Database& db,
+                 const std::string& custNo, std::function<void(std::int64_t mkey)> openVisit,
+                 bool closeOnVisit);
 
 }  // namespace olva::history

@@ -37,17 +37,16 @@ MeasuringWindowContext MeasuringWindowContextFor(const ProgramParts& parts) {
 }
 
 void OpenCalibration(QWidget* parent, const ProgramParts& parts) {
-    OpenCalibrationWindow(parent,
-                          {
-                              .link = parts.link,
-                              .connection = parts.connection,
-                              .clock = parts.clock,
-                              .pump = parts.pump,
-                              .messages = parts.messages,
-                              .settings = parts.settings,
-                              .saveSettings = parts.writeSettings,
-                              .today = [] { return S(ShortDateText(NowDateTime())); },
-                          });
+    OpenCalibrationWindow(parent, {
+                                      .link = parts.link,
+                                      .connection = parts.connection,
+                                      .clock = parts.clock,
+                                      .pump = parts.pump,
+                                      .messages = parts.messages,
+                                      .settings = parts.settings,
+                                      .saveSettings = parts.writeSettings,
+                                      .today = [] { return S(ShortDateText(NowDateTime())); },
+                                  });
 }
 
 void OpenLocator(QWidget* parent, const ProgramParts& parts) {
