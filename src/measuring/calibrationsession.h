@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "app/settings/settings.h"
-#include "app/settings/settingsfile.h"
+#include "settings/settings.h"
+#include "settings/settingsfile.h"
 #include "device/clock.h"
 #include "device/devicelink.h"
 #include "device/eventpump.h"

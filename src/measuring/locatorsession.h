@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "device/clock.h"
 #include "device/devicelink.h"
 #include "device/eventpump.h"

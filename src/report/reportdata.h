@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "model/meridianmodel.h"
 #include "records/database.h"
 #include "report/patientsummary.h"

@@ -24,7 +24,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/settings/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "app/ui/launchexternal.h"
 #include "app/ui/messageicons.h"
 #include "app/ui/messagewindow.h"

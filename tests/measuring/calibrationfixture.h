@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "measuring/calibrationsession.h"
 #include "support/scriptedmessages.h"
 #include "support/simrig.h"

@@ -19,7 +19,7 @@
 #include <set>
 
 #include "analysis/analyse.h"
-#include "app/settings/textcodec.h"
+#include "settings/textcodec.h"
 #include "charts/bitmap.h"
 #include "model/datetime.h"
 #include "model/meridianmodel.h"

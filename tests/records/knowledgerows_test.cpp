@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "analysis/knowledge.h"
-#include "app/settings/textcodec.h"
+#include "settings/textcodec.h"
 #include "model/meridiantable.h"
 #include "records/knowledgecontent.h"
 #include "records/schema.h"

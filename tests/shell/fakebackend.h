@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "app/shell/instrumentcheckwindow.h"
 #include "app/shell/shellbackend.h"
 #include "model/messages.h"

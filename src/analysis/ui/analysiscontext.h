@@ -11,7 +11,7 @@
 #include <string>
 
 #include "analysis/session/analysischoices.h"
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "model/measurementrecord.h"
 #include "model/meridianmodel.h"
 #include "model/messages.h"

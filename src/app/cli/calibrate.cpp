@@ -17,7 +17,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/settings/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "command.h"
 #include "device/instrument.h"
 #include "maindatabase.h"

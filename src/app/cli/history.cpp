@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/settings/settingsfile.h"
-#include "app/settings/settingsmodel.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsmodel.h"
 #include "command.h"
 #include "history/measurementcsv.h"
 #include "history/subjecthistory.h"

@@ -12,8 +12,8 @@
 #include <stdexcept>
 
 #include "analysis/session/printoptions.h"
-#include "app/settings/settingsfile.h"
-#include "app/settings/settingsmodel.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsmodel.h"
 #include "command.h"
 #include "model/datetime.h"
 #include "records/database.h"

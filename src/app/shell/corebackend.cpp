@@ -1,7 +1,7 @@
 #include "app/shell/corebackend.h"
 
-#include "app/settings/settingsfile.h"
-#include "app/settings/settingsmodel.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsmodel.h"
 #include "app/shell/databasestep.h"
 #include "app/shell/instrumentcheckwindow.h"
 #include "app/ui/launchexternal.h"

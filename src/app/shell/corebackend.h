@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/settings/settings.h"
-#include "app/settings/settingsfile.h"
+#include "settings/settings.h"
+#include "settings/settingsfile.h"
 #include "app/shell/databasestep.h"
 #include "app/shell/programstate.h"
 #include "app/shell/shellbackend.h"
@@ -19,7 +19,7 @@
 #include "device/instrumentconnection.h"
 #include "device/instrumentstack.h"
 #include "device/notifier.h"
-#include "app/settings/settingsmodel.h"
+#include "settings/settingsmodel.h"
 #include "model/meridianmodel.h"
 
 namespace olva {

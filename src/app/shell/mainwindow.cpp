@@ -10,7 +10,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "app/shell/aboutbox.h"
 #include "app/shell/artwork.h"
 #include "app/shell/branding.h"

@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/settings/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "app/ui/launchexternal.h"
 #include "widgets/screenfit.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "widgets/filedialogs.h"
 
 class QCheckBox;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "model/meridianmodel.h"
 #include "model/messages.h"
 #include "records/database.h"

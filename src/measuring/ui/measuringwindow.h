@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "device/clock.h"
 #include "device/devicelink.h"
 #include "device/eventpump.h"

@@ -1,4 +1,4 @@
-#include "app/settings/textcodec.h"
+#include "settings/textcodec.h"
 
 #include <iconv.h>
 

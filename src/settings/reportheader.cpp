@@ -1,4 +1,4 @@
-#include "app/settings/reportheader.h"
+#include "settings/reportheader.h"
 
 #include <string_view>
 

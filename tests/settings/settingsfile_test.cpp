@@ -1,6 +1,6 @@
-#include "app/settings/settingsfile.h"
+#include "settings/settingsfile.h"
 
-#include "app/settings/reportheader.h"
+#include "settings/reportheader.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

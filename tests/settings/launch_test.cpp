@@ -1,4 +1,4 @@
-#include "app/settings/launch.h"
+#include "settings/launch.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

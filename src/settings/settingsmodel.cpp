@@ -1,6 +1,6 @@
-#include "app/settings/settingsmodel.h"
+#include "settings/settingsmodel.h"
 
-#include "app/settings/settingsfile.h"
+#include "settings/settingsfile.h"
 
 namespace olva {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Whether the report header still reads as shipped, and the question asked then.
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 
 namespace olva {
 

@@ -1,4 +1,4 @@
-#include "app/settings/launch.h"
+#include "settings/launch.h"
 
 #include <cctype>
 #include <system_error>

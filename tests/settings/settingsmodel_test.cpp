@@ -1,11 +1,11 @@
-#include "app/settings/settingsmodel.h"
+#include "settings/settingsmodel.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
 
-#include "app/settings/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "model/messages.h"
 #include "support/scriptedmessages.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "model/meridianmodel.h"
 
 namespace olva {

@@ -1,4 +1,4 @@
-#include "app/settings/settingsfile.h"
+#include "settings/settingsfile.h"
 
 #include <cerrno>
 #include <charconv>
@@ -14,7 +14,7 @@
 #include <unistd.h>
 #endif
 
-#include "app/settings/textcodec.h"
+#include "settings/textcodec.h"
 #include "model/meridianmodel.h"
 #include "model/messages.h"
 
