@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "analysis/session/analysisdisplay.h"
-#include "records/errortext.h"
+#include "store/errortext.h"
 #include "records/subjectrecord.h"
 
 namespace olva::history {
@@ -81,9 +81,9 @@ bool HistorySession::Open() {
         } else {
             problem = "找不到编号为 " + records::TrimBlanks(parts_.custNo) + " 的受测者资料。";
         }
-    } catch (const records::DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         history_ = SubjectHistory{};
-        problem = records::DatabaseErrorMessage(e);
+        problem = store::DatabaseErrorMessage(e);
         kind = kInformImportant;
     }
     view_.ShowHistory();

@@ -13,7 +13,7 @@
 #include "history/historychart.h"
 #include "history/subjecthistory.h"
 #include "model/messages.h"
-#include "records/database.h"
+#include "store/database.h"
 #include "records/displayfields.h"
 
 namespace olva::history {
@@ -55,7 +55,7 @@ public:
 };
 
 struct HistorySessionParts {
-    records::Database& db;
+    store::Database& db;
     std::string custNo;
     const CoefficientTable& coefficients;
     MessagePresenter& messages;

@@ -7,9 +7,9 @@
 
 #include "charts/bitmap.h"
 #include "programmes/programmepicture.h"
-#include "records/database.h"
-#include "records/fileops.h"
-#include "records/schema.h"
+#include "store/database.h"
+#include "store/fileops.h"
+#include "store/schema.h"
 
 namespace olva::programmes {
 namespace fs = std::filesystem;
@@ -117,17 +117,17 @@ void WriteMakerDatabase(const fs::path& path, const std::vector<ProgrammeContent
     }
     fs::path temp = path;
     temp += ".part";
-    records::DeleteFileForce(temp);
+    store::DeleteFileForce(temp);
     {
-        std::unique_ptr<records::Database> db = records::Database::Create(temp, records::Database::kReadableByAll);
-        records::CreateSchema(*db, records::FileLayout::kMaker);
-        records::Transaction transaction(*db);
-        records::Statement programme(
+        std::unique_ptr<store::Database> db = store::Database::Create(temp, store::Database::kReadableByAll);
+        store::CreateSchema(*db, store::FileLayout::kMaker);
+        store::Transaction transaction(*db);
+        store::Statement programme(
             *db,
             "INSERT INTO OvPro (ProNo, ProName, ProData, ProPict, ProScal, ProFN, ProMed1, ProMed2, "
             "ProMed3, ProHel1, ProHel2, ProHel3, ProHel4, ProHel5) "
             "VALUES (?1, ?2, ?3, ?4, 0, '0000', ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
-        records::Statement condition(
+        store::Statement condition(
             *db,
             "INSERT INTO OvPrDt (ProNo, ProSubN, ProNote, ProAnd, ProCond, ProAGL, ProAGH, ProEng, "
             "ProFlg) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
@@ -137,7 +137,7 @@ void WriteMakerDatabase(const fs::path& path, const std::vector<ProgrammeContent
                 EncodeBitmap(DrawProgrammePicture(c.pictureMeridians));
             try {
                 programme.Bind(1, p.ProNo).Bind(2, p.ProName).Bind(3, p.ProData);
-                programme.Bind(4, records::Value::Blob(std::string(picture.begin(), picture.end())));
+                programme.Bind(4, store::Value::Blob(std::string(picture.begin(), picture.end())));
                 for (int k = 0; k < 3; ++k) programme.Bind(5 + k, p.ProMed[k]);
                 for (int k = 0; k < 5; ++k) programme.Bind(8 + k, p.ProHel[k]);
                 programme.Run();
@@ -147,15 +147,15 @@ void WriteMakerDatabase(const fs::path& path, const std::vector<ProgrammeContent
                     condition.Bind(7, r.ProAGH).Bind(8, r.ProEng).Bind(9, r.ProFlg ? 1 : 0);
                     condition.Run();
                 }
-            } catch (const records::DatabaseError& e) {
+            } catch (const store::DatabaseError& e) {
                 throw ContentError(Where(c.file) + ": " + e.what());
             }
         }
         transaction.Commit();
     }
-    if (!records::RenameReplacing(temp, path)) {
-        records::DeleteFileForce(temp);
-        throw records::DatabaseError("cannot write " + path.string());
+    if (!store::RenameReplacing(temp, path)) {
+        store::DeleteFileForce(temp);
+        throw store::DatabaseError("cannot write " + path.string());
     }
 }
 

@@ -6,8 +6,8 @@
 namespace olva::programmes {
 namespace {
 
-using records::Database;
-using records::Statement;
+using store::Database;
+using store::Statement;
 
 bool HasColumn(const std::vector<std::string>& columns, std::string_view name) {
     return std::any_of(columns.begin(), columns.end(),

@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "analysis/programmematching.h"
-#include "records/database.h"
+#include "store/database.h"
 
 namespace olva::programmes {
 
 // Every programme with its condition rows, without pictures. The advice texts are read
 // where the table has them (the maker's file).
-std::vector<TherapyProgramme> LoadProgrammes(records::Database& db);
+std::vector<TherapyProgramme> LoadProgrammes(store::Database& db);
 
 // The picture bytes of the programme with that key; empty when it has none.
-std::string ReadProgrammePicture(records::Database& db, std::int64_t mkey);
+std::string ReadProgrammePicture(store::Database& db, std::int64_t mkey);
 
 // The first programme of the list with that name; nullptr when none has it.
 const TherapyProgramme* FindProgrammeByName(const std::vector<TherapyProgramme>& programmes,

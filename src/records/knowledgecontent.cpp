@@ -9,9 +9,9 @@
 
 #include "analysis/meridianpictures.h"
 #include "model/meridiantable.h"
-#include "records/database.h"
-#include "records/fileops.h"
-#include "records/schema.h"
+#include "store/database.h"
+#include "store/fileops.h"
+#include "store/schema.h"
 
 namespace olva::records {
 namespace fs = std::filesystem;
@@ -115,18 +115,18 @@ void AttachMeridianPictures(std::vector<KnowledgeRow>& rows, const fs::path& fol
 void WriteKnowledgeDatabase(const fs::path& path, const std::vector<KnowledgeRow>& rows) {
     fs::path temp = path;
     temp += ".part";
-    DeleteFileForce(temp);
+    store::DeleteFileForce(temp);
     {
-        std::unique_ptr<Database> db = Database::Create(temp, Database::kReadableByAll);
-        CreateSchema(*db, FileLayout::kKnowledge);
+        std::unique_ptr<store::Database> db = store::Database::Create(temp, store::Database::kReadableByAll);
+        store::CreateSchema(*db, store::FileLayout::kKnowledge);
         std::string sql = "INSERT INTO OVMTDB (MKEY";
         for (std::string_view field : kKnowledgeTextFields) sql += ", " + std::string(field);
         sql += ", DtGpM) VALUES (?1";
         const int fieldCount = static_cast<int>(kKnowledgeTextFields.size());
         for (int i = 0; i <= fieldCount; ++i) sql += ", ?" + std::to_string(i + 2);
         sql += ")";
-        Transaction tx(*db);
-        Statement insert(*db, sql);
+        store::Transaction tx(*db);
+        store::Statement insert(*db, sql);
         for (const KnowledgeRow& row : rows) {
             insert.Bind(1, row.MKEY);
             for (int i = 0; i < fieldCount; ++i) {
@@ -135,14 +135,14 @@ void WriteKnowledgeDatabase(const fs::path& path, const std::vector<KnowledgeRow
                                                          : std::string_view(it->second));
             }
             insert.Bind(fieldCount + 2,
-                        row.picture.empty() ? Value::Null() : Value::Blob(row.picture));
+                        row.picture.empty() ? store::Value::Null() : store::Value::Blob(row.picture));
             insert.Run();
         }
         tx.Commit();
     }
-    if (!RenameReplacing(temp, path)) {
-        DeleteFileForce(temp);
-        throw DatabaseError("cannot write " + path.string());
+    if (!store::RenameReplacing(temp, path)) {
+        store::DeleteFileForce(temp);
+        throw store::DatabaseError("cannot write " + path.string());
     }
 }
 

@@ -15,10 +15,10 @@
 #include <string>
 
 #include "programmes/programmecontent.h"
-#include "records/contentupdate.h"
+#include "store/contentupdate.h"
 #include "records/knowledgecontent.h"
-#include "records/schema.h"
-#include "records/shippeddatabases.h"
+#include "store/schema.h"
+#include "store/shippeddatabases.h"
 
 namespace {
 
@@ -49,20 +49,20 @@ int main(int argc, char** argv) {
     }
     try {
         const std::filesystem::path folder(argv[1]);
-        olva::records::WriteShippedDatabases(folder);
+        olva::store::WriteShippedDatabases(folder);
         if (programmes) {
             olva::programmes::WriteMakerDatabase(
-                folder / olva::records::kMakerFile,
+                folder / olva::store::kMakerFile,
                 olva::programmes::ReadProgrammeFolder(*programmes));
-            olva::records::SetContentVersion(folder / olva::records::kMakerFile,
-                                             olva::records::ReadContentFolderVersion(*programmes));
+            olva::store::SetContentVersion(folder / olva::store::kMakerFile,
+                                             olva::store::ReadContentFolderVersion(*programmes));
         }
         if (knowledge) {
             std::vector<olva::KnowledgeRow> rows = olva::records::ReadKnowledgeFolder(*knowledge);
             if (meridianPictures) olva::records::AttachMeridianPictures(rows, *meridianPictures);
-            olva::records::WriteKnowledgeDatabase(folder / olva::records::kKnowledgeFile, rows);
-            olva::records::SetContentVersion(folder / olva::records::kKnowledgeFile,
-                                             olva::records::ReadContentFolderVersion(*knowledge));
+            olva::records::WriteKnowledgeDatabase(folder / olva::store::kKnowledgeFile, rows);
+            olva::store::SetContentVersion(folder / olva::store::kKnowledgeFile,
+                                             olva::store::ReadContentFolderVersion(*knowledge));
         }
     } catch (const std::exception& e) {
         std::cerr << "olva-make-databases: " << e.what() << "\n";

@@ -10,14 +10,14 @@
 #include "model/measurementrecord.h"
 #include "model/meridianmodel.h"
 #include "model/messages.h"
-#include "records/database.h"
+#include "store/database.h"
 #include "records/subjectlist.h"
 #include "records/subjectrecord.h"
 
 namespace olva::records {
 
 struct RecordsContext {
-    Database& db;
+    store::Database& db;
     MeasurementRecord& record;
     CurrentSubject& subject;
     SubjectSortState& sort;

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "model/datetime.h"
-#include "records/errortext.h"
+#include "store/errortext.h"
 #include "records/measurementstore.h"
-#include "records/replacingfile.h"
+#include "store/replacingfile.h"
 #include "records/subjectedit.h"
 
 namespace olva::records {
@@ -28,7 +28,7 @@ bool RecordsSession::Open() {
     // A database another program holds ends the opening with the message.
     try {
         list_.Open();
-    } catch (const DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         ReportError(e);
         return false;
     }
@@ -85,7 +85,7 @@ void RecordsSession::ListMeasurementsOfCurrent(std::int64_t keepMkey) {
     try {
         s = list_.Current();
         rows_ = s ? ListMeasurements(context_.db, s->CustNo) : std::vector<MeasurementRow>{};
-    } catch (const DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         rows_.clear();
         ReportError(e);
     }
@@ -101,7 +101,7 @@ void RecordsSession::ShowCurrentMeasurement() {
     const SubjectRecord* s = nullptr;
     try {
         s = list_.Current();
-    } catch (const DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         ReportError(e);
     }
     view_.ShowDetails(s ? s->Memo : std::string(), CurrentMeasurement());
@@ -120,7 +120,7 @@ void RecordsSession::Load(bool askFirst) {
     const SubjectRecord* s = nullptr;
     try {
         s = list_.Current();
-    } catch (const DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         ReportError(e);
         return;
     }
@@ -142,12 +142,12 @@ void RecordsSession::DeleteSubject() {
                                                          : std::string();
         try {
             records::DeleteSubject(context_.db, key);
-        } catch (const DatabaseError& e) {
+        } catch (const store::DatabaseError& e) {
             ReportError(e);
         }
         try {
             list_.Open();
-        } catch (const DatabaseError& e) {
+        } catch (const store::DatabaseError& e) {
             ReportError(e);
         }
         list_.GotoNumber(next);
@@ -169,7 +169,7 @@ void RecordsSession::DeleteMeasurement() {
         } else if (s) {
             UpdateLatestDate(context_.db, s->rowKey);
         }
-    } catch (const DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         ReportError(e);
     }
     list_.ReadRowsAgain();
@@ -182,7 +182,7 @@ void RecordsSession::DeleteMeasurement() {
 void RecordsSession::SubjectSaved(const std::string& number) {
     try {
         list_.Open();
-    } catch (const DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         ReportError(e);
     }
     list_.GotoNumber(number);
@@ -197,7 +197,7 @@ std::optional<RecordsSession::ManualEntryTarget> RecordsSession::ManualEntryFor(
     const SubjectRecord* s = nullptr;
     try {
         s = list_.Current();
-    } catch (const DatabaseError&) {
+    } catch (const store::DatabaseError&) {
         return std::nullopt;
     }
     if (!s) return std::nullopt;
@@ -216,7 +216,7 @@ void RecordsSession::ManualEntryClosed(std::int64_t subjectKey) {
     if (!rows_.empty()) {
         try {
             UpdateLatestDate(context_.db, subjectKey);
-        } catch (const DatabaseError& e) {
+        } catch (const store::DatabaseError& e) {
             ReportError(e);
         }
         list_.ReadRowsAgain();
@@ -229,7 +229,7 @@ void RecordsSession::ManualEntryClosed(std::int64_t subjectKey) {
 const SubjectRecord* RecordsSession::SubjectOnDisplay() {
     try {
         return list_.Current();
-    } catch (const DatabaseError&) {
+    } catch (const store::DatabaseError&) {
         return nullptr;
     }
 }
@@ -294,10 +294,10 @@ std::optional<int> RecordsSession::ExportCsv(bool allSubjects, const std::filesy
     };
     int rows = 0;
     try {
-        const bool written = WriteFileReplacing(
+        const bool written = store::WriteFileReplacing(
             file, [&](std::ostream& out) { rows = context_.writeMeasurementsCsv(out, subject); });
         if (!written) return cannotWrite();
-    } catch (const DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         ReportError(e);
         return std::nullopt;
     } catch (const std::exception&) {
@@ -308,8 +308,8 @@ std::optional<int> RecordsSession::ExportCsv(bool allSubjects, const std::filesy
     return rows;
 }
 
-void RecordsSession::ReportError(const DatabaseError& e) {
-    context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
+void RecordsSession::ReportError(const store::DatabaseError& e) {
+    context_.messages.ShowMessage(kInformImportant, store::DatabaseErrorMessage(e));
 }
 
 SaveMeasurementSession::SaveMeasurementSession(RecordsContext& context, SaveMeasurementView& view)
@@ -320,8 +320,8 @@ bool SaveMeasurementSession::Open() {
     // measurement stays unsaved.
     try {
         list_.Open();
-    } catch (const DatabaseError& e) {
-        context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
+    } catch (const store::DatabaseError& e) {
+        context_.messages.ShowMessage(kInformImportant, store::DatabaseErrorMessage(e));
         return false;
     }
     view_.ShowSubjectList(SubjectListChange::kReopened);
@@ -341,8 +341,8 @@ bool SaveMeasurementSession::Open() {
 void SaveMeasurementSession::SubjectMoved() {
     try {
         Choose(list_.Current(), true);
-    } catch (const DatabaseError& e) {
-        context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
+    } catch (const store::DatabaseError& e) {
+        context_.messages.ShowMessage(kInformImportant, store::DatabaseErrorMessage(e));
     }
 }
 
@@ -358,8 +358,8 @@ void SaveMeasurementSession::StoreChosen() {
         const SubjectRecord subject = ReadSubject(context_.db, chosenKey_);
         if (subject.rowKey == 0) return;
         StoreMeasurement(context_.db, subject, context_.record, context_.subject);
-    } catch (const DatabaseError& e) {
-        context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
+    } catch (const store::DatabaseError& e) {
+        context_.messages.ShowMessage(kInformImportant, store::DatabaseErrorMessage(e));
         return;
     }
     stored_ = true;
@@ -378,8 +378,8 @@ void SaveMeasurementSession::SubjectEditorClosed(bool added, const std::string& 
         context_.Tone(1);
         try {
             list_.Open();
-        } catch (const DatabaseError& e) {
-            context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
+        } catch (const store::DatabaseError& e) {
+            context_.messages.ShowMessage(kInformImportant, store::DatabaseErrorMessage(e));
         }
         list_.GotoNumber(number);
         view_.ShowSubjectList(SubjectListChange::kReopened);

@@ -104,7 +104,7 @@ private:
     void ListMeasurementsOfCurrent(std::int64_t keepMkey = 0);
     void ShowCurrentMeasurement();
     void ShowCount();
-    void ReportError(const DatabaseError& e);
+    void ReportError(const store::DatabaseError& e);
 
     RecordsContext& context_;
     RecordsView& view_;

@@ -5,10 +5,10 @@
 #include <system_error>
 
 #include "model/datetime.h"
-#include "records/backups.h"
-#include "records/database.h"
-#include "records/fileops.h"
-#include "records/schema.h"
+#include "store/backups.h"
+#include "store/database.h"
+#include "store/fileops.h"
+#include "store/schema.h"
 #include "records/transfercopy.h"
 #include "records/transferfiles.h"
 
@@ -41,20 +41,20 @@ private:
 // Detaches an attached database when the scope ends (after any transaction on it ended).
 class AttachedScope {
 public:
-    AttachedScope(Database& db, const fs::path& file, const char* alias, bool readOnly)
+    AttachedScope(store::Database& db, const fs::path& file, const char* alias, bool readOnly)
         : db_(db), alias_(alias) {
         AttachDatabase(db, file, alias, readOnly);
     }
     ~AttachedScope() {
         try {
             DetachDatabase(db_, alias_);
-        } catch (const DatabaseError&) {
+        } catch (const store::DatabaseError&) {
             // Closing the connection detaches it as well.
         }
     }
 
 private:
-    Database& db_;
+    store::Database& db_;
     std::string alias_;
 };
 
@@ -63,7 +63,7 @@ private:
 TransferSession::TransferSession(TransferParts parts, TransferView& view)
     : parts_(std::move(parts)), view_(view) {}
 
-fs::path TransferSession::WorkCopy() const { return parts_.dataFolder / kTransferFile; }
+fs::path TransferSession::WorkCopy() const { return parts_.dataFolder / store::kTransferFile; }
 
 void TransferSession::Tone(int kind) {
     if (parts_.playTone) parts_.playTone(kind);
@@ -91,7 +91,7 @@ void TransferSession::Pump() {
 
 void TransferSession::CopyTable(const std::string& table, const std::string& from,
                                 const std::string& to, const std::string& orderField) {
-    Database& db = from == kSourceAlias ? *transferDb_ : parts_.main;
+    store::Database& db = from == kSourceAlias ? *transferDb_ : parts_.main;
     CopyTransferTable(
         db, {table, from, to, orderField},
         [&](int rows) {
@@ -123,11 +123,11 @@ TransferOutcome TransferSession::Export(const TransferChoice& choice, const fs::
     try {
         RemoveDatabaseFile(work);
         // A missing template shows when the transfer connection cannot open the copy.
-        CopyFileWithCode(parts_.dataFolder / kTemplateFile, work);
+        CopyFileWithCode(parts_.dataFolder / store::kTemplateFile, work);
         Advance(1);
         Pump();
         {
-            Database transfer(work, OpenMode::kSharedReadWrite);
+            store::Database transfer(work, store::OpenMode::kSharedReadWrite);
             transferDb_ = &transfer;
             Advance(1);
             AttachedScope source(transfer, parts_.main.Path(), kSourceAlias, true);
@@ -151,15 +151,15 @@ TransferOutcome TransferSession::Export(const TransferChoice& choice, const fs::
         }
         transferDb_ = nullptr;
         Advance(1);
-    } catch (const DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         transferDb_ = nullptr;
         RemoveDatabaseFile(work);
         return Fail(outcome, kInformImportant, std::string(kExportFailed) + "\n" + e.what(), 1);
     }
     Pump();
 
-    const fs::path destination = folder / kTransferFile;
-    if (FileExists(destination)) DeleteFileForce(destination);
+    const fs::path destination = folder / store::kTransferFile;
+    if (store::FileExists(destination)) store::DeleteFileForce(destination);
     const int code = CopyFileWithCode(work, destination, kUserFileMode);
     Advance(1);
     RemoveDatabaseFile(work);
@@ -187,14 +187,14 @@ TransferOutcome TransferSession::Import(const TransferChoice& choice, ImportMode
 
     // The transfer file in the data folder is the work copy itself: it is read in place.
     const bool inPlace = SameFolder(folder, parts_.dataFolder);
-    const fs::path source = folder / kTransferFile;
+    const fs::path source = folder / store::kTransferFile;
     const fs::path work = inPlace ? source : WorkCopy();
     auto discardWork = [&] {
         if (!inPlace) RemoveDatabaseFile(work);
     };
     int code = 0;
     if (inPlace) {
-        code = FileExists(source) ? 0 : 2;
+        code = store::FileExists(source) ? 0 : 2;
     } else {
         RemoveDatabaseFile(work);
         code = CopyFileWithCode(source, work);
@@ -209,8 +209,8 @@ TransferOutcome TransferSession::Import(const TransferChoice& choice, ImportMode
 
     std::string casesSkipped;
     try {
-        if (!LooksLikeSqliteFile(work)) {
-            throw DatabaseError("档案 " + source.string() + " 不是本系统的转出档案。");
+        if (!store::LooksLikeSqliteFile(work)) {
+            throw store::DatabaseError("档案 " + source.string() + " 不是本系统的转出档案。");
         }
         AttachedScope transfer(parts_.main, work, kTransferAlias, true);
         Advance(1);
@@ -239,14 +239,14 @@ TransferOutcome TransferSession::Import(const TransferChoice& choice, ImportMode
             const double now = parts_.now ? parts_.now() : NowDateTime();
             try {
                 outcome.backup =
-                    WriteBackup(parts_.main, parts_.dataFolder, BackupKind::kImport, now, true,
+                    store::WriteBackup(parts_.main, parts_.dataFolder, store::BackupKind::kImport, now, true,
                                 [this] { Pump(); });
-            } catch (const DatabaseError& e) {
-                throw DatabaseError(std::string("无法先备份主数据库: ") + e.what());
+            } catch (const store::DatabaseError& e) {
+                throw store::DatabaseError(std::string("无法先备份主数据库: ") + e.what());
             }
             Pump();
         }
-        Transaction tx(parts_.main);
+        store::Transaction tx(parts_.main);
         if (importProgrammes) {
             if (replace) {
                 parts_.main.Execute("DELETE FROM main.OvPro");
@@ -264,7 +264,7 @@ TransferOutcome TransferSession::Import(const TransferChoice& choice, ImportMode
             CopyTable("OvData", kTransferAlias, "main", "");
         }
         tx.Commit();
-    } catch (const DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         discardWork();
         return Fail(outcome, kInformImportant, std::string(kImportFailed) + "\n" + e.what(), 1);
     }
@@ -288,13 +288,13 @@ std::string TransferCountLabel(int count) {
     return text;
 }
 
-TransferLists ReadTransferLists(Database& main) {
+TransferLists ReadTransferLists(store::Database& main) {
     TransferLists lists;
-    Statement programmes(main, "SELECT ProNo, ProName FROM OvPro ORDER BY ProNo COLLATE GBK, rowid");
+    store::Statement programmes(main, "SELECT ProNo, ProName FROM OvPro ORDER BY ProNo COLLATE GBK, rowid");
     while (programmes.Step()) {
         lists.programmes.push_back({programmes.ColumnText(0), programmes.ColumnText(1)});
     }
-    Statement subjects(main,
+    store::Statement subjects(main,
                        "SELECT CustNo, Name, Addr FROM OvCust ORDER BY CustNo COLLATE GBK, rowid");
     while (subjects.Step()) {
         lists.subjects.push_back(
@@ -316,7 +316,7 @@ std::vector<fs::path> TransferFilesIn(const fs::path& folder) {
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().filename() == kTransferFile && it->is_regular_file(ec)) {
+        if (it->path().filename() == store::kTransferFile && it->is_regular_file(ec)) {
             files.push_back(it->path());
         }
     }

@@ -16,9 +16,11 @@
 
 #include "model/messages.h"
 
-namespace olva::records {
-
+namespace olva::store {
 class Database;
+}  // namespace olva::store
+
+namespace olva::records {
 
 inline constexpr int kTransferProgressUnits = 2000;
 inline constexpr int kTransferProgressStep = 5;
@@ -67,7 +69,7 @@ struct TransferOutcome {
 
 struct TransferParts {
     std::filesystem::path dataFolder;
-    Database& main;
+    store::Database& main;
     MessagePresenter& messages;
     // Plays a signal tone of the instrument; may be empty.
     std::function<void(int)> playTone;
@@ -108,7 +110,7 @@ private:
 
     TransferParts parts_;
     TransferView& view_;
-    Database* transferDb_ = nullptr;  // the transfer connection while an export runs
+    store::Database* transferDb_ = nullptr;  // the transfer connection while an export runs
     int units_ = 0;
     int rowsPerStep_ = 500;
     std::function<void(const std::string&)> stepHook_;
@@ -128,7 +130,7 @@ struct TransferLists {
     std::vector<ProgrammeListRow> programmes;  // ascending ProNo
     std::vector<SubjectListRow> subjects;      // ascending CustNo
 };
-TransferLists ReadTransferLists(Database& main);
+TransferLists ReadTransferLists(store::Database& main);
 
 // The button rules of the two pages.
 struct TransferButtons {

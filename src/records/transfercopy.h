@@ -10,15 +10,15 @@
 #include <functional>
 #include <string>
 
-#include "records/database.h"
+#include "store/database.h"
 
 namespace olva::records {
 
 // Attaches a database file to the connection under alias, read only when asked (outside
 // any transaction), and reads its schema so that a file that is no database fails here.
-void AttachDatabase(Database& db, const std::filesystem::path& file, const std::string& alias,
+void AttachDatabase(store::Database& db, const std::filesystem::path& file, const std::string& alias,
                     bool readOnly);
-void DetachDatabase(Database& db, const std::string& alias);
+void DetachDatabase(store::Database& db, const std::string& alias);
 
 struct TableCopy {
     std::string table;       // OvPro, OvPrDt, OvCust or OvData
@@ -30,26 +30,26 @@ struct TableCopy {
 };
 
 // A value of a number field that is no number.
-class NotANumberError : public DatabaseError {
+class NotANumberError : public store::DatabaseError {
 public:
-    using DatabaseError::DatabaseError;
+    using store::DatabaseError::DatabaseError;
 };
 
 // A transfer file's number fields must hold numbers: the first value of the table that is no
 // number by the rule of NumberOfText (a text such as "abc" or "12,5", a byte block) is refused
 // with a NotANumberError naming the table, the row (counted from 1 in table order) and the
 // field. A number written as text travels as the number, a blank text as no value.
-void CheckTransferNumbers(Database& db, const std::string& schema, const std::string& table);
+void CheckTransferNumbers(store::Database& db, const std::string& schema, const std::string& table);
 
 // Called after each step of rows with the number of rows that step copied.
 using RowsCopied = std::function<void(int rows)>;
 
 // Appends every source row to the destination table, rowsPerStep rows per statement.
 // Returns the number of rows copied.
-int CopyTransferTable(Database& db, const TableCopy& copy, const RowsCopied& afterStep,
+int CopyTransferTable(store::Database& db, const TableCopy& copy, const RowsCopied& afterStep,
                       int rowsPerStep = 500);
 
 // The number of rows of a table of a schema ("main" or an attached alias).
-int CountTableRows(Database& db, const std::string& schema, const std::string& table);
+int CountTableRows(store::Database& db, const std::string& schema, const std::string& table);
 
 }  // namespace olva::records

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "records/fileops.h"
+#include "store/fileops.h"
 
 namespace olva::records {
 namespace fs = std::filesystem;
@@ -130,8 +130,8 @@ bool RemoveDatabaseFile(const fs::path& path) {
     journal += "-journal";
     // The journal goes first: one left beside a later file of the same name would be
     // played back into it.
-    DeleteFileForce(journal);
-    return DeleteFileForce(path);
+    store::DeleteFileForce(journal);
+    return store::DeleteFileForce(path);
 }
 
 namespace {

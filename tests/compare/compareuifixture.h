@@ -8,14 +8,14 @@
 #include "compare/ui/comparecontext.h"
 #include "model/datetime.h"
 #include "records/measurementstore.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "records/subjectedit.h"
 #include "support/scriptedmessages.h"
 
 namespace olva::test {
 
 struct CompareSample {
-    std::unique_ptr<records::Database> db = records::Database::InMemory();
+    std::unique_ptr<store::Database> db = store::Database::InMemory();
     MeasurementRecord record;
     CurrentSubject subject;
     records::SubjectSortState sort;
@@ -31,7 +31,7 @@ struct CompareSample {
     // B2001 王小明 with three measurements (a high one, a low one, one of a high potential),
     // B2002 李芳 with three more.
     CompareSample() {
-        records::CreateSchema(*db, records::FileLayout::kMain);
+        store::CreateSchema(*db, store::FileLayout::kMain);
         const char* names[2] = {"王小明", "李芳"};
         for (int s = 0; s < 2; ++s) {
             records::SubjectFields f;

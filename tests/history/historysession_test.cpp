@@ -15,7 +15,7 @@
 #include "history/historyprint.h"
 #include "model/datetime.h"
 #include "records/measurementstore.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "records/subjectedit.h"
 #include "report/reportfixture.h"
 #include "support/scriptedmessages.h"
@@ -23,7 +23,7 @@
 namespace olva::history {
 namespace {
 
-using records::Database;
+using store::Database;
 
 struct CountingView : HistoryView {
     void ShowHistory() override { ++histories; }
@@ -35,7 +35,7 @@ struct CountingView : HistoryView {
 class HistorySessionTest : public ::testing::Test {
 protected:
     HistorySessionTest() : db(Database::InMemory()) {
-        records::CreateSchema(*db, records::FileLayout::kMain);
+        store::CreateSchema(*db, store::FileLayout::kMain);
     }
 
     records::SubjectRecord AddSubject(const std::string& number, bool male = true) {

@@ -26,15 +26,15 @@
 #include "model/meridiantable.h"
 #include "programmes/programmepicture.h"
 #include "programmes/programmestore.h"
-#include "records/schema.h"
-#include "records/testutil.h"
+#include "store/schema.h"
+#include "store/testutil.h"
 #include "support/safetynotes.h"
 
 namespace olva::programmes {
 namespace {
 
 namespace fs = std::filesystem;
-using records::CharacterCount;
+using store::CharacterCount;
 
 const double kMeasured = EncodeDateTime({2026, 6, 1, 9, 0, 0});
 
@@ -113,10 +113,10 @@ void CheckFolder(const fs::path& folder) {
         EXPECT_TRUE(numbers.insert(c.programme.ProNo).second) << c.programme.ProNo;
     }
 
-    records::test::TempFolder temp;
-    WriteMakerDatabase(temp / records::kMakerFile, contents);
-    records::Database db(temp / records::kMakerFile, records::OpenMode::kReadOnly);
-    EXPECT_TRUE(records::CheckSchema(db, records::FileLayout::kMaker).empty());
+    store::test::TempFolder temp;
+    WriteMakerDatabase(temp / store::kMakerFile, contents);
+    store::Database db(temp / store::kMakerFile, store::OpenMode::kReadOnly);
+    EXPECT_TRUE(store::CheckSchema(db, store::FileLayout::kMaker).empty());
     const std::vector<TherapyProgramme> loaded = LoadProgrammes(db);
     ASSERT_EQ(loaded.size(), contents.size());
 
@@ -159,7 +159,7 @@ TEST(MakerProgrammes, ShippedProgrammesHaveTheirFieldsAndMatchTheirExamples) {
 }
 
 TEST(MakerProgrammes, ABrokenFileOrATwiceUsedNumberIsRefusedNamingTheFile) {
-    records::test::TempFolder temp;
+    store::test::TempFolder temp;
     {
         std::ofstream(temp / "01_broken.yaml") << "ProNo: [unclosed\n";
     }

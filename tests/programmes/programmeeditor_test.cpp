@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "records/schema.h"
+#include "store/schema.h"
 #include "support/scriptedmessages.h"
 
 namespace olva::programmes {
 namespace {
 
-using records::Database;
+using store::Database;
 
 struct CodeCase {
     const char* what;
@@ -127,7 +127,7 @@ TEST(ConditionControls, AgeSpinnersKeepTheLowerBoundAtOrBelowTheUpper) {
 
 struct EditorFixture : ::testing::Test {
     EditorFixture() : db(Database::InMemory()), editor(*db, messages, [this](int k) { tones.push_back(k); }) {
-        records::CreateSchema(*db, records::FileLayout::kMain);
+        store::CreateSchema(*db, store::FileLayout::kMain);
     }
     ProgrammeFields Fields(std::string number, std::string name) {
         ProgrammeFields f;
@@ -136,7 +136,7 @@ struct EditorFixture : ::testing::Test {
         return f;
     }
     int Count(const char* table) {
-        records::Statement s(*db, std::string("SELECT count(*) FROM ") + table);
+        store::Statement s(*db, std::string("SELECT count(*) FROM ") + table);
         s.Step();
         return static_cast<int>(s.ColumnInteger(0));
     }
@@ -181,7 +181,7 @@ TEST_F(EditorFixture, AddConditionFollowsTheProgrammeNotTheGrid) {
     };
     for (const Case& c : cases) {
         auto db = Database::InMemory();
-        records::CreateSchema(*db, records::FileLayout::kMain);
+        store::CreateSchema(*db, store::FileLayout::kMain);
         ProgrammeEditor e(*db, messages, {});
         e.Open();
         if (c.programme) ASSERT_TRUE(e.SaveNewProgramme(Fields("A01", "肝经调理")));
@@ -292,7 +292,7 @@ TEST_F(EditorFixture, ModifyKeepsTheNumberAndTooLongANameIsRefused) {
     EXPECT_EQ(editor.Programme()->ProNo, "K1");
     EXPECT_EQ(editor.Programme()->ProName, "新名");
     EXPECT_EQ(editor.Programme()->ProFN, "1010");
-    EXPECT_THROW(editor.SaveProgramme(Fields("", std::string(25, 'x'))), records::DatabaseError);
+    EXPECT_THROW(editor.SaveProgramme(Fields("", std::string(25, 'x'))), store::DatabaseError);
     EXPECT_EQ(editor.Programme()->ProName, "新名");
 }
 

@@ -2,16 +2,16 @@
 // start-up, keeping each old copy beside it; the main database and the settings are never
 // touched, and an equal or newer copy in the data folder stays as it is.
 
-#include "records/contentupdate.h"
+#include "store/contentupdate.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "records/knowledgecontent.h"
-#include "records/schema.h"
-#include "records/shippeddatabases.h"
-#include "testutil.h"
+#include "store/schema.h"
+#include "store/shippeddatabases.h"
+#include "store/testutil.h"
 
 namespace olva::records {
 namespace {
@@ -27,9 +27,9 @@ void WriteText(const fs::path& file, const std::string& text) {
 }
 
 // A content file of the layout carrying `version` (none written for 0).
-void MakeContent(const fs::path& file, FileLayout layout, int version) {
-    WriteEmptyDatabase(file, layout);
-    if (version > 0) SetContentVersion(file, version);
+void MakeContent(const fs::path& file, store::FileLayout layout, int version) {
+    store::WriteEmptyDatabase(file, layout);
+    if (version > 0) store::SetContentVersion(file, version);
 }
 
 class ContentUpdateTest : public testing::Test {
@@ -40,37 +40,37 @@ protected:
     }
     std::string Bytes(const fs::path& file) { return ReadWholeFile(file); }
 
-    test::TempFolder temp_;
+    store::test::TempFolder temp_;
     fs::path shipped_ = temp_ / "share";
     fs::path data_ = temp_ / "data";
 };
 
 TEST_F(ContentUpdateTest, ANewerEditionReplacesTheCopyAndKeepsTheOldOneBeside) {
-    MakeContent(shipped_ / kKnowledgeFile, FileLayout::kKnowledge, 2);
-    MakeContent(shipped_ / kMakerFile, FileLayout::kMaker, 2);
-    MakeContent(data_ / kKnowledgeFile, FileLayout::kKnowledge, 0);
-    MakeContent(data_ / kMakerFile, FileLayout::kMaker, 2);
+    MakeContent(shipped_ / store::kKnowledgeFile, store::FileLayout::kKnowledge, 2);
+    MakeContent(shipped_ / store::kMakerFile, store::FileLayout::kMaker, 2);
+    MakeContent(data_ / store::kKnowledgeFile, store::FileLayout::kKnowledge, 0);
+    MakeContent(data_ / store::kMakerFile, store::FileLayout::kMaker, 2);
     // The user's own files, which an update never touches.
-    WriteText(data_ / kMainFile, "main database");
+    WriteText(data_ / store::kMainFile, "main database");
     WriteText(data_ / "olva.ini", "settings");
-    const std::string oldKnowledge = Bytes(data_ / kKnowledgeFile);
+    const std::string oldKnowledge = Bytes(data_ / store::kKnowledgeFile);
 
-    const std::vector<ContentUpdate> updates = UpdateShippedContent(shipped_, data_);
+    const std::vector<store::ContentUpdate> updates = store::UpdateShippedContent(shipped_, data_);
 
     ASSERT_EQ(updates.size(), 1u) << "the maker's programmes are already at version 2";
-    EXPECT_EQ(updates[0].file, kKnowledgeFile);
+    EXPECT_EQ(updates[0].file, store::kKnowledgeFile);
     EXPECT_EQ(updates[0].from, 0);
     EXPECT_EQ(updates[0].to, 2);
     EXPECT_TRUE(updates[0].replaced);
     EXPECT_EQ(updates[0].backup, data_ / "olvaCn_v0.mdb");
-    EXPECT_EQ(ContentVersion(data_ / kKnowledgeFile), 2);
-    EXPECT_EQ(Bytes(data_ / kKnowledgeFile), Bytes(shipped_ / kKnowledgeFile));
+    EXPECT_EQ(store::ContentVersion(data_ / store::kKnowledgeFile), 2);
+    EXPECT_EQ(Bytes(data_ / store::kKnowledgeFile), Bytes(shipped_ / store::kKnowledgeFile));
     EXPECT_EQ(Bytes(data_ / "olvaCn_v0.mdb"), oldKnowledge);
     EXPECT_FALSE(fs::exists(data_ / "olvaCn.mdb.new"));
-    EXPECT_EQ(Bytes(data_ / kMainFile), "main database");
+    EXPECT_EQ(Bytes(data_ / store::kMainFile), "main database");
     EXPECT_EQ(Bytes(data_ / "olva.ini"), "settings");
     // A second start-up finds nothing more to do.
-    EXPECT_TRUE(UpdateShippedContent(shipped_, data_).empty());
+    EXPECT_TRUE(store::UpdateShippedContent(shipped_, data_).empty());
 }
 
 TEST_F(ContentUpdateTest, OnlyAStrictlyNewerReadableShippedFileReplacesAnything) {
@@ -91,60 +91,60 @@ TEST_F(ContentUpdateTest, OnlyAStrictlyNewerReadableShippedFileReplacesAnything)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TempFolder temp;
+        store::test::TempFolder temp;
         const fs::path shipped = temp / "share", data = temp / "data";
         fs::create_directories(shipped);
         fs::create_directories(data);
         for (const auto& [folder, version] : {std::pair{shipped, c.shipped}, {data, c.data}}) {
-            if (version == -1) WriteText(folder / kMakerFile, "no database");
-            if (version >= 0) MakeContent(folder / kMakerFile, FileLayout::kMaker, version);
+            if (version == -1) WriteText(folder / store::kMakerFile, "no database");
+            if (version >= 0) MakeContent(folder / store::kMakerFile, store::FileLayout::kMaker, version);
         }
-        const std::string before = c.data == -2 ? "" : Bytes(data / kMakerFile);
-        const auto updates = UpdateShippedContent(shipped, data);
+        const std::string before = c.data == -2 ? "" : Bytes(data / store::kMakerFile);
+        const auto updates = store::UpdateShippedContent(shipped, data);
         EXPECT_EQ(!updates.empty() && updates[0].replaced, c.replaced);
         if (c.data == -2) {
-            EXPECT_FALSE(fs::exists(data / kMakerFile));
+            EXPECT_FALSE(fs::exists(data / store::kMakerFile));
         } else if (!c.replaced) {
-            EXPECT_EQ(Bytes(data / kMakerFile), before);
+            EXPECT_EQ(Bytes(data / store::kMakerFile), before);
         }
     }
 }
 
 TEST_F(ContentUpdateTest, ATakenBackupNameIsNotOverwritten) {
-    MakeContent(shipped_ / kMakerFile, FileLayout::kMaker, 3);
-    MakeContent(data_ / kMakerFile, FileLayout::kMaker, 1);
+    MakeContent(shipped_ / store::kMakerFile, store::FileLayout::kMaker, 3);
+    MakeContent(data_ / store::kMakerFile, store::FileLayout::kMaker, 1);
     WriteText(data_ / "olvaMCn_v1.mdb", "an earlier backup");
     WriteText(data_ / "olvaMCn_v1_2.mdb", "another");
-    const auto updates = UpdateShippedContent(shipped_, data_);
+    const auto updates = store::UpdateShippedContent(shipped_, data_);
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_EQ(updates[0].backup, data_ / "olvaMCn_v1_3.mdb");
     EXPECT_EQ(Bytes(data_ / "olvaMCn_v1.mdb"), "an earlier backup");
-    EXPECT_EQ(ContentVersion(data_ / "olvaMCn_v1_3.mdb"), 1);
-    EXPECT_EQ(ContentVersion(data_ / kMakerFile), 3);
+    EXPECT_EQ(store::ContentVersion(data_ / "olvaMCn_v1_3.mdb"), 1);
+    EXPECT_EQ(store::ContentVersion(data_ / store::kMakerFile), 3);
 }
 
 TEST_F(ContentUpdateTest, AFolderVersionIsOneWholeNumberAboveZero) {
     const std::pair<const char*, int> good[] = {{"2\n", 2}, {" 17 ", 17}, {"1", 1}};
     for (const auto& [text, version] : good) {
         WriteText(temp_ / "VERSION", text);
-        EXPECT_EQ(ReadContentFolderVersion(temp_.Path()), version) << text;
+        EXPECT_EQ(store::ReadContentFolderVersion(temp_.Path()), version) << text;
     }
     for (const char* text : {"", "x", "0", "-1", "2 3", "2.5"}) {
         WriteText(temp_ / "VERSION", text);
-        EXPECT_THROW(ReadContentFolderVersion(temp_.Path()), std::runtime_error) << text;
+        EXPECT_THROW(store::ReadContentFolderVersion(temp_.Path()), std::runtime_error) << text;
     }
     fs::remove(temp_ / "VERSION");
-    EXPECT_THROW(ReadContentFolderVersion(temp_.Path()), std::runtime_error);
+    EXPECT_THROW(store::ReadContentFolderVersion(temp_.Path()), std::runtime_error);
 }
 
 // The build writes each content folder's version into its shipped file.
 TEST(ShippedContent, CarriesTheVersionOfItsContentFolder) {
     const fs::path source(OLVA_SOURCE_DIR);
     const fs::path share(OLVA_SHARE_FOLDER);
-    EXPECT_EQ(ContentVersion(share / kKnowledgeFile),
-              ReadContentFolderVersion(source / "content" / "knowledge"));
-    EXPECT_EQ(ContentVersion(share / kMakerFile),
-              ReadContentFolderVersion(source / "content" / "programmes"));
+    EXPECT_EQ(store::ContentVersion(share / store::kKnowledgeFile),
+              store::ReadContentFolderVersion(source / "content" / "knowledge"));
+    EXPECT_EQ(store::ContentVersion(share / store::kMakerFile),
+              store::ReadContentFolderVersion(source / "content" / "programmes"));
 }
 
 }  // namespace

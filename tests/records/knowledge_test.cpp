@@ -7,13 +7,13 @@
 
 #include "records/knowledgebase.h"
 #include "records/knowledgecontent.h"
-#include "records/schema.h"
-#include "testutil.h"
+#include "store/schema.h"
+#include "store/testutil.h"
 
 namespace olva::records {
 namespace {
 
-using test::TempFolder;
+using store::test::TempFolder;
 
 void Write(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -98,8 +98,8 @@ TEST(KnowledgeBaseFile, RowsReadBackAsWrittenWithTheirPictures) {
     WriteKnowledgeDatabase(folder / "olvaCn.mdb", rows);
     EXPECT_FALSE(std::filesystem::exists(folder / "olvaCn.mdb.part"));
 
-    Database db(folder / "olvaCn.mdb", OpenMode::kReadOnly);
-    EXPECT_TRUE(CheckSchema(db, FileLayout::kKnowledge).empty());
+    store::Database db(folder / "olvaCn.mdb", store::OpenMode::kReadOnly);
+    EXPECT_TRUE(store::CheckSchema(db, store::FileLayout::kKnowledge).empty());
     KnowledgeBase kb(db);
     EXPECT_EQ(kb.Keys(), (std::vector<int>{1, 12, 13}));
     EXPECT_EQ(kb.Text("DtMA1"), "");  // nothing found yet
@@ -121,7 +121,7 @@ TEST(KnowledgeBaseFile, RowsReadBackAsWrittenWithTheirPictures) {
 TEST(KnowledgeBaseFile, AnOlderFileWithoutPicturesIsReadWithoutThem) {
     TempFolder folder;
     {
-        auto db = Database::Create(folder / "olvaCn.mdb");
+        auto db = store::Database::Create(folder / "olvaCn.mdb");
         std::string sql = "CREATE TABLE OVMTDB (MKEY INTEGER";
         for (std::string_view field : kKnowledgeTextFields)
             sql += ", " + std::string(field) + " TEXT";
@@ -129,8 +129,8 @@ TEST(KnowledgeBaseFile, AnOlderFileWithoutPicturesIsReadWithoutThem) {
         db->Execute(
             "INSERT INTO OVMTDB (MKEY, DtMA1) VALUES (3, 'a' || char(13) || char(10) || 'b')");
     }
-    Database db(folder / "olvaCn.mdb", OpenMode::kReadOnly);
-    EXPECT_TRUE(CheckSchema(db, FileLayout::kKnowledge).empty());
+    store::Database db(folder / "olvaCn.mdb", store::OpenMode::kReadOnly);
+    EXPECT_TRUE(store::CheckSchema(db, store::FileLayout::kKnowledge).empty());
     KnowledgeBase kb(db);
     ASSERT_TRUE(kb.Find(3));
     EXPECT_EQ(kb.Text("DtMA1"), "a\nb");
@@ -138,8 +138,8 @@ TEST(KnowledgeBaseFile, AnOlderFileWithoutPicturesIsReadWithoutThem) {
 }
 
 TEST(KnowledgeBaseFile, AFileWithoutTheTableIsAnEngineError) {
-    auto db = Database::InMemory();
-    EXPECT_THROW(KnowledgeBase kb(*db), DatabaseError);
+    auto db = store::Database::InMemory();
+    EXPECT_THROW(KnowledgeBase kb(*db), store::DatabaseError);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "settings/textcodec.h"
 #include "model/meridiantable.h"
 #include "records/knowledgecontent.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "support/safetynotes.h"
 
 namespace olva::records {
@@ -39,7 +39,7 @@ protected:
     std::map<int, const KnowledgeRow*> byKey_;
 };
 
-std::size_t Characters(const std::string& utf8) { return CharacterCount(utf8); }
+std::size_t Characters(const std::string& utf8) { return store::CharacterCount(utf8); }
 
 // "肺经" names the organ with 经 already; "心包" does not.
 std::string ChannelName(const MeridianRow& row) {

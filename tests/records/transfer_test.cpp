@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "records/backups.h"
-#include "records/database.h"
-#include "records/schema.h"
+#include "store/backups.h"
+#include "store/database.h"
+#include "store/schema.h"
 #include "records/transfer.h"
 #include "records/transferfiles.h"
 #include "support/scriptedmessages.h"
-#include "testutil.h"
+#include "store/testutil.h"
 
 namespace olva::records {
 namespace {
 
 namespace fs = std::filesystem;
-using test::TempFolder;
+using store::test::TempFolder;
 using Result = TransferOutcome::Result;
 
 class RecordingTransferView : public TransferView {
@@ -43,49 +43,49 @@ public:
 // One data folder with its main database open, as the program has it.
 struct Installation {
     TempFolder folder;
-    std::unique_ptr<Database> main;
+    std::unique_ptr<store::Database> main;
 
     Installation() {
-        test::PutShippedFiles(folder.Path());
-        fs::copy_file(folder / kTemplateFile, folder / kMainFile);
-        main = std::make_unique<Database>(folder / kMainFile, OpenMode::kSharedReadWrite);
+        store::test::PutShippedFiles(folder.Path());
+        fs::copy_file(folder / store::kTemplateFile, folder / store::kMainFile);
+        main = std::make_unique<store::Database>(folder / store::kMainFile, store::OpenMode::kSharedReadWrite);
     }
     const fs::path& Path() const { return folder.Path(); }
     fs::path operator/(const std::string& name) const { return folder / name; }
 
     void AddProgramme(const std::string& no, const std::string& name, int conditions) {
-        Statement s(*main,
+        store::Statement s(*main,
                     "INSERT INTO OvPro (ProNo, ProName, ProData, ProPict, ProScal, ProFN, ProScrp1, "
                     "ProParm4, ProGrp, PrtFG) VALUES (?1, ?2, '说明', ?3, 1, '1010', 'K1', 'P4', "
                     "'组', 0)");
-        s.Bind(1, no).Bind(2, name).Bind(3, Value::Blob(std::string("\x89PNG\0\x01", 6))).Run();
+        s.Bind(1, no).Bind(2, name).Bind(3, store::Value::Blob(std::string("\x89PNG\0\x01", 6))).Run();
         for (int c = 0; c < conditions; ++c) {
-            Statement d(*main,
+            store::Statement d(*main,
                         "INSERT INTO OvPrDt (ProNo, ProSubN, ProAnd, ProCond, ProAGL, ProAGH, "
                         "ProEng, ProFlg, PrtFG) VALUES (?1, ?2, 'A1', 'C1', 20, 60, 2.5, 1, 0)");
             d.Bind(1, no).Bind(2, "条件" + std::to_string(c)).Run();
         }
     }
     void AddSubject(const std::string& no, const std::string& name, int measurements) {
-        Statement s(*main,
+        store::Statement s(*main,
                     "INSERT INTO OvCust (CustNo, Name, Sex, DBirth, Addr, Height, PrtFG, PREMEA) "
                     "VALUES (?1, ?2, 1, 25000, '地址', 170.5, 0, 45000.25)");
         s.Bind(1, no).Bind(2, name).Run();
         for (int m = 0; m < measurements; ++m) {
-            Statement d(*main,
+            store::Statement d(*main,
                         "INSERT INTO OvData (CustNo, MeDate, MeVota, MEMO1, ME1, ME24, STD, PrtFG) "
                         "VALUES (?1, ?2, 1, '记录', 12.5, 99.9, ' 98.5', 0)");
             d.Bind(1, no).Bind(2, 45000.5 + m).Run();
         }
     }
     int Count(const std::string& table) {
-        Statement s(*main, "SELECT count(*) FROM " + table);
+        store::Statement s(*main, "SELECT count(*) FROM " + table);
         s.Step();
         return static_cast<int>(s.ColumnInteger(0));
     }
     std::vector<std::string> Column(const std::string& sql) {
         std::vector<std::string> out;
-        Statement s(*main, sql);
+        store::Statement s(*main, sql);
         while (s.Step()) out.push_back(s.ColumnText(0));
         return out;
     }
@@ -93,7 +93,7 @@ struct Installation {
     std::string Dump() {
         std::string out;
         for (const char* table : {"OvCust", "OvData", "OvPro", "OvPrDt"}) {
-            Statement s(*main, std::string("SELECT * FROM ") + table + " ORDER BY rowid");
+            store::Statement s(*main, std::string("SELECT * FROM ") + table + " ORDER BY rowid");
             while (s.Step()) {
                 out += table;
                 for (int c = 0; c < s.ColumnCount(); ++c) out += "|" + s.ColumnText(c);
@@ -153,18 +153,18 @@ TEST_F(TransferTest, ExportAsksThenWritesOnlyTheTransferFileAndReportsSuccess) {
     EXPECT_EQ(run.messages.shown[0].first, kAskImportant);
     EXPECT_EQ(run.messages.shown[1].first, kInformImportant);
     EXPECT_EQ(run.tones, std::vector<int>{1});
-    EXPECT_TRUE(fs::exists(stick / kTransferFile));
-    EXPECT_FALSE(fs::exists(source / kTransferFile)) << "the work copy is gone";
-    EXPECT_EQ(test::CountRows(stick / kTransferFile, "OvData"), 3);
-    EXPECT_EQ(test::CountRows(stick / kTransferFile, "OvPrDt"), 3);
+    EXPECT_TRUE(fs::exists(stick / store::kTransferFile));
+    EXPECT_FALSE(fs::exists(source / store::kTransferFile)) << "the work copy is gone";
+    EXPECT_EQ(store::test::CountRows(stick / store::kTransferFile, "OvData"), 3);
+    EXPECT_EQ(store::test::CountRows(stick / store::kTransferFile, "OvPrDt"), 3);
 }
 
 TEST_F(TransferTest, ExportWritesProgrammesAndSubjectsInAscendingNumbersWithNewKeys) {
     ExportFromSource(kBoth);
-    Database file(stick / kTransferFile, OpenMode::kReadOnly);
+    store::Database file(stick / store::kTransferFile, store::OpenMode::kReadOnly);
     auto column = [&](const std::string& sql) {
         std::vector<std::string> out;
-        Statement s(file, sql);
+        store::Statement s(file, sql);
         while (s.Step()) out.push_back(s.ColumnText(0));
         return out;
     };
@@ -185,7 +185,7 @@ TEST_F(TransferTest, ExportWritesProgrammesAndSubjectsInAscendingNumbersWithNewK
 }
 
 TEST_F(TransferTest, MeasurementDatesTravelToTheWholeSecond) {
-    Statement s(*source.main, "UPDATE OvData SET MeDate = ?1");
+    store::Statement s(*source.main, "UPDATE OvData SET MeDate = ?1");
     s.Bind(1, 45000.0 + (3600.0 + 0.7) / 86400.0).Run();
     ExportFromSource(kCases);
     TransferRun run(target);
@@ -197,8 +197,8 @@ TEST_F(TransferTest, MeasurementDatesTravelToTheWholeSecond) {
 
 TEST_F(TransferTest, ProgrammesOnlyExportThenCaseImportSkipsAndReplacesNothing) {
     ExportFromSource(kProgrammes);
-    EXPECT_EQ(test::CountRows(stick / kTransferFile, "OvCust"), 0);
-    EXPECT_EQ(test::CountRows(stick / kTransferFile, "OvData"), 0);
+    EXPECT_EQ(store::test::CountRows(stick / store::kTransferFile, "OvCust"), 0);
+    EXPECT_EQ(store::test::CountRows(stick / store::kTransferFile, "OvData"), 0);
     target.AddSubject("T1", "王五", 2);
     const std::string before = target.Dump();
 
@@ -210,7 +210,7 @@ TEST_F(TransferTest, ProgrammesOnlyExportThenCaseImportSkipsAndReplacesNothing) 
     EXPECT_EQ(run.messages.shown[1].first, kInformAttention);
     EXPECT_EQ(out.skipped, std::vector<std::string>{kCasesEmpty});
     EXPECT_EQ(target.Dump(), before);
-    EXPECT_TRUE(ListBackups(target.Path()).empty()) << "nothing was replaced, nothing to back up";
+    EXPECT_TRUE(store::ListBackups(target.Path()).empty()) << "nothing was replaced, nothing to back up";
 }
 
 TEST_F(TransferTest, ReplacingProgrammesDeletesAlsoThoseTheFileDoesNotHold) {
@@ -228,9 +228,9 @@ TEST_F(TransferTest, ReplacingProgrammesDeletesAlsoThoseTheFileDoesNotHold) {
     // The replaced programmes are kept in the backup written first.
     ASSERT_FALSE(out.backup.empty());
     EXPECT_EQ(out.backup.filename(),
-              BackupFileName(BackupKind::kImport, DecodeDateTime(46000.5)));
+              store::BackupFileName(store::BackupKind::kImport, DecodeDateTime(46000.5)));
     EXPECT_TRUE(out.backup.filename().string().ends_with("_120000_import.mdb"));
-    EXPECT_EQ(test::CountRows(out.backup, "OvPrDt"), 3);
+    EXPECT_EQ(store::test::CountRows(out.backup, "OvPrDt"), 3);
 }
 
 TEST_F(TransferTest, ImportingTheSameFileTwiceDoublesEverything) {
@@ -247,13 +247,13 @@ TEST_F(TransferTest, ImportingTheSameFileTwiceDoublesEverything) {
     EXPECT_EQ(target.Count("OvData"), 6);
     EXPECT_EQ(target.Column("SELECT count(DISTINCT MKEY) FROM OvData"),
               std::vector<std::string>{"6"});
-    EXPECT_FALSE(fs::exists(target / kTransferFile)) << "the work copy is gone";
+    EXPECT_FALSE(fs::exists(target / store::kTransferFile)) << "the work copy is gone";
 }
 
 TEST_F(TransferTest, OptionalFieldsMissingFromTheFileStayEmpty) {
     ExportFromSource(kBoth);
     {
-        Database file(stick / kTransferFile, OpenMode::kSharedReadWrite);
+        store::Database file(stick / store::kTransferFile, store::OpenMode::kSharedReadWrite);
         for (const char* drop : {"OvData DROP COLUMN STD", "OvCust DROP COLUMN PREMEA",
                                  "OvPrDt DROP COLUMN ProAGH", "OvPrDt DROP COLUMN ProAGL",
                                  // the group stops at its first missing field
@@ -280,7 +280,7 @@ TEST_F(TransferTest, OptionalFieldsMissingFromTheFileStayEmpty) {
 TEST_F(TransferTest, AMissingRequiredFieldImportsNothing) {
     ExportFromSource(kBoth);
     {
-        Database file(stick / kTransferFile, OpenMode::kSharedReadWrite);
+        store::Database file(stick / store::kTransferFile, store::OpenMode::kSharedReadWrite);
         file.Execute("ALTER TABLE OvData DROP COLUMN MEMO2");
     }
     target.AddSubject("T1", "王五", 1);
@@ -319,7 +319,7 @@ TEST_F(TransferTest, ANumberFieldHoldingTextImportsNothingAndSaysWhere) {
         for (ImportMode mode : {ImportMode::kAppend, ImportMode::kReplace}) {
             ExportFromSource(kBoth);
             {
-                Database file(stick / kTransferFile, OpenMode::kSharedReadWrite);
+                store::Database file(stick / store::kTransferFile, store::OpenMode::kSharedReadWrite);
                 file.Execute(std::string("UPDATE ") + c.table + " SET " + c.field + " = " +
                              c.sqlValue + " WHERE rowid = " + std::to_string(c.row));
             }
@@ -344,14 +344,14 @@ TEST_F(TransferTest, ANumberFieldHoldingTextImportsNothingAndSaysWhere) {
 // main database by an older import goes out as no value, so the file imports again.
 TEST_F(TransferTest, NumbersWrittenAsTextTravelAsNumbers) {
     {
-        Statement s(*source.main, "UPDATE OvData SET ME24 = 'abc' WHERE rowid = 1");
+        store::Statement s(*source.main, "UPDATE OvData SET ME24 = 'abc' WHERE rowid = 1");
         s.Run();
     }
     ExportFromSource(kCases);
     {
-        Database file(stick / kTransferFile, OpenMode::kSharedReadWrite);
+        store::Database file(stick / store::kTransferFile, store::OpenMode::kSharedReadWrite);
         {
-            Statement typeOf(file,
+            store::Statement typeOf(file,
                              "SELECT typeof(ME24) FROM OvData WHERE CustNo = 'S2' ORDER BY rowid");
             ASSERT_TRUE(typeOf.Step());
             EXPECT_EQ(typeOf.ColumnText(0), "null");
@@ -359,7 +359,7 @@ TEST_F(TransferTest, NumbersWrittenAsTextTravelAsNumbers) {
 
         std::string columns;
         for (const std::string& c : file.Columns("OvData")) {
-            columns += (columns.empty() ? "" : ", ") + QuoteIdentifier(c);
+            columns += (columns.empty() ? "" : ", ") + store::QuoteIdentifier(c);
         }
         file.Execute("ALTER TABLE OvData RENAME TO OvDataTyped");
         file.Execute("CREATE TABLE OvData (" + columns + ")");
@@ -381,7 +381,7 @@ TEST_F(TransferTest, NumbersWrittenAsTextTravelAsNumbers) {
 TEST_F(TransferTest, ConditionsBesideAnEmptyProgrammeTableAreNotImported) {
     ExportFromSource(kProgrammes);
     {
-        Database file(stick / kTransferFile, OpenMode::kSharedReadWrite);
+        store::Database file(stick / store::kTransferFile, store::OpenMode::kSharedReadWrite);
         file.Execute("DELETE FROM OvPro");
     }
     target.AddProgramme("OWN", "自己的", 1);
@@ -401,17 +401,17 @@ TEST_F(TransferTest, ExportIntoTheDataFolderItselfFailsWithTheMissingFileMessage
     EXPECT_EQ(out.message, "来源的档案数据不存在 !! 请排除问题后重新导出数据。");
     EXPECT_EQ(run.messages.shown.back().first, kInformAttention);
     EXPECT_EQ(run.tones, (std::vector<int>{1, 2}));
-    EXPECT_FALSE(fs::exists(source / kTransferFile));
+    EXPECT_FALSE(fs::exists(source / store::kTransferFile));
 }
 
 TEST_F(TransferTest, ImportFromTheDataFolderReadsTheFileThereAndKeepsIt) {
     ExportFromSource(kBoth);
-    fs::copy_file(stick / kTransferFile, target / kTransferFile);
-    const std::string bytes = test::ReadFileBytes(target / kTransferFile);
+    fs::copy_file(stick / store::kTransferFile, target / store::kTransferFile);
+    const std::string bytes = store::test::ReadFileBytes(target / store::kTransferFile);
     TransferRun run(target);
     EXPECT_EQ(run.session->Import(kBoth, ImportMode::kAppend, target.Path()).result, Result::kDone);
     EXPECT_EQ(target.Count("OvData"), 3);
-    EXPECT_EQ(test::ReadFileBytes(target / kTransferFile), bytes);
+    EXPECT_EQ(store::test::ReadFileBytes(target / store::kTransferFile), bytes);
 }
 
 TEST_F(TransferTest, ImportWithoutAFileReportsCodeTwoAndChangesNothing) {
@@ -422,16 +422,16 @@ TEST_F(TransferTest, ImportWithoutAFileReportsCodeTwoAndChangesNothing) {
     EXPECT_EQ(out.message, "来源的档案数据不存在 !! 请排除问题后重新汇入数据。");
     EXPECT_EQ(run.tones, (std::vector<int>{2, 2}));
     EXPECT_EQ(target.Dump(), before);
-    EXPECT_TRUE(ListBackups(target.Path()).empty());
+    EXPECT_TRUE(store::ListBackups(target.Path()).empty());
 }
 
 TEST_F(TransferTest, AFileThatIsNoDatabaseImportsNothing) {
-    std::ofstream(stick / kTransferFile) << "Standard Jet DB, not ours";
+    std::ofstream(stick / store::kTransferFile) << "Standard Jet DB, not ours";
     TransferRun run(target);
     TransferOutcome out = run.session->Import(kBoth, ImportMode::kAppend, stick.Path());
     EXPECT_EQ(out.result, Result::kFailed);
     EXPECT_NE(out.message.find("没有汇入任何资料"), std::string::npos);
-    EXPECT_FALSE(fs::exists(target / kTransferFile));
+    EXPECT_FALSE(fs::exists(target / store::kTransferFile));
 }
 
 TEST_F(TransferTest, DecliningTheQuestionDoesNothing) {
@@ -445,15 +445,15 @@ TEST_F(TransferTest, DecliningTheQuestionDoesNothing) {
     }
     TransferRun run(source);
     run.messages.answers = {false};
-    fs::remove(stick / kTransferFile);
+    fs::remove(stick / store::kTransferFile);
     EXPECT_EQ(run.session->Export(kBoth, stick.Path()).result, Result::kDeclined);
-    EXPECT_FALSE(fs::exists(stick / kTransferFile));
+    EXPECT_FALSE(fs::exists(stick / store::kTransferFile));
     EXPECT_EQ(target.Count("OvCust"), 0);
 }
 
 TEST_F(TransferTest, ProgressRisesFiveUnitsPerStepToFullAndEndsAtZero) {
     {
-        Transaction tx(*source.main);
+        store::Transaction tx(*source.main);
         for (int i = 0; i < 500; ++i) source.AddSubject("X" + std::to_string(i), "名", 0);
         tx.Commit();
     }
@@ -485,18 +485,18 @@ TEST_F(TransferTest, AnEngineErrorMidwayLeavesTheMainDatabaseAsItWas) {
         run.session->SetRowsPerStep(1);
         int steps = 0;
         run.session->SetStepHook([&](const std::string& table) {
-            if (table == "OvData" && ++steps == 2) throw DatabaseError("disk I/O error");
+            if (table == "OvData" && ++steps == 2) throw store::DatabaseError("disk I/O error");
         });
         TransferOutcome out = run.session->Import(kBoth, mode, stick.Path());
         EXPECT_EQ(out.result, Result::kFailed);
         EXPECT_EQ(out.message, "数据汇入失败，没有汇入任何资料，原有的数据保持不变。\ndisk I/O error");
         EXPECT_EQ(run.messages.shown.back().first, kInformImportant);
         EXPECT_EQ(target.Dump(), before);
-        EXPECT_FALSE(fs::exists(target / kTransferFile));
+        EXPECT_FALSE(fs::exists(target / store::kTransferFile));
     }
     // The engine itself refusing a row: a measurement note longer than its field.
     {
-        Database file(stick / kTransferFile, OpenMode::kSharedReadWrite);
+        store::Database file(stick / store::kTransferFile, store::OpenMode::kSharedReadWrite);
         file.Execute("PRAGMA ignore_check_constraints = ON");
         file.Execute("UPDATE OvData SET STD = printf('%.300c', 'x') WHERE rowid = 3");
     }
@@ -514,7 +514,7 @@ TEST_F(TransferTest, AnEngineErrorMidwayLeavesTheMainDatabaseAsItWas) {
 TEST_F(TransferTest, AReplacingImportIsRefusedWhenTheBackupCannotBeWritten) {
     ExportFromSource(kBoth);
     target.AddSubject("T1", "王五", 1);
-    std::ofstream(target / kBackupFolder) << "a file where the backup folder belongs";
+    std::ofstream(target / store::kBackupFolder) << "a file where the backup folder belongs";
     const std::string before = target.Dump();
     TransferRun run(target);
     TransferOutcome out = run.session->Import(kCases, ImportMode::kReplace, stick.Path());
@@ -568,7 +568,7 @@ TEST(TransferFilesTest, CopyReportsTheCodeAndLeavesNoPartialFile) {
     TempFolder folder;
     std::ofstream(folder / "a") << "content";
     EXPECT_EQ(CopyFileWithCode(folder / "a", folder / "b"), 0);
-    EXPECT_EQ(test::ReadFileBytes(folder / "b"), "content");
+    EXPECT_EQ(store::test::ReadFileBytes(folder / "b"), "content");
     EXPECT_EQ(CopyFileWithCode(folder / "missing", folder / "c"), 2);
     EXPECT_EQ(CopyFileWithCode(folder / "a", folder / "no" / "c"), 2);
     EXPECT_FALSE(fs::exists(folder / "c"));
@@ -619,8 +619,8 @@ TEST(TransferWindowRulesTest, ListsInAscendingNumbers) {
     ASSERT_EQ(lists.subjects.size(), 2u);
     EXPECT_EQ(lists.subjects[0].custNo, "10") << "text order";
     EXPECT_EQ(lists.subjects[1].addr, "地址");
-    std::ofstream(at / kTransferFile) << "x";
-    EXPECT_EQ(TransferFilesIn(at.Path()), std::vector<fs::path>{at / kTransferFile});
+    std::ofstream(at / store::kTransferFile) << "x";
+    EXPECT_EQ(TransferFilesIn(at.Path()), std::vector<fs::path>{at / store::kTransferFile});
     EXPECT_TRUE(TransferFilesIn(at / "missing").empty());
 }
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "records/database.h"
-#include "records/datafolderlock.h"
-#include "records/schema.h"
+#include "store/database.h"
+#include "store/datafolderlock.h"
+#include "store/schema.h"
 #include "support/clirun.h"
-#include "testutil.h"
+#include "store/testutil.h"
 
 namespace olva::records {
 namespace {
@@ -27,10 +27,10 @@ int LineCount(const std::string& text) {
 // The writing commands hold the data folder as the program does: while another holder has
 // it, they give up after their wait with exit 1 and touch nothing.
 TEST(TransferCliTest, WritingCommandsRefuseAFolderHeldByAnotherProgram) {
-    test::TempFolder folder;
-    test::TempFolder destination;
+    store::test::TempFolder folder;
+    store::test::TempFolder destination;
     std::string error;
-    auto held = DataFolderLock::Take(folder.Path(), 0, &error);
+    auto held = store::DataFolderLock::Take(folder.Path(), 0, &error);
     ASSERT_TRUE(held) << error;
     const std::string dir = " --data-dir " + folder.Path().string();
     for (const std::string& args : std::vector<std::string>{
@@ -47,7 +47,7 @@ TEST(TransferCliTest, WritingCommandsRefuseAFolderHeldByAnotherProgram) {
 }
 
 TEST(TransferCliTest, BadUsageExitsTwoWithOneLine) {
-    test::TempFolder folder;
+    store::test::TempFolder folder;
     const std::string dir = " --data-dir " + folder.Path().string();
     for (const std::string& args : std::vector<std::string>{
              "export" + dir + " --programmes",
@@ -64,16 +64,16 @@ TEST(TransferCliTest, BadUsageExitsTwoWithOneLine) {
         EXPECT_EQ(LineCount(r.err), 1) << args << "\n" << r.err;
         EXPECT_EQ(r.out, "") << args;
     }
-    EXPECT_FALSE(fs::exists(folder / kMainFile)) << "nothing was touched";
+    EXPECT_FALSE(fs::exists(folder / store::kMainFile)) << "nothing was touched";
 }
 
 TEST(TransferCliTest, ExportImportAndBackup) {
-    test::TempFolder from, to, stick;
+    store::test::TempFolder from, to, stick;
     olva::test::CliResult r = RunCli("startup --data-dir " + from.Path().string());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     {
-        Database db(from / kMainFile, OpenMode::kSharedReadWrite);
-        test::AddSubject(db, "S1", "张三", 25000, {45000.5, 45001.5});
+        store::Database db(from / store::kMainFile, store::OpenMode::kSharedReadWrite);
+        store::test::AddSubject(db, "S1", "张三", 25000, {45000.5, 45001.5});
         db.Execute("INSERT INTO OvPro (ProNo, ProName, PrtFG) VALUES ('P1', '疗程', 0)");
     }
 
@@ -88,7 +88,7 @@ TEST(TransferCliTest, ExportImportAndBackup) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out,
               "来源的 [病历检测] 数据是空的，将跳过汇入动作。\n数据汇入成功，原有的数据已被取代 !!\n");
-    EXPECT_EQ(test::CountRows(to / kMainFile, "OvPro"), 1);
+    EXPECT_EQ(store::test::CountRows(to / store::kMainFile, "OvPro"), 1);
 
     r = RunCli("export --data-dir=" + from.Path().string() + " --cases --to=" +
                stick.Path().string());
@@ -97,18 +97,18 @@ TEST(TransferCliTest, ExportImportAndBackup) {
                " --cases");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "数据汇入成功，数据已经附加 !!\n");
-    EXPECT_EQ(test::CountRows(to / kMainFile, "OvData"), 2);
+    EXPECT_EQ(store::test::CountRows(to / store::kMainFile, "OvData"), 2);
 
     r = RunCli("backup --data-dir " + to.Path().string());
     EXPECT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(LineCount(r.out), 1);
     const fs::path backup = r.out.substr(0, r.out.size() - 1);
     EXPECT_EQ(backup.parent_path(), to / "backup");
-    EXPECT_EQ(test::CountRows(backup, "OvData"), 2);
+    EXPECT_EQ(store::test::CountRows(backup, "OvData"), 2);
 }
 
 TEST(TransferCliTest, FailuresPrintTheWindowsMessageOnStandardError) {
-    test::TempFolder data, empty;
+    store::test::TempFolder data, empty;
     olva::test::CliResult r = RunCli("import --data-dir " + data.Path().string() + " --from " +
                                      empty.Path().string() + " --cases");
     EXPECT_EQ(r.exitCode, 1);

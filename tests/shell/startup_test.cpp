@@ -17,7 +17,7 @@
 #include "app/shell/traynotifier.h"
 #include "device/instrument.h"
 #include "fakebackend.h"
-#include "records/datafolder.h"
+#include "store/datafolder.h"
 #include "support/qtsimpump.h"
 #include "support/simrig.h"
 
@@ -44,7 +44,7 @@ struct Program : test::SimPlatformRig<test::QtSimPump> {
 
     explicit Program(bool plugged, bool withDatabases = true) : SimPlatformRig(1000) {
         if (withDatabases) {
-            records::CopyShippedFiles(records::ShippedDataFolder(), folder.path().toStdString());
+            store::CopyShippedFiles(store::ShippedDataFolder(), folder.path().toStdString());
         }
         if (plugged) PlugInstrument().SetMeasurementCounter(12345);
         backend = std::make_unique<CoreBackend>(CoreBackendParts{

@@ -22,10 +22,10 @@ void AnalysisSession::Open() {
     treatmentChanged_ = false;
     rows_.clear();
     shownRow_ = -1;
-    std::optional<records::DatabaseError> programmeError;
+    std::optional<store::DatabaseError> programmeError;
     try {
         ReadProgrammes();
-    } catch (const records::DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         programmeError = e;
     }
     Analyse();

@@ -14,20 +14,20 @@
 #include "analysis/programmematching.h"
 #include "model/measurementrecord.h"
 #include "model/meridianmodel.h"
-#include "records/database.h"
+#include "store/database.h"
 #include "records/measurementstore.h"
 #include "records/subjectrecord.h"
 
 namespace olva {
 
 struct AnalysisSessionParts {
-    records::Database& db;
+    store::Database& db;
     // The program's current measurement: its notes follow the treatment record.
     MeasurementRecord& current;
     const CurrentSubject& subject;
     const MeridianModel& meridians;
     // The maker's programmes ("olvaMCn.mdb"); none when null.
-    records::Database* maker = nullptr;
+    store::Database* maker = nullptr;
     // The present local date-time, for the age in programme conditions; NowDateTime when
     // empty.
     std::function<double()> now = {};

@@ -15,13 +15,13 @@
 #include "model/measurementrecord.h"
 #include "model/meridianmodel.h"
 #include "model/messages.h"
-#include "records/database.h"
+#include "store/database.h"
 #include "records/subjectrecord.h"
 
 namespace olva {
 
 struct AnalysisContext {
-    records::Database& db;
+    store::Database& db;
     // The current measurement: analysed on opening; its notes (MEMO1) follow the treatment
     // record while it is on display.
     MeasurementRecord& record;
@@ -41,13 +41,13 @@ struct AnalysisContext {
     // when empty.
     std::filesystem::path pictureFolder;
     // The maker's programmes ("olvaMCn.mdb"), read only; none when null.
-    records::Database* maker = nullptr;
+    store::Database* maker = nullptr;
     // Starts the program of a programme's custom key with its parameters; nothing runs
     // when empty.
     std::function<void(const std::string&, const std::string&)> launch = {};
     // The knowledge base "olvaCn.mdb" whose texts pages 3 to 5 show; none leaves the
     // panels empty.
-    records::Database* knowledge = nullptr;
+    store::Database* knowledge = nullptr;
     // Opens the course over visits of the subject with that number (as stored) and returns
     // the MKEY of a visit chosen there to be shown here instead, none when it was closed
     // without. Empty hides "趋势分析".

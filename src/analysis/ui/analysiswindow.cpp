@@ -27,7 +27,7 @@
 #include "analysis/ui/textpanel.h"
 #include "charts/chartpanel.h"
 #include "programmes/programmestore.h"
-#include "records/errortext.h"
+#include "store/errortext.h"
 #include "widgets/qtformat.h"
 #include "widgets/screenfit.h"
 
@@ -164,7 +164,7 @@ void AnalysisWindow::Open() {
     bool listed = true;
     try {
         session_.Open();
-    } catch (const records::DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         listed = false;
         ReportDatabaseError(e);
     }
@@ -179,7 +179,7 @@ void AnalysisWindow::Open() {
         try {
             knowledge_ = std::make_unique<records::KnowledgeBase>(*context_.knowledge);
             reportKnowledge_ = std::make_unique<TableKnowledgeTexts>(*knowledge_);
-        } catch (const records::DatabaseError& e) {
+        } catch (const store::DatabaseError& e) {
             ReportDatabaseError(e);
         }
     }
@@ -255,7 +255,7 @@ void AnalysisWindow::RecordChosen(int row) {
     AnalysisSession::Choice choice = AnalysisSession::Choice::kUnchanged;
     try {
         choice = session_.ChooseRecord(row);
-    } catch (const records::DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         ReportDatabaseError(e);
         for (RecordListView* list : {body_->Records(), charts_->Records()}) {
             list->ShowSelection(session_.ShownRow(), false);
@@ -348,7 +348,7 @@ void AnalysisWindow::ShowUserProgramme(int index) {
             picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
                                  static_cast<uint>(bytes.size()));
         }
-    } catch (const records::DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         ReportDatabaseError(e);
     }
     std::array<ProgrammesPage::KeyState, 4> keys;
@@ -439,7 +439,7 @@ void AnalysisWindow::ShowKnowledgeTexts() {
         meridianAnalysis_->ShowLines(1, analysis.second);
         advice_->ShowLines(0, food);
         prescriptions_->ShowLines(0, prescription);
-    } catch (const records::DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         ReportDatabaseError(e);
     }
 }
@@ -466,7 +466,7 @@ void AnalysisWindow::resizeEvent(QResizeEvent* event) {
 
 void AnalysisWindow::ReportDatabaseError(const std::exception& error) {
     context_.Tone(1);
-    context_.messages.ShowMessage(kInformImportant, records::ShownErrorText(error));
+    context_.messages.ShowMessage(kInformImportant, store::ShownErrorText(error));
 }
 
 void AnalysisWindow::done(int result) {
@@ -478,7 +478,7 @@ void AnalysisWindow::done(int result) {
         if (context_.saveSettings) context_.saveSettings();
         try {
             session_.Close();
-        } catch (const records::DatabaseError& e) {
+        } catch (const store::DatabaseError& e) {
             ReportDatabaseError(e);
         }
     }

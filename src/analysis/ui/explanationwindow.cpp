@@ -17,7 +17,7 @@
 #include "analysis/ui/textpanel.h"
 #include "model/meridiantable.h"
 #include "widgets/screenfit.h"
-#include "records/errortext.h"
+#include "store/errortext.h"
 
 namespace olva {
 namespace {
@@ -117,9 +117,9 @@ void ExplanationWindow::ShowMeridian(int m) {
     MeridianExplanation e;
     try {
         e = ExplainMeridian(table_, m);
-    } catch (const records::DatabaseError& error) {
+    } catch (const store::DatabaseError& error) {
         if (context_.playTone) context_.playTone(1);
-        context_.messages.ShowMessage(kInformImportant, records::ShownErrorText(error));
+        context_.messages.ShowMessage(kInformImportant, store::ShownErrorText(error));
         return;
     }
     shown_ = m;
@@ -145,9 +145,9 @@ void OpenExplanationWindow(QWidget* parent, ExplanationContext& context) {
     std::unique_ptr<records::KnowledgeBase> table;
     try {
         table = std::make_unique<records::KnowledgeBase>(context.knowledge);
-    } catch (const records::DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         if (context.playTone) context.playTone(1);
-        context.messages.ShowMessage(kInformImportant, records::ShownErrorText(e));
+        context.messages.ShowMessage(kInformImportant, store::ShownErrorText(e));
         return;
     }
     ExplanationWindow window(context, *table, parent);

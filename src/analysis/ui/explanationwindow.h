@@ -11,7 +11,7 @@
 
 #include "analysis/explanation.h"
 #include "model/messages.h"
-#include "records/database.h"
+#include "store/database.h"
 #include "records/knowledgebase.h"
 
 class QLabel;
@@ -26,7 +26,7 @@ namespace olva {
 class TextPanel;
 
 struct ExplanationContext {
-    records::Database& knowledge;  // "olvaCn.mdb"
+    store::Database& knowledge;  // "olvaCn.mdb"
     MessagePresenter& messages;
     // Plays a signal tone of the instrument (1 before a notice); may be empty.
     std::function<void(int)> playTone;

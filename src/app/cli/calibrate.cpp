@@ -24,8 +24,8 @@
 #include "device/instrumentstack.h"
 #include "device/sim/simulatedplatform.h"
 #include "measuring/calibrationsession.h"
-#include "records/datafolder.h"
-#include "records/fileops.h"
+#include "store/datafolder.h"
+#include "store/fileops.h"
 
 namespace {
 
@@ -70,8 +70,8 @@ struct Options {
 std::string Parse(const std::vector<std::string>& all, Options& o) {
     std::vector<std::string> args;
     try {
-        o.dataFolder = olva::records::DataDirArgument(all).value_or(olva::records::DefaultDataFolder());
-        args = olva::records::WithoutDataDirArgument(all);
+        o.dataFolder = olva::store::DataDirArgument(all).value_or(olva::store::DefaultDataFolder());
+        args = olva::store::WithoutDataDirArgument(all);
     } catch (const std::invalid_argument& e) {
         return e.what();
     }
@@ -156,7 +156,7 @@ int RunCalibrate(const std::vector<std::string>& args, std::ostream& out, std::o
         err << "olva-cli calibrate: " << error << "\n";
         return 2;
     }
-    if (!olva::records::CreateOwnerOnlyFolders(o.dataFolder)) {
+    if (!olva::store::CreateOwnerOnlyFolders(o.dataFolder)) {
         err << "olva-cli calibrate: cannot create the data folder " << o.dataFolder.string() << "\n";
         return 1;
     }

@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "records/database.h"
+#include "store/database.h"
 #include "records/knowledgebase.h"
 
 namespace olva::cli {
 
 struct KnowledgeSource {
-    std::unique_ptr<records::Database> db;
+    std::unique_ptr<store::Database> db;
     std::unique_ptr<records::KnowledgeBase> table;
 };
 

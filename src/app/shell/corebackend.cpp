@@ -8,8 +8,8 @@
 #include "device/instrument.h"
 #include "device/startupcheck.h"
 #include "model/messages.h"
-#include "records/databasestartup.h"
-#include "records/errortext.h"
+#include "store/databasestartup.h"
+#include "store/errortext.h"
 
 namespace olva {
 namespace {
@@ -130,18 +130,18 @@ AboutInstrumentInfo CoreBackend::AboutInfo() {
     return info;
 }
 
-records::Database* CoreBackend::MainDatabase() {
-    records::DatabaseConnections* c = databases_ ? databases_->Connections() : nullptr;
+store::Database* CoreBackend::MainDatabase() {
+    store::DatabaseConnections* c = databases_ ? databases_->Connections() : nullptr;
     return c ? c->main.get() : nullptr;
 }
 
-records::Database* CoreBackend::KnowledgeBase() {
-    records::DatabaseConnections* c = databases_ ? databases_->Connections() : nullptr;
+store::Database* CoreBackend::KnowledgeBase() {
+    store::DatabaseConnections* c = databases_ ? databases_->Connections() : nullptr;
     return c ? c->knowledge.get() : nullptr;
 }
 
-records::Database* CoreBackend::MakerProgrammes() {
-    records::DatabaseConnections* c = databases_ ? databases_->Connections() : nullptr;
+store::Database* CoreBackend::MakerProgrammes() {
+    store::DatabaseConnections* c = databases_ ? databases_->Connections() : nullptr;
     return c ? c->maker.get() : nullptr;
 }
 
@@ -158,7 +158,7 @@ void CoreBackend::TogglePlug() {
 }
 
 std::string CoreBackend::ErrorMessage(const std::exception& error) const {
-    return records::DatabaseErrorMessage(error);
+    return store::DatabaseErrorMessage(error);
 }
 
 }  // namespace olva

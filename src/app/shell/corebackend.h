@@ -84,10 +84,10 @@ public:
     // The current measurement, its subject and the other values held for the whole run.
     ProgramState& State() { return state_; }
     // The main database after a successful start-up; null before it and after closing.
-    records::Database* MainDatabase();
+    store::Database* MainDatabase();
     // The read-only knowledge base and the maker's programmes; null when not open.
-    records::Database* KnowledgeBase();
-    records::Database* MakerProgrammes();
+    store::Database* KnowledgeBase();
+    store::Database* MakerProgrammes();
 
 private:
     CoreBackendParts parts_;

@@ -49,11 +49,11 @@
 #include "measuring/ui/measuringwindow.h"
 #include "model/datetime.h"
 #include "programmes/ui/programmeeditorwindow.h"
-#include "records/backups.h"
-#include "records/contentupdate.h"
-#include "records/datafolder.h"
-#include "records/datafolderlock.h"
-#include "records/errortext.h"
+#include "store/backups.h"
+#include "store/contentupdate.h"
+#include "store/datafolder.h"
+#include "store/datafolderlock.h"
+#include "store/errortext.h"
 #include "records/measurementstore.h"
 #include "records/ui/backupwindow.h"
 #include "records/ui/manualentrywindow.h"
@@ -84,12 +84,12 @@ std::optional<Options> ReadOptions(int& exitCode) {
         args.push_back(argument.toStdString());
     try {
         options.dataFolder =
-            olva::records::DataDirArgument(args).value_or(olva::records::DefaultDataFolder());
+            olva::store::DataDirArgument(args).value_or(olva::store::DefaultDataFolder());
     } catch (const std::invalid_argument&) {
         exitCode = Usage(stderr);
         return std::nullopt;
     }
-    for (const std::string& arg : olva::records::WithoutDataDirArgument(args)) {
+    for (const std::string& arg : olva::store::WithoutDataDirArgument(args)) {
         if (arg == "--simulate") {
             options.simulate = true;
         } else if (arg == "--startup-timing") {
@@ -202,12 +202,12 @@ void AskForReportHeader(const Program& program, QWidget* parent) {
     program.backend.ReloadMeridianModel();
 }
 
-bool OpenAnalysis(const Program& program, QWidget* parent, olva::records::Database& db,
+bool OpenAnalysis(const Program& program, QWidget* parent, olva::store::Database& db,
                   bool withHistory = true);
 
 // "历次趋势分析" of the subject with that number over the main database `db`; each visit
 // chosen there is handed to openVisit.
-olva::history::HistoryContext HistoryContextFor(const Program& program, olva::records::Database& db,
+olva::history::HistoryContext HistoryContextFor(const Program& program, olva::store::Database& db,
                                                 const std::string& custNo,
                                                 std::function<void(std::int64_t)> openVisit) {
     return {
@@ -227,7 +227,7 @@ olva::history::HistoryContext HistoryContextFor(const Program& program, olva::re
 // The history opened from the records window: a visit chosen there becomes the current
 // measurement and subject, as "载入资料" makes it, and opens in the analysis window over
 // the history. True when a visit was loaded so.
-bool OpenHistoryFromRecords(const Program& program, olva::records::Database& db,
+bool OpenHistoryFromRecords(const Program& program, olva::store::Database& db,
                             const std::string& custNo) {
     // The records window whose button was pressed.
     QWidget* parent = QApplication::activeModalWidget();
@@ -244,7 +244,7 @@ bool OpenHistoryFromRecords(const Program& program, olva::records::Database& db,
                 olva::records::LoadMeasurement(*subject, *row, state.record, state.subject);
             } catch (const std::exception& e) {
                 program.messages.ShowMessage(olva::kInformImportant,
-                                             olva::records::DatabaseErrorMessage(e));
+                                             olva::store::DatabaseErrorMessage(e));
                 return;
             }
             loaded = true;
@@ -258,7 +258,7 @@ bool OpenHistoryFromRecords(const Program& program, olva::records::Database& db,
 // The history opened from the analysis window: the visit chosen there is shown in that
 // window (the history closes), not in a second analysis window.
 std::optional<std::int64_t> OpenHistoryFromAnalysis(const Program& program,
-                                                    olva::records::Database& db,
+                                                    olva::store::Database& db,
                                                     const std::string& custNo) {
     QWidget* parent = QApplication::activeModalWidget();
     std::optional<std::int64_t> chosen;
@@ -272,7 +272,7 @@ std::optional<std::int64_t> OpenHistoryFromAnalysis(const Program& program,
 // The records windows over the main database, opened from the main window or from the
 // measuring window; a new or loaded measurement sends the analysis back to its first page.
 olva::records::RecordsContext RecordsContextFor(const Program& program,
-                                                olva::records::Database& db) {
+                                                olva::store::Database& db) {
     olva::ProgramState& state = program.backend.State();
     const olva::DisplayOrder& order = program.backend.Meridians().Order();
     auto resetView = [&state] { state.analysis.ResetForNewMeasurement(); };
@@ -301,7 +301,7 @@ olva::records::RecordsContext RecordsContextFor(const Program& program,
 }
 
 void OpenRecords(const Program& program, QWidget* parent) {
-    olva::records::Database* db = program.backend.MainDatabase();
+    olva::store::Database* db = program.backend.MainDatabase();
     if (!db) return;
     olva::records::RecordsContext context = RecordsContextFor(program, *db);
     olva::records::OpenRecordsWindow(parent, context, olva::records::RecordsOpener::kMainWindow);
@@ -321,7 +321,7 @@ olva::compare::CompareContext CompareContextFor(const Program& program,
 }
 
 void OpenMultiCompare(const Program& program, QWidget* parent) {
-    olva::records::Database* db = program.backend.MainDatabase();
+    olva::store::Database* db = program.backend.MainDatabase();
     if (!db) return;
     olva::records::RecordsContext records = RecordsContextFor(program, *db);
     olva::compare::CompareContext context = CompareContextFor(program, records);
@@ -330,7 +330,7 @@ void OpenMultiCompare(const Program& program, QWidget* parent) {
 }
 
 // The analysis window for the current measurement over the main database `db`.
-olva::AnalysisContext AnalysisContextFor(const Program& program, olva::records::Database& db) {
+olva::AnalysisContext AnalysisContextFor(const Program& program, olva::store::Database& db) {
     olva::ProgramState& state = program.backend.State();
     return {
         .db = db,
@@ -357,7 +357,7 @@ olva::AnalysisContext AnalysisContextFor(const Program& program, olva::records::
 
 // Opens the analysis window modally for the current measurement; false when there is
 // nothing to analyse. Opened from the history (withHistory false) it offers no second one.
-bool OpenAnalysis(const Program& program, QWidget* parent, olva::records::Database& db,
+bool OpenAnalysis(const Program& program, QWidget* parent, olva::store::Database& db,
                   bool withHistory) {
     olva::AnalysisContext context = AnalysisContextFor(program, db);
     if (!withHistory) context.openHistory = {};
@@ -374,7 +374,7 @@ void OpenMeasuring(const Program& program, QWidget* parent) {
     std::function<bool(QWidget*)> read;
     std::function<void()> analysis;
     std::function<void()> compare;
-    if (olva::records::Database* db = program.backend.MainDatabase()) {
+    if (olva::store::Database* db = program.backend.MainDatabase()) {
         records.emplace(RecordsContextFor(program, *db));
         save = [&records](QWidget* over) {
             return olva::records::OpenSaveMeasurementWindow(over, *records);
@@ -430,7 +430,7 @@ void OpenMeasuring(const Program& program, QWidget* parent) {
 
 // "经络解说": the meridian explanation browser over the knowledge base.
 void OpenExplanation(const Program& program, QWidget* parent) {
-    olva::records::Database* knowledge = program.backend.KnowledgeBase();
+    olva::store::Database* knowledge = program.backend.KnowledgeBase();
     if (!knowledge) return;
     olva::ExplanationContext context{
         .knowledge = *knowledge,
@@ -442,7 +442,7 @@ void OpenExplanation(const Program& program, QWidget* parent) {
 
 // The user's own expert programmes in the main database.
 void OpenProgrammes(const Program& program, QWidget* parent) {
-    olva::records::Database* db = program.backend.MainDatabase();
+    olva::store::Database* db = program.backend.MainDatabase();
     if (!db) return;
     olva::programmes::OpenProgrammeEditor(parent, {
                                                       .db = *db,
@@ -479,7 +479,7 @@ void OpenLocator(const Program& program, QWidget* parent) {
 
 // Import and export through the transfer database.
 void OpenTransfer(const Program& program, QWidget* parent) {
-    olva::records::Database* db = program.backend.MainDatabase();
+    olva::store::Database* db = program.backend.MainDatabase();
     if (!db) return;
     olva::records::OpenTransferWindow(
         parent, {
@@ -493,7 +493,7 @@ void OpenTransfer(const Program& program, QWidget* parent) {
 
 // Backups of the main database.
 void OpenBackup(const Program& program, QWidget* parent) {
-    olva::records::Database* db = program.backend.MainDatabase();
+    olva::store::Database* db = program.backend.MainDatabase();
     if (!db) return;
     olva::ProgramState& state = program.backend.State();
     olva::records::OpenBackupWindow(parent, {
@@ -515,10 +515,10 @@ void OpenBackup(const Program& program, QWidget* parent) {
 // The first start of each day backs the main database up; a failure is reported and the
 // program goes on.
 void BackUpIfDue(const Program& program, bool ready) {
-    olva::records::Database* db = program.backend.MainDatabase();
+    olva::store::Database* db = program.backend.MainDatabase();
     if (!ready || !db) return;
     try {
-        olva::records::WriteDailyBackupIfDue(*db, program.options.dataFolder, olva::NowDateTime());
+        olva::store::WriteDailyBackupIfDue(*db, program.options.dataFolder, olva::NowDateTime());
     } catch (const std::exception& e) {
         program.messages.ShowMessage(
             olva::kInformAttention,
@@ -577,7 +577,7 @@ int main(int argc, char** argv) {
     // One program per data folder, before any file in it is touched. The lock goes with the
     // process, so one left by a program that crashed is taken over.
     std::string lockError;
-    const auto folderLock = olva::records::DataFolderLock::Take(options.dataFolder, 0, &lockError);
+    const auto folderLock = olva::store::DataFolderLock::Take(options.dataFolder, 0, &lockError);
     if (!folderLock) {
         olva::MessageWindow refusal;
         refusal.ShowMessage(olva::kInformImportant, lockError);
@@ -586,16 +586,16 @@ int main(int argc, char** argv) {
     // The default data folder holds every patient's record: it and its databases are the
     // owner's alone. A folder chosen with --data-dir is left as the user set it.
     std::error_code sameFolder;
-    if (std::filesystem::equivalent(options.dataFolder, olva::records::DefaultDataFolder(),
+    if (std::filesystem::equivalent(options.dataFolder, olva::store::DefaultDataFolder(),
                                     sameFolder)) {
-        olva::records::RestrictDataFolderToOwner(options.dataFolder);
+        olva::store::RestrictDataFolderToOwner(options.dataFolder);
     }
     // The shipped databases and pictures are put in place when missing, never over a
     // user's file; what cannot be copied is reported by the database start-up.
-    olva::records::CopyShippedFiles(olva::records::ShippedDataFolder(), options.dataFolder);
+    olva::store::CopyShippedFiles(olva::store::ShippedDataFolder(), options.dataFolder);
     // A newer edition of the maker's texts and programmes replaces the data folder's copy,
     // which stays beside it.
-    olva::records::UpdateShippedContent(olva::records::ShippedDataFolder(), options.dataFolder);
+    olva::store::UpdateShippedContent(olva::store::ShippedDataFolder(), options.dataFolder);
 
     olva::SteadyClock clock;
     ProgramPlatform platform = MakePlatform(options, clock);

@@ -48,7 +48,7 @@ void CompareLists::Open() {
     try {
         subjects_->Open();
         list_.GotoNumberPrefix(records::TrimBlanks(context_.subject.CustNo));
-    } catch (const records::DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         context_.messages.ShowMessage(kInformImportant, e.what());
     }
     subjects_->ShowCurrent();
@@ -65,7 +65,7 @@ int CompareLists::MeasurementCount() const { return static_cast<int>(measurement
 const records::SubjectRecord* CompareLists::CurrentSubject() {
     try {
         return list_.Current();
-    } catch (const records::DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         context_.messages.ShowMessage(kInformImportant, e.what());
         return nullptr;
     }
@@ -85,7 +85,7 @@ void CompareLists::ListMeasurements() {
         measurements_->ShowRows(s ? records::ListMeasurements(context_.db, s->CustNo)
                                   : std::vector<records::MeasurementRow>{},
                                 s ? s->DBirth : 0.0, 0);
-    } catch (const records::DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         measurements_->ShowRows({}, 0, -1);
         context_.messages.ShowMessage(kInformImportant, e.what());
     }

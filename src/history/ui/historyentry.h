@@ -9,14 +9,14 @@
 #include "settings/settings.h"
 #include "model/meridianmodel.h"
 #include "model/messages.h"
-#include "records/database.h"
+#include "store/database.h"
 
 class QWidget;
 
 namespace olva::history {
 
 struct HistoryContext {
-    records::Database& db;
+    store::Database& db;
     std::string custNo;                    // the subject on display
     const CoefficientTable& coefficients;  // in force
     const DisplayOrder& order;             // meridian display order

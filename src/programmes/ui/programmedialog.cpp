@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "records/database.h"
+#include "store/database.h"
 #include "records/subjectrecord.h"
 #include "widgets/filedialogs.h"
 #include "widgets/screenfit.h"
@@ -213,7 +213,7 @@ void ProgrammeDialog::Save() {
         } else {
             editor_.SaveProgramme(Fields());
         }
-    } catch (const records::DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         messages_.ShowMessage(kInformImportant, e.what());
         return;
     }

@@ -217,12 +217,12 @@ QPushButton* ProgrammeEditorWindow::AddTool(QHBoxLayout* row, const QString& cap
 void ProgrammeEditorWindow::Guarded(const std::function<void()>& action) {
     try {
         action();
-    } catch (const records::DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         if (context_.playTone) context_.playTone(1);
         context_.messages.ShowMessage(kInformImportant, e.what());
         try {
             if (editor_.Editing()) editor_.Abandon();
-        } catch (const records::DatabaseError&) {
+        } catch (const store::DatabaseError&) {
         }
     }
 }

@@ -23,7 +23,7 @@ namespace olva::programmes {
 class ConditionPanel;
 
 struct ProgrammeEditorContext {
-    records::Database& db;  // the main database
+    store::Database& db;  // the main database
     MessagePresenter& messages;
     std::function<void(int)> playTone;  // may be empty
     LaunchFn launch;                    // may be empty: the keys then start nothing

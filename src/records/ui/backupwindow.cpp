@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "model/datetime.h"
-#include "records/database.h"
+#include "store/database.h"
 #include "widgets/screenfit.h"
 
 namespace olva::records {
@@ -26,8 +26,8 @@ QString DateText(const CalendarDateTime& when) {
         .arg(when.day, 2, 10, QChar('0'));
 }
 
-QString TimeText(const BackupEntry& entry) {
-    if (entry.kind == BackupKind::kDaily) return QString();
+QString TimeText(const store::BackupEntry& entry) {
+    if (entry.kind == store::BackupKind::kDaily) return QString();
     return QStringLiteral("%1:%2:%3")
         .arg(entry.when.hour, 2, 10, QChar('0'))
         .arg(entry.when.minute, 2, 10, QChar('0'))
@@ -44,8 +44,8 @@ BackupWindow::BackupWindow(BackupContext context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(
         QStringLiteral("备份文件夹: %1\n每天第一次启动时自动备份，保留最新的 %2 份。")
-            .arg(QDir::toNativeSeparators(Q(BackupFolder(context_.dataFolder).string())))
-            .arg(kBackupsKept)));
+            .arg(QDir::toNativeSeparators(Q(store::BackupFolder(context_.dataFolder).string())))
+            .arg(store::kBackupsKept)));
     list_ = new QTableWidget(0, 4);
     list_->setHorizontalHeaderLabels({"日期", "时间", "种类", "大小"});
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -78,12 +78,12 @@ BackupWindow::BackupWindow(BackupContext context, QWidget* parent)
 double BackupWindow::Now() const { return context_.now ? context_.now() : NowDateTime(); }
 
 void BackupWindow::Refresh() {
-    entries_ = ListBackups(context_.dataFolder);
+    entries_ = store::ListBackups(context_.dataFolder);
     list_->setRowCount(static_cast<int>(entries_.size()));
     const QLocale locale;
     for (int row = 0; row < list_->rowCount(); ++row) {
-        const BackupEntry& e = entries_[static_cast<size_t>(row)];
-        const QString cells[] = {DateText(e.when), TimeText(e), Q(BackupKindText(e.kind)),
+        const store::BackupEntry& e = entries_[static_cast<size_t>(row)];
+        const QString cells[] = {DateText(e.when), TimeText(e), Q(store::BackupKindText(e.kind)),
                                  locale.formattedDataSize(static_cast<qint64>(e.bytes), 1,
                                                           QLocale::DataSizeTraditionalFormat)};
         for (int column = 0; column < 4; ++column) {
@@ -102,7 +102,7 @@ void BackupWindow::Refresh() {
 void BackupWindow::BackupNow() {
     try {
         const std::filesystem::path path =
-            WriteBackup(context_.db, context_.dataFolder, BackupKind::kManual, Now());
+            store::WriteBackup(context_.db, context_.dataFolder, store::BackupKind::kManual, Now());
         status_->setText(QStringLiteral("已备份: %1").arg(QDir::toNativeSeparators(Q(path.string()))));
     } catch (const std::exception& e) {
         if (context_.playTone) context_.playTone(1);
@@ -114,12 +114,12 @@ void BackupWindow::BackupNow() {
 void BackupWindow::RestoreSelected() {
     const int row = list_->currentRow();
     if (row < 0 || row >= static_cast<int>(entries_.size())) return;
-    const BackupEntry entry = entries_[static_cast<size_t>(row)];
+    const store::BackupEntry entry = entries_[static_cast<size_t>(row)];
     if (context_.playTone) context_.playTone(2);
     // Several backups of one day may exist: the backup is named by its date, time and kind.
     const QString when = QStringLiteral("%1 的%2备份")
                              .arg((DateText(entry.when) + " " + TimeText(entry)).trimmed(),
-                                  Q(BackupKindText(entry.kind)));
+                                  Q(store::BackupKindText(entry.kind)));
     if (!context_.messages.ShowMessage(
             kAskAttention, QStringLiteral("确定要用 %1还原数据库吗？\n现有的数据会先备份，"
                                           "然后由这个备份取代。")
@@ -129,7 +129,7 @@ void BackupWindow::RestoreSelected() {
     }
     try {
         const std::filesystem::path saved =
-            RestoreBackup(context_.db, entry.path, context_.dataFolder, Now());
+            store::RestoreBackup(context_.db, entry.path, context_.dataFolder, Now());
         if (context_.afterRestore) context_.afterRestore();
         context_.messages.ShowMessage(
             kInformImportant, "数据库已还原。\n还原前的数据已备份为 " + saved.filename().string());

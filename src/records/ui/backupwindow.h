@@ -8,18 +8,20 @@
 #include <vector>
 
 #include "model/messages.h"
-#include "records/backups.h"
+#include "store/backups.h"
 
 class QLabel;
 class QPushButton;
 class QTableWidget;
 
+namespace olva::store {
+class Database;
+}  // namespace olva::store
+
 namespace olva::records {
 
-class Database;
-
 struct BackupContext {
-    Database& db;
+    store::Database& db;
     std::filesystem::path dataFolder;
     MessagePresenter& messages;
     // Plays a signal tone of the instrument; may be empty.
@@ -40,7 +42,7 @@ public:
     QPushButton* BackupButton() const { return backup_; }
     QPushButton* RestoreButton() const { return restore_; }
     QLabel* StatusLine() const { return status_; }
-    const std::vector<BackupEntry>& Entries() const { return entries_; }
+    const std::vector<store::BackupEntry>& Entries() const { return entries_; }
 
     void BackupNow();
     void RestoreSelected();
@@ -50,7 +52,7 @@ private:
     double Now() const;
 
     BackupContext context_;
-    std::vector<BackupEntry> entries_;
+    std::vector<store::BackupEntry> entries_;
     QTableWidget* list_;
     QPushButton* backup_;
     QPushButton* restore_;

@@ -83,7 +83,7 @@ ManualEntryWindow::ManualEntryWindow(const ManualEntryContext& context, Measurem
     Fill();
 }
 
-ManualEntryWindow::ManualEntryWindow(const ManualEntryContext& context, Database& db,
+ManualEntryWindow::ManualEntryWindow(const ManualEntryContext& context, store::Database& db,
                                      ManualEntryMode mode, const SubjectRecord& subject,
                                      std::int64_t mkey, QWidget* parent)
     : QDialog(parent), context_(context), mode_(mode), db_(&db), subject_(subject), mkey_(mkey) {
@@ -92,7 +92,7 @@ ManualEntryWindow::ManualEntryWindow(const ManualEntryContext& context, Database
         std::optional<MeasurementRow> row;
         try {
             row = ReadMeasurementRow(db, mkey);
-        } catch (const DatabaseError&) {
+        } catch (const store::DatabaseError&) {
             row.reset();
         }
         missing = !row;
@@ -275,7 +275,7 @@ void ManualEntryWindow::Store() {
                 ApplyToRecord(result, *record_);
                 break;
         }
-    } catch (const DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         context_.messages.ShowMessage(kInformImportant, e.what());
         return;
     }
@@ -291,7 +291,7 @@ bool OpenManualEntryWindow(QWidget* parent, const ManualEntryContext& context,
     return window.Stored();
 }
 
-bool OpenManualEntryWindow(QWidget* parent, const ManualEntryContext& context, Database& db,
+bool OpenManualEntryWindow(QWidget* parent, const ManualEntryContext& context, store::Database& db,
                            ManualEntryMode mode, const SubjectRecord& subject, std::int64_t mkey) {
     ManualEntryWindow window(context, db, mode, subject, mkey, parent);
     window.exec();
@@ -299,7 +299,7 @@ bool OpenManualEntryWindow(QWidget* parent, const ManualEntryContext& context, D
 }
 
 std::function<void(int, const SubjectRecord&, std::int64_t)> ManualEntryHook(
-    Database& db, ManualEntryContext context) {
+    store::Database& db, ManualEntryContext context) {
     return [&db, context](int mode, const SubjectRecord& subject, std::int64_t mkey) {
         OpenManualEntryWindow(nullptr, context, db,
                               mode == 1 ? ManualEntryMode::kModify : ManualEntryMode::kAdd, subject,

@@ -10,7 +10,7 @@
 #include "model/measurementrecord.h"
 #include "model/meridianmodel.h"
 #include "model/messages.h"
-#include "records/database.h"
+#include "store/database.h"
 #include "records/manualentry.h"
 #include "records/subjectrecord.h"
 
@@ -44,7 +44,7 @@ public:
     ManualEntryWindow(const ManualEntryContext& context, MeasurementRecord& record,
                       QWidget* parent = nullptr);
     // Mode 1 (the stored row with that key) or 2 (a new row of the subject).
-    ManualEntryWindow(const ManualEntryContext& context, Database& db, ManualEntryMode mode,
+    ManualEntryWindow(const ManualEntryContext& context, store::Database& db, ManualEntryMode mode,
                       const SubjectRecord& subject, std::int64_t mkey, QWidget* parent = nullptr);
 
     ManualEntryMode Mode() const { return mode_; }
@@ -81,7 +81,7 @@ private:
 
     ManualEntryContext context_;
     ManualEntryMode mode_;
-    Database* db_ = nullptr;
+    store::Database* db_ = nullptr;
     MeasurementRecord* record_ = nullptr;
     SubjectRecord subject_;
     std::int64_t mkey_ = 0;
@@ -107,11 +107,11 @@ private:
 bool OpenManualEntryWindow(QWidget* parent, const ManualEntryContext& context,
                            MeasurementRecord& record);
 // Opens it in mode 1 or 2 over the main database; true when stored.
-bool OpenManualEntryWindow(QWidget* parent, const ManualEntryContext& context, Database& db,
+bool OpenManualEntryWindow(QWidget* parent, const ManualEntryContext& context, store::Database& db,
                            ManualEntryMode mode, const SubjectRecord& subject, std::int64_t mkey);
 
 // The records window's hook for "修改资料" (mode 1) and "资料新增" (mode 2).
 std::function<void(int mode, const SubjectRecord& subject, std::int64_t mkey)> ManualEntryHook(
-    Database& db, ManualEntryContext context);
+    store::Database& db, ManualEntryContext context);
 
 }  // namespace olva::records

@@ -24,7 +24,7 @@
 #include "widgets/hiddenwhile.h"
 #include "records/ui/measurementlistwidget.h"
 #include "records/ui/measurementtablemodel.h"
-#include "records/errortext.h"
+#include "store/errortext.h"
 #include "widgets/filedialogs.h"
 #include "widgets/qtformat.h"
 #include "records/ui/subjecteditwindow.h"
@@ -126,7 +126,7 @@ RecordsWindow::RecordsWindow(RecordsContext& context, RecordsOpener opener, QWid
     }
     panel_->SearchBox()->clear();
     panel_->SetErrorHandler([this](const std::exception& e) {
-        context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
+        context_.messages.ShowMessage(kInformImportant, store::DatabaseErrorMessage(e));
     });
     opened_ = session_.Open();
     ShowSubjectActions();

@@ -9,7 +9,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "records/errortext.h"
+#include "store/errortext.h"
 #include "widgets/qtformat.h"
 #include "records/ui/subjecteditwindow.h"
 #include "records/ui/subjectlistwidget.h"
@@ -77,7 +77,7 @@ SaveMeasurementWindow::SaveMeasurementWindow(RecordsContext& context, QWidget* p
     // Opening: the list goes to the current subject when it has one.
     panel_->SearchBox()->clear();
     panel_->SetErrorHandler([this](const std::exception& e) {
-        context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
+        context_.messages.ShowMessage(kInformImportant, store::DatabaseErrorMessage(e));
     });
     opened_ = session_.Open();
 }

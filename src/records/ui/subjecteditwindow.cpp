@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "records/errortext.h"
+#include "store/errortext.h"
 #include "records/subjectedit.h"
 #include "records/ui/typeddateedit.h"
 #include "widgets/qtformat.h"
@@ -126,9 +126,9 @@ SubjectEditWindow::SubjectEditWindow(SubjectEditContext context, SubjectEditMode
         SubjectRecord s;
         try {
             s = ReadSubject(context_.db, subjectKey_);
-        } catch (const DatabaseError& e) {
+        } catch (const store::DatabaseError& e) {
             // The window does not open; the message says why.
-            context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
+            context_.messages.ShowMessage(kInformImportant, store::DatabaseErrorMessage(e));
             opened_ = false;
             return;
         }
@@ -243,11 +243,11 @@ void SubjectEditWindow::Save() {
     SubjectSaveResult result;
     try {
         result = editing ? UpdateSubject(context_.db, subjectKey_, f) : AddSubject(context_.db, f);
-    } catch (const FieldSizeError& e) {
+    } catch (const store::FieldSizeError& e) {
         context_.messages.ShowMessage(kInformAttention, e.what());
         return;
     } catch (const std::exception& e) {
-        context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
+        context_.messages.ShowMessage(kInformImportant, store::DatabaseErrorMessage(e));
         return;
     }
     switch (result.status) {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "model/messages.h"
-#include "records/database.h"
+#include "store/database.h"
 #include "records/subjectrecord.h"
 
 class QCheckBox;
@@ -27,7 +27,7 @@ class TypedDateEdit;
 enum class SubjectEditMode { kEdit = 1, kAddFromRecords = 2, kAddFromSave = 3 };
 
 struct SubjectEditContext {
-    Database& db;
+    store::Database& db;
     MessagePresenter& messages;
     std::function<void(int)> playTone;  // instrument signal tone; may be empty
     std::function<double()> now;

@@ -17,8 +17,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "records/database.h"
-#include "records/schema.h"
+#include "store/database.h"
+#include "store/schema.h"
 #include "records/ui/folderchooser.h"
 #include "records/ui/transferlistmodel.h"
 #include "widgets/screenfit.h"
@@ -148,7 +148,7 @@ QWidget* TransferWindow::BuildExportPage() {
     auto* right = new QVBoxLayout;
     destination_ = new FolderChooser("导出到下列路径", "导出目的地:");
     right->addWidget(destination_, 1);
-    right->addWidget(new QLabel(QStringLiteral("档案名称:   %1").arg(kTransferFile)));
+    right->addWidget(new QLabel(QStringLiteral("档案名称:   %1").arg(store::kTransferFile)));
     layout->addLayout(right, 2);
 
     programmeList_->hide();

@@ -20,14 +20,17 @@ class QRadioButton;
 class QTabWidget;
 class QTableView;
 
+namespace olva::store {
+class Database;
+}  // namespace olva::store
+
 namespace olva::records {
 
-class Database;
 class FolderChooser;
 class TransferListModel;
 
 struct TransferContext {
-    Database& db;
+    store::Database& db;
     std::filesystem::path dataFolder;
     MessagePresenter& messages;
     // Plays a signal tone of the instrument; may be empty.

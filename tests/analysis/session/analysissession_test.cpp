@@ -189,7 +189,7 @@ TEST_F(AnalysisSessionTest, AFailedWriteKeepsTheTextAndTheRecordOnDisplay) {
     s.Open();
     s.EditTreatmentRecord("不能丢失");
     data.db->Execute("DROP TABLE OvData");
-    EXPECT_THROW(s.ChooseRecord(2), records::DatabaseError);
+    EXPECT_THROW(s.ChooseRecord(2), store::DatabaseError);
     EXPECT_EQ(s.Shown().MKEY, middle);
     EXPECT_TRUE(s.TreatmentChanged());
     EXPECT_EQ(s.TreatmentRecord(), "不能丢失");

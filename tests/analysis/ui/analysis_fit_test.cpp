@@ -39,7 +39,7 @@ private slots:
     }
 
     void explanationWindowFits() {
-        auto db = records::Database::InMemory();
+        auto db = store::Database::InMemory();
         test::ScriptedMessages messages;
         ExplanationContext context{*db, messages, [](int) {}};
         KnowledgeRow row{1, {}, {}};

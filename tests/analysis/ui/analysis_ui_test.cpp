@@ -766,14 +766,14 @@ void AnalysisUiTest::aVisitChosenInTheHistoryIsShownHere() {
 void AnalysisUiTest::aDamagedMakersProgrammeFileIsNamedWithWhatToDo() {
     QTemporaryDir dir;
     const std::filesystem::path file =
-        std::filesystem::path(dir.path().toStdString()) / records::kMakerFile;
+        std::filesystem::path(dir.path().toStdString()) / store::kMakerFile;
     {
-        auto db = records::Database::Create(file);
-        records::CreateSchema(*db, records::FileLayout::kMaker);
+        auto db = store::Database::Create(file);
+        store::CreateSchema(*db, store::FileLayout::kMaker);
     }
-    records::Database maker(file, records::OpenMode::kReadOnly);
+    store::Database maker(file, store::OpenMode::kReadOnly);
     {
-        records::Database writer(file, records::OpenMode::kSharedReadWrite);
+        store::Database writer(file, store::OpenMode::kSharedReadWrite);
         writer.Execute("DROP TABLE OvPro");
     }
     AnalysisWindowFixture f;

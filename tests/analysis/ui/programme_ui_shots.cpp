@@ -47,9 +47,9 @@ int main(int argc, char** argv) {
             r.Quality[p] = 90;
         }
         f.MakeCurrent(subject, f.data.Store(subject, r));
-        f.knowledge = std::make_unique<records::Database>(share / "olvaCn.mdb",
-                                                          records::OpenMode::kReadOnly);
-        records::Database maker(share / "olvaMCn.mdb", records::OpenMode::kReadOnly);
+        f.knowledge = std::make_unique<store::Database>(share / "olvaCn.mdb",
+                                                          store::OpenMode::kReadOnly);
+        store::Database maker(share / "olvaMCn.mdb", store::OpenMode::kReadOnly);
         AnalysisContext& context = f.Context();
         context.maker = &maker;
         AnalysisWindow w(context);

@@ -8,8 +8,8 @@
 
 #include "model/datetime.h"
 #include "records/measurementstore.h"
-#include "records/schema.h"
-#include "records/shippeddatabases.h"
+#include "store/schema.h"
+#include "store/shippeddatabases.h"
 #include "records/subjectedit.h"
 #include "records/ui/backupwindow.h"
 #include "records/ui/manualentrywindow.h"
@@ -22,6 +22,7 @@
 
 using namespace olva;
 using namespace olva::records;
+using namespace olva::store;
 namespace fs = std::filesystem;
 
 namespace {

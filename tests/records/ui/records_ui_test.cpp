@@ -20,7 +20,7 @@
 
 #include "model/datetime.h"
 #include "records/measurementstore.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "records/subjectedit.h"
 #include "records/ui/measurementtablemodel.h"
 #include "records/ui/recordsentry.h"
@@ -35,6 +35,7 @@
 
 using namespace olva;
 using namespace olva::records;
+using namespace olva::store;
 
 namespace {
 

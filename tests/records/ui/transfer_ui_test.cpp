@@ -17,10 +17,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "records/backups.h"
-#include "records/database.h"
-#include "records/schema.h"
-#include "records/shippeddatabases.h"
+#include "store/backups.h"
+#include "store/database.h"
+#include "store/schema.h"
+#include "store/shippeddatabases.h"
 #include "records/transfer.h"
 #include "records/ui/backupwindow.h"
 #include "records/ui/folderchooser.h"
@@ -29,6 +29,7 @@
 
 using namespace olva;
 using namespace olva::records;
+using namespace olva::store;
 namespace fs = std::filesystem;
 
 namespace {
