@@ -9,7 +9,7 @@
 
 #include "store/database.h"
 #include "store/fieldplan.h"
-#include "records/measurementstore.h"
+#include "store/schema.h"
 
 namespace olva::store {
 namespace {
