@@ -12,7 +12,7 @@
 #include "store/database.h"
 #include "store/schema.h"
 #include "store/shippeddatabases.h"
-#include "records/transfer.h"
+#include "transfer/transfer.h"
 #include "support/samplerecords.h"
 #include "support/scriptedmessages.h"
 
@@ -28,7 +28,7 @@ constexpr int kConditionsPerProgramme = 5;
 constexpr int kRows =
     kSubjects * (1 + kMeasurementsPerSubject) + kProgrammes * (1 + kConditionsPerProgramme);
 
-class NullView : public TransferView {
+class NullView : public transfer::TransferView {
 public:
     void SetProgress(int) override {}
     void SetLeaveEnabled(bool) override {}
@@ -88,7 +88,7 @@ struct Workspace {
         NullView view;
         olva::test::ScriptedMessages messages = Messages();
         store::Database main(data / store::kMainFile, store::OpenMode::kSharedReadWrite);
-        TransferSession session({data, main, messages, {}, {}, {}, false}, view);
+        transfer::TransferSession session({data, main, messages, {}, {}, {}, false}, view);
         session.Export({true, true}, root / "stick");
         transfer = root / "stick" / store::kTransferFile;
     }
@@ -161,10 +161,10 @@ void BM_TransferExport(benchmark::State& state) {
     NullView view;
     olva::test::ScriptedMessages messages = Messages();
     int pumps = 0;
-    TransferSession session({w.data, main, messages, {}, [&] { ++pumps; }, {}, false}, view);
+    transfer::TransferSession session({w.data, main, messages, {}, [&] { ++pumps; }, {}, false}, view);
     fs::create_directories(w.root / "out");
     for (auto _ : state) {
-        if (session.Export({true, true}, w.root / "out").result != TransferOutcome::Result::kDone) {
+        if (session.Export({true, true}, w.root / "out").result != transfer::TransferOutcome::Result::kDone) {
             state.SkipWithError("export failed");
         }
     }
@@ -196,10 +196,10 @@ void BM_TransferImport(benchmark::State& state) {
         auto main = std::make_unique<store::Database>(folder / store::kMainFile, store::OpenMode::kSharedReadWrite);
         NullView view;
         olva::test::ScriptedMessages messages = Messages();
-        TransferSession session({folder, *main, messages, {}, [&] { ++pumps; }, {}, false}, view);
+        transfer::TransferSession session({folder, *main, messages, {}, [&] { ++pumps; }, {}, false}, view);
         state.ResumeTiming();
-        if (session.Import({true, true}, ImportMode::kAppend, w.transfer.parent_path()).result !=
-            TransferOutcome::Result::kDone) {
+        if (session.Import({true, true}, transfer::ImportMode::kAppend, w.transfer.parent_path()).result !=
+            transfer::TransferOutcome::Result::kDone) {
             state.SkipWithError("import failed");
         }
     }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "programmes/programmecontent.h"
+#include "tools/programmecontent.h"
 #include "programmes/programmeeditor.h"
 #include "store/schema.h"
 #include "store/shippeddatabases.h"
@@ -32,8 +32,8 @@ const char* kLiverHigh =
 struct DataFolder {
     DataFolder() {
         store::WriteEmptyDatabase(folder / store::kMainFile, store::FileLayout::kMain);
-        WriteMakerDatabase(folder / store::kMakerFile,
-                           ReadProgrammeFolder(SourceDir() / "tests/programmes/data"));
+        tools::WriteMakerDatabase(folder / store::kMakerFile,
+                           tools::ReadProgrammeFolder(SourceDir() / "tests/programmes/data"));
         store::Database db(folder / store::kMainFile, store::OpenMode::kSharedReadWrite);
         test::ScriptedMessages messages;
         ProgrammeEditor editor(db, messages, {});

@@ -10,11 +10,11 @@
 #include "maindatabase.h"
 #include "model/datetime.h"
 #include "store/datafolder.h"
-#include "records/transfer.h"
+#include "transfer/transfer.h"
 
 namespace {
 
-using namespace olva::records;
+using namespace olva::transfer;
 using namespace olva::store;
 
 constexpr char kExportUsage[] =

@@ -59,7 +59,7 @@
 #include "records/ui/manualentrywindow.h"
 #include "records/ui/recordsentry.h"
 #include "records/ui/recordswindow.h"
-#include "records/ui/transferwindow.h"
+#include "transfer/ui/transferwindow.h"
 #include "widgets/filedialogs.h"
 #include "widgets/qtformat.h"
 
@@ -481,7 +481,7 @@ void OpenLocator(const Program& program, QWidget* parent) {
 void OpenTransfer(const Program& program, QWidget* parent) {
     olva::store::Database* db = program.backend.MainDatabase();
     if (!db) return;
-    olva::records::OpenTransferWindow(
+    olva::transfer::OpenTransferWindow(
         parent, {
                     .db = *db,
                     .dataFolder = program.options.dataFolder,

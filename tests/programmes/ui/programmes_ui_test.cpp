@@ -27,7 +27,7 @@
 #include "analysis/ui/programmespage.h"
 #include "analysis/ui/textpanel.h"
 #include "analysiswindowfixture.h"
-#include "programmes/programmecontent.h"
+#include "tools/programmecontent.h"
 #include "programmes/ui/conditionpanel.h"
 #include "programmes/ui/programmedialog.h"
 #include "programmes/ui/programmeeditorwindow.h"
@@ -81,7 +81,7 @@ struct Launches {
 // file compiled from the test fixtures.
 struct Fixture : test::AnalysisWindowFixture {
     Fixture() {
-        WriteMakerDatabase(MakerPath(), ReadProgrammeFolder(QFINDTESTDATA("../data").toStdString()));
+        tools::WriteMakerDatabase(MakerPath(), tools::ReadProgrammeFolder(QFINDTESTDATA("../data").toStdString()));
         maker = std::make_unique<store::Database>(MakerPath(), store::OpenMode::kReadOnly);
         QImage image(60, 80, QImage::Format_RGB32);
         image.fill(QColor(30, 140, 60));

@@ -16,12 +16,13 @@
 #include "records/ui/recordswindow.h"
 #include "records/ui/savemeasurementwindow.h"
 #include "records/ui/subjecteditwindow.h"
-#include "records/ui/transferwindow.h"
+#include "transfer/ui/transferwindow.h"
 #include "support/screenfit.h"
 #include "support/scriptedmessages.h"
 
 using namespace olva;
 using namespace olva::records;
+using namespace olva::transfer;
 using namespace olva::store;
 namespace fs = std::filesystem;
 

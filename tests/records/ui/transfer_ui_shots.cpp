@@ -15,11 +15,12 @@
 #include "store/schema.h"
 #include "store/shippeddatabases.h"
 #include "records/ui/backupwindow.h"
-#include "records/ui/folderchooser.h"
-#include "records/ui/transferwindow.h"
+#include "transfer/ui/folderchooser.h"
+#include "transfer/ui/transferwindow.h"
 
 using namespace olva;
 using namespace olva::records;
+using namespace olva::transfer;
 using namespace olva::store;
 namespace fs = std::filesystem;
 

@@ -14,9 +14,9 @@
 #include <optional>
 #include <string>
 
-#include "programmes/programmecontent.h"
+#include "tools/programmecontent.h"
 #include "store/contentupdate.h"
-#include "records/knowledgecontent.h"
+#include "tools/knowledgecontent.h"
 #include "store/schema.h"
 #include "store/shippeddatabases.h"
 
@@ -51,16 +51,16 @@ int main(int argc, char** argv) {
         const std::filesystem::path folder(argv[1]);
         olva::store::WriteShippedDatabases(folder);
         if (programmes) {
-            olva::programmes::WriteMakerDatabase(
+            olva::tools::WriteMakerDatabase(
                 folder / olva::store::kMakerFile,
-                olva::programmes::ReadProgrammeFolder(*programmes));
+                olva::tools::ReadProgrammeFolder(*programmes));
             olva::store::SetContentVersion(folder / olva::store::kMakerFile,
                                              olva::store::ReadContentFolderVersion(*programmes));
         }
         if (knowledge) {
-            std::vector<olva::KnowledgeRow> rows = olva::records::ReadKnowledgeFolder(*knowledge);
-            if (meridianPictures) olva::records::AttachMeridianPictures(rows, *meridianPictures);
-            olva::records::WriteKnowledgeDatabase(folder / olva::store::kKnowledgeFile, rows);
+            std::vector<olva::KnowledgeRow> rows = olva::tools::ReadKnowledgeFolder(*knowledge);
+            if (meridianPictures) olva::tools::AttachMeridianPictures(rows, *meridianPictures);
+            olva::tools::WriteKnowledgeDatabase(folder / olva::store::kKnowledgeFile, rows);
             olva::store::SetContentVersion(folder / olva::store::kKnowledgeFile,
                                              olva::store::ReadContentFolderVersion(*knowledge));
         }

@@ -1,4 +1,4 @@
-#include "programmes/programmepicture.h"
+#include "tools/programmepicture.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "model/meridiantable.h"
 
-namespace olva::programmes {
+namespace olva::tools {
 namespace {
 
 struct Point {
@@ -237,4 +237,4 @@ Bitmap DrawProgrammePicture(const std::vector<std::string>& meridianCodes) {
     return b;
 }
 
-}  // namespace olva::programmes
+}  // namespace olva::tools

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace olva::records {
+namespace olva::transfer {
 
 class TransferListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -24,4 +24,4 @@ private:
     std::vector<QStringList> rows_;
 };
 
-}  // namespace olva::records
+}  // namespace olva::transfer

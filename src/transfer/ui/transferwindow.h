@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "model/messages.h"
-#include "records/transfer.h"
+#include "transfer/transfer.h"
 
 class QAction;
 class QCheckBox;
@@ -24,7 +24,7 @@ namespace olva::store {
 class Database;
 }  // namespace olva::store
 
-namespace olva::records {
+namespace olva::transfer {
 
 class FolderChooser;
 class TransferListModel;
@@ -123,4 +123,4 @@ private:
 // Opens the window modally.
 void OpenTransferWindow(QWidget* parent, TransferContext context);
 
-}  // namespace olva::records
+}  // namespace olva::transfer

@@ -1,4 +1,4 @@
-#include "records/transfer.h"
+#include "transfer/transfer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,10 +9,10 @@
 #include "store/database.h"
 #include "store/fileops.h"
 #include "store/schema.h"
-#include "records/transfercopy.h"
-#include "records/transferfiles.h"
+#include "transfer/transfercopy.h"
+#include "transfer/transferfiles.h"
 
-namespace olva::records {
+namespace olva::transfer {
 namespace fs = std::filesystem;
 
 namespace {
@@ -323,4 +323,4 @@ std::vector<fs::path> TransferFilesIn(const fs::path& folder) {
     return files;
 }
 
-}  // namespace olva::records
+}  // namespace olva::transfer

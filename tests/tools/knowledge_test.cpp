@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "records/knowledgebase.h"
-#include "records/knowledgecontent.h"
+#include "tools/knowledgecontent.h"
 #include "store/schema.h"
 #include "store/testutil.h"
 
@@ -34,7 +34,7 @@ References:
 TEST(KnowledgeContent, AFileIsOneRowOfItsFields) {
     TempFolder folder;
     Write(folder / "01_LU.yaml", kLung);
-    const KnowledgeRow row = ReadKnowledgeFile(folder / "01_LU.yaml");
+    const KnowledgeRow row = tools::ReadKnowledgeFile(folder / "01_LU.yaml");
     EXPECT_EQ(row.MKEY, 1);
     EXPECT_EQ(row.texts.at("DtEA1"), "里");
     EXPECT_EQ(row.texts.at("DtPot1"), "太渊 LU9");
@@ -61,9 +61,9 @@ TEST(KnowledgeContent, FilesThatCannotBeRowsAreRefusedByName) {
         TempFolder folder;
         Write(folder / "bad.yaml", text);
         try {
-            ReadKnowledgeFile(folder / "bad.yaml");
+            tools::ReadKnowledgeFile(folder / "bad.yaml");
             ADD_FAILURE() << "accepted";
-        } catch (const KnowledgeContentError& e) {
+        } catch (const tools::KnowledgeContentError& e) {
             const std::string what = e.what();
             EXPECT_NE(what.find("bad.yaml"), std::string::npos) << what;
             EXPECT_NE(what.find(message), std::string::npos) << what;
@@ -76,12 +76,12 @@ TEST(KnowledgeContent, AFolderGivesItsRowsInKeyOrderAndRefusesAKeyTwice) {
     Write(folder / "a.yaml", "MKEY: 13\nDtMA1: x\n");
     Write(folder / "b.yaml", "MKEY: 2\n");
     Write(folder / "notes.txt", "not a row");
-    std::vector<KnowledgeRow> rows = ReadKnowledgeFolder(folder.Path());
+    std::vector<KnowledgeRow> rows = tools::ReadKnowledgeFolder(folder.Path());
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].MKEY, 2);
     EXPECT_EQ(rows[1].MKEY, 13);
     Write(folder / "c.yaml", "MKEY: 2\n");
-    EXPECT_THROW(ReadKnowledgeFolder(folder.Path()), KnowledgeContentError);
+    EXPECT_THROW(tools::ReadKnowledgeFolder(folder.Path()), tools::KnowledgeContentError);
 }
 
 TEST(KnowledgeBaseFile, RowsReadBackAsWrittenWithTheirPictures) {
@@ -89,13 +89,13 @@ TEST(KnowledgeBaseFile, RowsReadBackAsWrittenWithTheirPictures) {
     Write(folder / "01_LU.yaml", kLung);
     Write(folder / "13.yaml", "MKEY: 13\nDtMA1: 说明\nDtMA2: 正常\n");
     Write(folder / "12.yaml", "MKEY: 12\nDtMA3: 胃\n");
-    std::vector<KnowledgeRow> rows = ReadKnowledgeFolder(folder.Path());
+    std::vector<KnowledgeRow> rows = tools::ReadKnowledgeFolder(folder.Path());
     const std::filesystem::path pictures = folder / "pictures";
     std::filesystem::create_directories(pictures);
     const std::string png("\x89PNG\r\n\x1a\n\0\x01\x02", 11);
     Write(pictures / "LU.png", png);
-    AttachMeridianPictures(rows, pictures);
-    WriteKnowledgeDatabase(folder / "olvaCn.mdb", rows);
+    tools::AttachMeridianPictures(rows, pictures);
+    tools::WriteKnowledgeDatabase(folder / "olvaCn.mdb", rows);
     EXPECT_FALSE(std::filesystem::exists(folder / "olvaCn.mdb.part"));
 
     store::Database db(folder / "olvaCn.mdb", store::OpenMode::kReadOnly);

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-namespace olva::records {
+namespace olva::transfer {
 
 enum class TransferDirection { kExport, kImport };
 
@@ -40,4 +40,4 @@ bool RemoveDatabaseFile(const std::filesystem::path& path);
 // True when both name the same folder (links and a trailing separator do not matter).
 bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
 
-}  // namespace olva::records
+}  // namespace olva::transfer

@@ -12,12 +12,12 @@
 #include "store/backups.h"
 #include "store/database.h"
 #include "store/schema.h"
-#include "records/transfer.h"
-#include "records/transferfiles.h"
+#include "transfer/transfer.h"
+#include "transfer/transferfiles.h"
 #include "support/scriptedmessages.h"
 #include "store/testutil.h"
 
-namespace olva::records {
+namespace olva::transfer {
 namespace {
 
 namespace fs = std::filesystem;
@@ -625,4 +625,4 @@ TEST(TransferWindowRulesTest, ListsInAscendingNumbers) {
 }
 
 }  // namespace
-}  // namespace olva::records
+}  // namespace olva::transfer

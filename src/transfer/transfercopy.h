@@ -12,7 +12,7 @@
 
 #include "store/database.h"
 
-namespace olva::records {
+namespace olva::transfer {
 
 // Attaches a database file to the connection under alias, read only when asked (outside
 // any transaction), and reads its schema so that a file that is no database fails here.
@@ -52,4 +52,4 @@ int CopyTransferTable(store::Database& db, const TableCopy& copy, const RowsCopi
 // The number of rows of a table of a schema ("main" or an attached alias).
 int CountTableRows(store::Database& db, const std::string& schema, const std::string& table);
 
-}  // namespace olva::records
+}  // namespace olva::transfer

@@ -1,6 +1,6 @@
-#include "records/ui/transferlistmodel.h"
+#include "transfer/ui/transferlistmodel.h"
 
-namespace olva::records {
+namespace olva::transfer {
 
 TransferListModel::TransferListModel(QStringList headers, QObject* parent)
     : QAbstractTableModel(parent), headers_(std::move(headers)) {}
@@ -31,4 +31,4 @@ QVariant TransferListModel::headerData(int section, Qt::Orientation orientation,
     return section < headers_.size() ? headers_.at(section) : QString();
 }
 
-}  // namespace olva::records
+}  // namespace olva::transfer

@@ -14,7 +14,7 @@
 #include "analysis/programmematching.h"
 #include "model/pointindex.h"
 
-namespace olva::programmes {
+namespace olva::tools {
 
 // A file that cannot be read or lacks what a programme needs; names the file.
 class ContentError : public std::runtime_error {
@@ -46,4 +46,4 @@ std::vector<ProgrammeContent> ReadProgrammeFolder(const std::filesystem::path& f
 void WriteMakerDatabase(const std::filesystem::path& path,
                         const std::vector<ProgrammeContent>& programmes);
 
-}  // namespace olva::programmes
+}  // namespace olva::tools

@@ -8,7 +8,7 @@
 
 #include "charts/bitmap.h"
 
-namespace olva::programmes {
+namespace olva::tools {
 
 inline constexpr int kProgrammePictureWidth = 240;
 inline constexpr int kProgrammePictureHeight = 320;
@@ -16,4 +16,4 @@ inline constexpr int kProgrammePictureHeight = 320;
 // Codes such as "LR", "GB"; unknown codes are left out.
 Bitmap DrawProgrammePicture(const std::vector<std::string>& meridianCodes);
 
-}  // namespace olva::programmes
+}  // namespace olva::tools

@@ -1,4 +1,4 @@
-#include "records/ui/folderchooser.h"
+#include "transfer/ui/folderchooser.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -10,7 +10,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace olva::records {
+namespace olva::transfer {
 
 FolderChooser::FolderChooser(const QString& title, const QString& caption, QWidget* parent)
     : QWidget(parent) {
@@ -154,4 +154,4 @@ void FolderChooser::Choose(const QString& folder) {
     emit FolderChosen(folder);
 }
 
-}  // namespace olva::records
+}  // namespace olva::transfer

@@ -8,7 +8,7 @@
 
 #include <fstream>
 
-#include "records/knowledgecontent.h"
+#include "tools/knowledgecontent.h"
 #include "store/schema.h"
 #include "store/shippeddatabases.h"
 #include "store/testutil.h"

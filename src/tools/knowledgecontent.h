@@ -8,7 +8,7 @@
 
 #include "analysis/knowledge.h"
 
-namespace olva::records {
+namespace olva::tools {
 
 // A content file that cannot be read as a row; the message names the file.
 class KnowledgeContentError : public std::runtime_error {
@@ -31,4 +31,4 @@ void AttachMeridianPictures(std::vector<KnowledgeRow>& rows, const std::filesyst
 void WriteKnowledgeDatabase(const std::filesystem::path& path,
                             const std::vector<KnowledgeRow>& rows);
 
-}  // namespace olva::records
+}  // namespace olva::tools

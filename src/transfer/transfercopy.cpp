@@ -1,4 +1,4 @@
-#include "records/transfercopy.h"
+#include "transfer/transfercopy.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +11,7 @@
 #include "store/schema.h"
 #include "store/value.h"
 
-namespace olva::records {
+namespace olva::transfer {
 namespace {
 
 std::vector<store::FieldRun> RunsFor(const std::string& table) {
@@ -285,4 +285,4 @@ int CopyTransferTable(store::Database& db, const TableCopy& copy, const RowsCopi
     return copied;
 }
 
-}  // namespace olva::records
+}  // namespace olva::transfer

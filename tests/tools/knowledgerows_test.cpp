@@ -10,7 +10,7 @@
 #include "analysis/knowledge.h"
 #include "settings/textcodec.h"
 #include "model/meridiantable.h"
-#include "records/knowledgecontent.h"
+#include "tools/knowledgecontent.h"
 #include "store/schema.h"
 #include "support/safetynotes.h"
 
@@ -24,7 +24,7 @@ std::filesystem::path ContentFolder() {
 class KnowledgeRowsTest : public testing::Test {
 protected:
     void SetUp() override {
-        rows_ = ReadKnowledgeFolder(ContentFolder());
+        rows_ = tools::ReadKnowledgeFolder(ContentFolder());
         for (const KnowledgeRow& row : rows_) byKey_[row.MKEY] = &row;
     }
     // The stored text of a field, empty when absent.

@@ -1,4 +1,4 @@
-#include "records/transferfiles.h"
+#include "transfer/transferfiles.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -9,7 +9,7 @@
 
 #include "store/fileops.h"
 
-namespace olva::records {
+namespace olva::transfer {
 namespace fs = std::filesystem;
 
 int CopyErrorCode(int errnoValue) {
@@ -152,4 +152,4 @@ bool SameFolder(const fs::path& a, const fs::path& b) {
     return Normal(a) == Normal(b);
 }
 
-}  // namespace olva::records
+}  // namespace olva::transfer

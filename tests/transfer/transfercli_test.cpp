@@ -12,7 +12,7 @@
 #include "support/clirun.h"
 #include "store/testutil.h"
 
-namespace olva::records {
+namespace olva::transfer {
 namespace {
 
 namespace fs = std::filesystem;
@@ -121,4 +121,4 @@ TEST(TransferCliTest, FailuresPrintTheWindowsMessageOnStandardError) {
 }
 
 }  // namespace
-}  // namespace olva::records
+}  // namespace olva::transfer

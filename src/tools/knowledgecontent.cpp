@@ -1,4 +1,4 @@
-#include "records/knowledgecontent.h"
+#include "tools/knowledgecontent.h"
 
 #include <yaml-cpp/yaml.h>
 
@@ -13,7 +13,7 @@
 #include "store/fileops.h"
 #include "store/schema.h"
 
-namespace olva::records {
+namespace olva::tools {
 namespace fs = std::filesystem;
 namespace {
 
@@ -146,4 +146,4 @@ void WriteKnowledgeDatabase(const fs::path& path, const std::vector<KnowledgeRow
     }
 }
 
-}  // namespace olva::records
+}  // namespace olva::tools

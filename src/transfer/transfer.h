@@ -20,7 +20,7 @@ namespace olva::store {
 class Database;
 }  // namespace olva::store
 
-namespace olva::records {
+namespace olva::transfer {
 
 inline constexpr int kTransferProgressUnits = 2000;
 inline constexpr int kTransferProgressStep = 5;
@@ -145,4 +145,4 @@ TransferButtons ImportPageButtons(const TransferChoice& importChoice, bool fileL
 // The files named "OvTran.mdb" in a folder (none when the folder cannot be read).
 std::vector<std::filesystem::path> TransferFilesIn(const std::filesystem::path& folder);
 
-}  // namespace olva::records
+}  // namespace olva::transfer

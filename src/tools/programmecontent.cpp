@@ -1,4 +1,4 @@
-#include "programmes/programmecontent.h"
+#include "tools/programmecontent.h"
 
 #include <yaml-cpp/yaml.h>
 
@@ -6,12 +6,12 @@
 #include <set>
 
 #include "charts/bitmap.h"
-#include "programmes/programmepicture.h"
+#include "tools/programmepicture.h"
 #include "store/database.h"
 #include "store/fileops.h"
 #include "store/schema.h"
 
-namespace olva::programmes {
+namespace olva::tools {
 namespace fs = std::filesystem;
 
 namespace {
@@ -159,4 +159,4 @@ void WriteMakerDatabase(const fs::path& path, const std::vector<ProgrammeContent
     }
 }
 
-}  // namespace olva::programmes
+}  // namespace olva::tools

@@ -1,4 +1,4 @@
-#include "records/ui/transferwindow.h"
+#include "transfer/ui/transferwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,11 +19,11 @@
 
 #include "store/database.h"
 #include "store/schema.h"
-#include "records/ui/folderchooser.h"
-#include "records/ui/transferlistmodel.h"
+#include "transfer/ui/folderchooser.h"
+#include "transfer/ui/transferlistmodel.h"
 #include "widgets/screenfit.h"
 
-namespace olva::records {
+namespace olva::transfer {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -337,4 +337,4 @@ void OpenTransferWindow(QWidget* parent, TransferContext context) {
     window.exec();
 }
 
-}  // namespace olva::records
+}  // namespace olva::transfer

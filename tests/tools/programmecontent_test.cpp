@@ -4,7 +4,7 @@
 // shipped programmes also carry their safety notes, fit the GBK code page, use one name
 // per thing, and share a generated population of measurements between them sensibly.
 
-#include "programmes/programmecontent.h"
+#include "tools/programmecontent.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@
 #include "model/datetime.h"
 #include "model/meridianmodel.h"
 #include "model/meridiantable.h"
-#include "programmes/programmepicture.h"
+#include "tools/programmepicture.h"
 #include "programmes/programmestore.h"
 #include "store/schema.h"
 #include "store/testutil.h"
@@ -77,7 +77,7 @@ bool IsDigits(const std::string& text, const char* allowed) {
            text.find_first_not_of(allowed) == std::string::npos;
 }
 
-void CheckFields(const ProgrammeContent& c) {
+void CheckFields(const tools::ProgrammeContent& c) {
     SCOPED_TRACE(c.file.filename().string());
     const TherapyProgramme& p = c.programme;
     EXPECT_FALSE(p.ProNo.empty());
@@ -105,22 +105,22 @@ void CheckFields(const ProgrammeContent& c) {
 
 // Compiles the folder and checks what the program will read from the shipped file.
 void CheckFolder(const fs::path& folder) {
-    const std::vector<ProgrammeContent> contents = ReadProgrammeFolder(folder);
+    const std::vector<tools::ProgrammeContent> contents = tools::ReadProgrammeFolder(folder);
     ASSERT_FALSE(contents.empty()) << folder;
     std::set<std::string> numbers;
-    for (const ProgrammeContent& c : contents) {
+    for (const tools::ProgrammeContent& c : contents) {
         CheckFields(c);
         EXPECT_TRUE(numbers.insert(c.programme.ProNo).second) << c.programme.ProNo;
     }
 
     store::test::TempFolder temp;
-    WriteMakerDatabase(temp / store::kMakerFile, contents);
+    tools::WriteMakerDatabase(temp / store::kMakerFile, contents);
     store::Database db(temp / store::kMakerFile, store::OpenMode::kReadOnly);
     EXPECT_TRUE(store::CheckSchema(db, store::FileLayout::kMaker).empty());
     const std::vector<TherapyProgramme> loaded = LoadProgrammes(db);
     ASSERT_EQ(loaded.size(), contents.size());
 
-    for (const ProgrammeContent& c : contents) {
+    for (const tools::ProgrammeContent& c : contents) {
         SCOPED_TRACE(c.file.filename().string());
         const TherapyProgramme* p = FindProgrammeByName(loaded, c.programme.ProName);
         ASSERT_NE(p, nullptr);
@@ -153,9 +153,9 @@ TEST(MakerProgrammes, FixturesHaveTheirFieldsAndMatchTheirExamples) {
 
 TEST(MakerProgrammes, ShippedProgrammesHaveTheirFieldsAndMatchTheirExamples) {
     const fs::path folder = SourceDir() / "content/programmes";
-    if (ReadProgrammeFolder(folder).empty()) GTEST_SKIP() << "no programmes in " << folder;
+    if (tools::ReadProgrammeFolder(folder).empty()) GTEST_SKIP() << "no programmes in " << folder;
     CheckFolder(folder);
-    EXPECT_GE(ReadProgrammeFolder(folder).size(), 24u);
+    EXPECT_GE(tools::ReadProgrammeFolder(folder).size(), 24u);
 }
 
 TEST(MakerProgrammes, ABrokenFileOrATwiceUsedNumberIsRefusedNamingTheFile) {
@@ -164,21 +164,21 @@ TEST(MakerProgrammes, ABrokenFileOrATwiceUsedNumberIsRefusedNamingTheFile) {
         std::ofstream(temp / "01_broken.yaml") << "ProNo: [unclosed\n";
     }
     try {
-        ReadProgrammeFile(temp / "01_broken.yaml");
+        tools::ReadProgrammeFile(temp / "01_broken.yaml");
         FAIL() << "no error";
-    } catch (const ContentError& e) {
+    } catch (const tools::ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("01_broken.yaml"), std::string::npos) << e.what();
     }
-    ProgrammeContent a, b;
+    tools::ProgrammeContent a, b;
     a.file = "a.yaml";
     b.file = "b.yaml";
     a.programme.ProNo = b.programme.ProNo = "X1";
-    EXPECT_THROW(WriteMakerDatabase(temp / "x.mdb", {a, b}), ContentError);
+    EXPECT_THROW(tools::WriteMakerDatabase(temp / "x.mdb", {a, b}), tools::ContentError);
     EXPECT_FALSE(fs::exists(temp / "x.mdb"));
 }
 
-std::vector<ProgrammeContent> ShippedProgrammes() {
-    return ReadProgrammeFolder(SourceDir() / "content/programmes");
+std::vector<tools::ProgrammeContent> ShippedProgrammes() {
+    return tools::ReadProgrammeFolder(SourceDir() / "content/programmes");
 }
 
 // Every text of a programme that a window shows, by field name.
@@ -195,7 +195,7 @@ std::vector<std::pair<std::string, std::string>> ShownTexts(const TherapyProgram
 }
 
 TEST(MakerProgrammes, EveryShownTextFitsTheGbkCodePageAndUsesOneNamePerThing) {
-    for (const ProgrammeContent& c : ShippedProgrammes()) {
+    for (const tools::ProgrammeContent& c : ShippedProgrammes()) {
         SCOPED_TRACE(c.file.filename().string());
         for (const auto& [field, text] : ShownTexts(c.programme)) {
             EXPECT_EQ(GbkToUtf8(Utf8ToGbk(text)), text) << field;
@@ -208,7 +208,7 @@ TEST(MakerProgrammes, EveryShownTextFitsTheGbkCodePageAndUsesOneNamePerThing) {
 }
 
 TEST(MakerProgrammes, NeedlingAndHerbalAdviceCarryTheirSafetyNotes) {
-    for (const ProgrammeContent& c : ShippedProgrammes()) {
+    for (const tools::ProgrammeContent& c : ShippedProgrammes()) {
         SCOPED_TRACE(c.file.filename().string());
         for (const std::string& m : olva::test::MissingNotes(c.programme.ProMed[0],
                                                              olva::test::NeedlingRules())) {
@@ -310,7 +310,7 @@ double Percent(int count, int size) { return 100.0 * count / size; }
 // pairs below) is listed together with it for at most a third of its own matches.
 TEST(MakerProgrammes, AGeneratedPopulationIsSharedSensiblyBetweenTheProgrammes) {
     std::vector<TherapyProgramme> programmes;
-    for (const ProgrammeContent& c : ShippedProgrammes()) programmes.push_back(c.programme);
+    for (const tools::ProgrammeContent& c : ShippedProgrammes()) programmes.push_back(c.programme);
     if (programmes.empty()) GTEST_SKIP() << "no shipped programmes";
     struct Population {
         const char* name;
@@ -358,10 +358,10 @@ TEST(MakerProgrammes, AGeneratedPopulationIsSharedSensiblyBetweenTheProgrammes) 
 }
 
 TEST(ProgrammePicture, HighlightsTheChosenMeridiansInTheirColour) {
-    const Bitmap none = DrawProgrammePicture({});
-    const Bitmap liver = DrawProgrammePicture({"LR", "XX"});
-    EXPECT_EQ(liver.width, kProgrammePictureWidth);
-    EXPECT_EQ(liver.height, kProgrammePictureHeight);
+    const Bitmap none = tools::DrawProgrammePicture({});
+    const Bitmap liver = tools::DrawProgrammePicture({"LR", "XX"});
+    EXPECT_EQ(liver.width, tools::kProgrammePictureWidth);
+    EXPECT_EQ(liver.height, tools::kProgrammePictureHeight);
     int green = 0;
     for (const Rgb& c : liver.pixels) green += c == Rgb{20, 140, 60};
     EXPECT_GT(green, 200);

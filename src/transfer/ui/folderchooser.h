@@ -14,7 +14,7 @@ class QFileSystemModel;
 class QLabel;
 class QTreeView;
 
-namespace olva::records {
+namespace olva::transfer {
 
 struct MountedVolume {
     QString root;     // where it is mounted
@@ -60,4 +60,4 @@ private:
     std::vector<FolderPlace> places_;
 };
 
-}  // namespace olva::records
+}  // namespace olva::transfer
