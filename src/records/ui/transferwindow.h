@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "model/messages.h"
+#include "model/tonekind.h"
 #include "records/transfer.h"
 
 class QAction;
@@ -31,7 +32,7 @@ struct TransferContext {
     std::filesystem::path dataFolder;
     MessagePresenter& messages;
     // Plays a signal tone of the instrument; may be empty.
-    std::function<void(int)> playTone;
+    ToneFn playTone;
     // Lets pending window events run during an action; QApplication's when empty.
     std::function<void()> pumpEvents;
 };
