@@ -64,7 +64,7 @@ HistorySession::HistorySession(HistorySessionParts parts, HistoryView& view)
     : parts_(std::move(parts)), view_(view) {}
 
 void HistorySession::Tell(int kind, const std::string& text) {
-    if (parts_.playTone) parts_.playTone(1);
+    if (parts_.playTone) parts_.playTone(ToneKind::kNotice);
     parts_.messages.ShowMessage(kind, text);
 }
 

@@ -13,6 +13,7 @@
 #include "history/historychart.h"
 #include "history/subjecthistory.h"
 #include "model/messages.h"
+#include "model/tonekind.h"
 #include "store/database.h"
 #include "records/displayfields.h"
 
@@ -60,7 +61,7 @@ struct HistorySessionParts {
     const CoefficientTable& coefficients;
     MessagePresenter& messages;
     // Plays a signal tone of the instrument (1 before a notice); may be empty.
-    std::function<void(int)> playTone = {};
+    ToneFn playTone = {};
     // Dates and times as the windows show them.
     records::DateTimeFormat format = records::DateTimeFormat::Iso();
 };

@@ -79,8 +79,7 @@ std::optional<TherapyProgramme> FindProgrammeNumber(Database& db, std::string_vi
     return std::nullopt;
 }
 
-ProgrammeEditor::ProgrammeEditor(Database& db, MessagePresenter& messages,
-                                 std::function<void(int)> playTone)
+ProgrammeEditor::ProgrammeEditor(Database& db, MessagePresenter& messages, ToneFn playTone)
     : db_(db), messages_(messages), playTone_(std::move(playTone)) {}
 
 void ProgrammeEditor::Open() {
@@ -197,7 +196,7 @@ bool ProgrammeEditor::SaveNewProgramme(const ProgrammeFields& f) {
     const std::string number = TrimBlanks(f.ProNo);
     if (number.empty()) return false;
     if (std::optional<TherapyProgramme> other = FindProgrammeNumber(db_, number)) {
-        if (playTone_) playTone_(1);
+        if (playTone_) playTone_(ToneKind::kNotice);
         messages_.ShowMessage(kInformAttention, "您所输入的群组编号已经与另一群组 [ " +
                                                     TrimBlanks(other->ProName) +
                                                     " ] 重复!!请重新指定另一个编号。");
@@ -244,7 +243,7 @@ void ProgrammeEditor::SaveProgramme(const ProgrammeFields& f) {
 bool ProgrammeEditor::DeleteProgramme() {
     const TherapyProgramme* p = Programme();
     if (!p || mode_ != EditorMode::kQuery) return false;
-    if (playTone_) playTone_(1);
+    if (playTone_) playTone_(ToneKind::kNotice);
     mode_ = EditorMode::kDeleteProgramme;
     const bool yes = messages_.ShowMessage(
         kAskAttention, "您确定要删除【" + TrimBlanks(p->ProName) + "】这笔疗程群组吗 ?");
@@ -326,7 +325,7 @@ void ProgrammeEditor::Abandon() {
 bool ProgrammeEditor::DeleteCondition() {
     const ProgrammeCondition* c = Condition();
     if (!c || mode_ != EditorMode::kQuery) return false;
-    if (playTone_) playTone_(1);
+    if (playTone_) playTone_(ToneKind::kNotice);
     mode_ = EditorMode::kDeleteCondition;
     const bool yes = messages_.ShowMessage(
         kAskAttention, "您确定要删除【" + TrimBlanks(c->ProSubN) + "】这笔条件吗 ?");

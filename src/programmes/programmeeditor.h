@@ -16,6 +16,7 @@
 
 #include "analysis/programmematching.h"
 #include "model/messages.h"
+#include "model/tonekind.h"
 #include "programmes/conditioncontrols.h"
 #include "store/database.h"
 
@@ -83,8 +84,7 @@ struct ConditionEdit {
 
 class ProgrammeEditor {
 public:
-    ProgrammeEditor(store::Database& db, MessagePresenter& messages,
-                    std::function<void(int)> playTone);
+    ProgrammeEditor(store::Database& db, MessagePresenter& messages, ToneFn playTone);
 
     // Reads the programmes and groups; query mode on the first programme. Database errors
     // are thrown (here and in every change below) with the editor as it was.
@@ -149,7 +149,7 @@ private:
 
     store::Database& db_;
     MessagePresenter& messages_;
-    std::function<void(int)> playTone_;
+    ToneFn playTone_;
     std::vector<TherapyProgramme> programmes_;
     std::vector<ProgrammeGroup> groups_;
     int current_ = -1;

@@ -10,6 +10,7 @@
 #include "model/measurementrecord.h"
 #include "model/meridianmodel.h"
 #include "model/messages.h"
+#include "model/tonekind.h"
 #include "store/database.h"
 #include "records/subjectlist.h"
 #include "records/subjectrecord.h"
@@ -24,7 +25,7 @@ struct RecordsContext {
     MessagePresenter& messages;
     DisplayOrder order = TableOrder();
     // Plays a signal tone of the instrument (1 before a notice); may be empty.
-    std::function<void(int)> playTone;
+    ToneFn playTone;
     // The present local date-time; NowDateTime when empty.
     std::function<double()> now;
     // Opens the manual entry window (1 modify the measurement with that MKEY, 2 add one)
@@ -41,7 +42,7 @@ struct RecordsContext {
     std::function<int(std::ostream& out, const SubjectRecord* subject)> writeMeasurementsCsv = {};
 
     double Now() const;
-    void Tone(int kind) const {
+    void Tone(ToneKind kind) const {
         if (playTone) playTone(kind);
     }
 };

@@ -131,7 +131,7 @@ void RecordsSession::Load(bool askFirst) {
 }
 
 void RecordsSession::DeleteSubject() {
-    context_.Tone(1);
+    context_.Tone(ToneKind::kNotice);
     if (!measurementsFocused_ && !list_.Empty() &&
         context_.messages.ShowMessage(kAskAttention, kDeleteSubjectQuestion)) {
         const int row = list_.CurrentRow();
@@ -159,7 +159,7 @@ void RecordsSession::DeleteSubject() {
 }
 
 void RecordsSession::DeleteMeasurement() {
-    context_.Tone(1);
+    context_.Tone(ToneKind::kNotice);
     try {
         const SubjectRecord* s = list_.Current();
         const MeasurementRow* m = CurrentMeasurement();
@@ -288,7 +288,7 @@ std::optional<int> RecordsSession::ExportCsv(bool allSubjects, const std::filesy
         if (!subject) return std::nullopt;
     }
     auto cannotWrite = [&] {
-        context_.Tone(1);
+        context_.Tone(ToneKind::kNotice);
         context_.messages.ShowMessage(kInformImportant, "CSV文件无法写入：" + file.string());
         return std::nullopt;
     };
@@ -375,7 +375,7 @@ void SaveMeasurementSession::RowDoubleClicked() {
 void SaveMeasurementSession::SubjectEditorClosed(bool added, const std::string& number,
                                                  int rowBefore) {
     if (added) {
-        context_.Tone(1);
+        context_.Tone(ToneKind::kNotice);
         try {
             list_.Open();
         } catch (const store::DatabaseError& e) {

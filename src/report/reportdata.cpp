@@ -17,10 +17,10 @@ void FillReportLists(ReportContent& content) {
     content.prescriptionList = PrescriptionList(content.indices);
 }
 
-void SetOrganisation(ReportContent& content, const Settings& settings) {
-    content.reportTitle = settings.reportTitle;
-    content.organisationLine1 = settings.userLine1;
-    content.organisationLine2 = settings.userLine2;
+void SetOrganisation(ReportContent& content, const ReportHeader& header) {
+    content.reportTitle = header.reportTitle;
+    content.organisationLine1 = header.userLine1;
+    content.organisationLine2 = header.userLine2;
 }
 
 std::optional<ReportContent> StoredMeasurementReport(store::Database& db, std::int64_t mkey,

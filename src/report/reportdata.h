@@ -17,7 +17,7 @@ namespace olva {
 void FillReportLists(ReportContent& content);
 
 // Report title and the two organisation lines.
-void SetOrganisation(ReportContent& content, const Settings& settings);
+void SetOrganisation(ReportContent& content, const ReportHeader& header);
 
 // The report of the stored measurement with that MKEY: the row, its subject by CustNo
 // (blanks trimmed, letters in either case), the analysis with the model's coefficients,

@@ -4,11 +4,11 @@
 
 namespace olva {
 
-bool ReportHeaderUnset(const Settings& settings) {
+bool ReportHeaderUnset(const ReportHeader& header) {
     constexpr std::string_view kUnset = "(请设定)";
-    return settings.userLine1 == kDefaultUserLine1 ||
-           settings.userLine1.find(kUnset) != std::string::npos ||
-           settings.userLine2.find(kUnset) != std::string::npos;
+    return header.userLine1 == kDefaultUserLine1 ||
+           header.userLine1.find(kUnset) != std::string::npos ||
+           header.userLine2.find(kUnset) != std::string::npos;
 }
 
 }  // namespace olva

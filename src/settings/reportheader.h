@@ -7,7 +7,7 @@ namespace olva {
 
 // The report header's organisation, address and telephone are still as shipped: the
 // organisation line is the default one, or a line still says "(请设定)".
-bool ReportHeaderUnset(const Settings& settings);
+bool ReportHeaderUnset(const ReportHeader& header);
 
 // The question asked (kind 1) while the report header is unset.
 inline constexpr const char* kReportHeaderQuestion =

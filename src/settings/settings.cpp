@@ -21,22 +21,19 @@ std::array<FunctionButton, kFunctionButtonCount> DefaultFunctionButtons() {
 
 Settings DefaultSettings(const std::string& today) {
     Settings settings;
-    settings.calibrationDate = today;
+    settings.calibration.date = today;
     return settings;
 }
 
-bool FunctionButtonVisible(const Settings& settings, int button) {
+bool FunctionButtons::Visible(int button) const {
     if (button < 1 || button > kFunctionButtonCount) return false;
     const auto index = static_cast<std::size_t>(button - 1);
-    return index >= settings.functionButtonFlags.size() ||
-           settings.functionButtonFlags[index] != '0';
+    return index >= flags.size() || flags[index] != '0';
 }
 
-int FullScaleFor(const Settings& settings, int input, bool highPotential) {
-    if (input == 0) {
-        return highPotential ? settings.fullScaleProbeHigh : settings.fullScaleProbeStandard;
-    }
-    return highPotential ? settings.fullScaleChannelHigh : settings.fullScaleChannelStandard;
+int FullScales::For(int input, bool highPotential) const {
+    if (input == 0) return highPotential ? probeHigh : probeStandard;
+    return highPotential ? channelHigh : channelStandard;
 }
 
 std::string TodayIsoDate() {

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "model/meridianmodel.h"
+
 namespace olva {
 
 inline constexpr int kFunctionButtonCount = 6;
@@ -23,6 +25,76 @@ inline constexpr const char* kDefaultFunctionButtonFlags = "111000";
 inline constexpr const char* kBlankFunctionButtonFlags = "000000";
 inline constexpr const char* kDefaultWebAddress = "https://olva.example.org/";
 
+// How the instrument sounds while measuring or calibrating. The settings file keeps the
+// numbers.
+enum class Sound { kMute = 0, kStandard = 1, kSingle = 2 };
+// What the measuring window shows of a point. The settings file keeps the numbers.
+enum class PictureKind { kPhoto = 1, kDrawing = 2, kComposite = 3 };
+
+// The instrument's count that stands for 200 µA, per input and potential. A settings
+// calibration finds them.
+struct FullScales {
+    int probeStandard = kDefaultFullScale;
+    int probeHigh = kDefaultFullScale;
+    int channelStandard = kDefaultFullScale;
+    int channelHigh = kDefaultFullScale;
+
+    // The value for an input (0 probe, 1 ... 4 channel) and potential.
+    int For(int input, bool highPotential) const;
+
+    bool operator==(const FullScales&) const = default;
+};
+
+// The three lines at the head of every printed report.
+struct ReportHeader {
+    std::string reportTitle = kDefaultReportTitle;  // first line
+    std::string userLine1 = kDefaultUserLine1;      // second line: the organisation
+    std::string userLine2 = kDefaultUserLine2;      // third line: address and telephone
+
+    bool operator==(const ReportHeader&) const = default;
+};
+
+// The acupoint locator's choices and the maximum it remembers.
+struct LocatorSettings {
+    bool sound = true;
+    bool keepMaximum = false;
+    int sensitivityMicroAmps = 2;
+    double maximumMicroAmps = 0.0;
+    bool highPotential = false;
+
+    bool operator==(const LocatorSettings&) const = default;
+};
+
+// The measuring window's choices, kept as they were last left.
+struct MeasuringOptions {
+    int input = 0;  // 0 probe, 1 ... 4 channel
+    bool automatic = true;
+    bool userProgramme = false;  // false: the preset times
+    int ldsTimeMs = 2000;
+    int dssTimeMs = 500;
+    double sensitivityMicroAmps = 1.0;
+    Sound sound = Sound::kStandard;
+    PictureKind pictureKind = PictureKind::kPhoto;
+
+    bool operator==(const MeasuringOptions&) const = default;
+};
+
+// What a calibration keeps besides the full scales.
+struct CalibrationOptions {
+    std::string date;  // short date text of the last completed calibration
+    Sound sound = Sound::kStandard;
+
+    bool operator==(const CalibrationOptions&) const = default;
+};
+
+// The analysis window's print choices and the figure it shows under the balance charts.
+struct AnalysisOptions {
+    std::string printOptions = kDefaultPrintOptions;  // 42 characters
+    int balanceFigureMode = 1;                        // 0 none, 1 E.C.I., 2 average
+
+    bool operator==(const AnalysisOptions&) const = default;
+};
+
 // One user-defined toolbar button that starts an external program or opens a file.
 struct FunctionButton {
     std::string caption;      // kept, the toolbar shows its own fixed captions
@@ -36,63 +108,45 @@ struct FunctionButton {
 // The six buttons as shipped: a web link, a media player and a word processor.
 std::array<FunctionButton, kFunctionButtonCount> DefaultFunctionButtons();
 
-struct Settings {
-    // Full-scale values of the instrument per input and potential.
-    int fullScaleProbeStandard = kDefaultFullScale;
-    int fullScaleProbeHigh = kDefaultFullScale;
-    int fullScaleChannelStandard = kDefaultFullScale;
-    int fullScaleChannelHigh = kDefaultFullScale;
-
-    // 42 characters, the analysis window's print choices.
-    std::string printOptions = kDefaultPrintOptions;
-    double measuringSensitivityMicroAmps = 1.0;
-    std::string calibrationDate;  // short date text; DefaultSettings sets today
-
-    std::string systemTitle = kDefaultSystemTitle;  // status bar of the main window
-    std::string reportTitle = kDefaultReportTitle;  // first line of the report header
-    std::string userLine1 = kDefaultUserLine1;      // second line of the report header
-    std::string userLine2 = kDefaultUserLine2;      // third line of the report header
-    std::string reservedText = kDefaultReservedText;
-
-    bool locatorSound = true;
-    bool locatorKeepMaximum = false;
-    int locatorSensitivityMicroAmps = 2;
-    double locatorMaximumMicroAmps = 0.0;
-    bool locatorHighPotential = false;
-
-    int pointPictureKind = 1;  // 1 photo, 2 drawing, 3 composite
-    int measuringSound = 1;    // 1 standard, 2 single, 0 mute
-    int calibrationSound = 1;  // 1 standard, 2 single, 0 mute
-    int reservedInteger = 1;
-    int measuringMode = 1;       // 1 automatic, 0 manual
-    int measuringInput = 0;      // 0 probe, 1 ... 4 channel
-    int measuringProgramme = 0;  // 0 preset, 1 user-defined
-    int ldsTimeMs = 2000;
-    int dssTimeMs = 500;
-
+struct FunctionButtons {
     // Character n shows button n unless it is '0'.
-    std::string functionButtonFlags = kDefaultFunctionButtonFlags;
-    std::array<FunctionButton, kFunctionButtonCount> functionButtons = DefaultFunctionButtons();
+    std::string flags = kDefaultFunctionButtonFlags;
+    std::array<FunctionButton, kFunctionButtonCount> buttons = DefaultFunctionButtons();
 
-    int orderMode = 0;
-    std::array<int, 12> userOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    int coefficientMode = 0;
-    std::array<double, 12> userCoefficients{1.0, 1.0, 1.0, 1.0, 1.0, 1.0,
-                                            1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
-    int balanceFigureMode = 1;  // 0 none, 1 E.C.I., 2 average
+    // Button n (1 ... 6) is shown unless character n of the flags is '0'; a short text
+    // leaves the remaining buttons shown.
+    bool Visible(int button) const;
+
+    bool operator==(const FunctionButtons&) const = default;
+};
+
+// What the user-settings window changes: the titles and the function buttons.
+struct UserSettings {
+    std::string systemTitle = kDefaultSystemTitle;  // status bar of the main window
+    ReportHeader reportHeader;
+    FunctionButtons functionButtons;
+
+    bool operator==(const UserSettings&) const = default;
+};
+
+// Everything the program keeps between runs, one record per concern; the settings file
+// maps them to its lines.
+struct Settings {
+    FullScales fullScales;
+    AnalysisOptions analysis;
+    MeasuringOptions measuring;
+    CalibrationOptions calibration;  // DefaultSettings sets today as the date
+    UserSettings user;
+    LocatorSettings locator;
+    MeridianConfig meridians;  // coefficient and order choices
+    std::string reservedText = kDefaultReservedText;
+    int reservedInteger = 1;
 
     bool operator==(const Settings&) const = default;
 };
 
 // The values used when there is no settings file. today is the calibration date text.
 Settings DefaultSettings(const std::string& today);
-
-// Button n (1 ... 6) is shown unless character n of the flags is '0'; a short text
-// leaves the remaining buttons shown.
-bool FunctionButtonVisible(const Settings& settings, int button);
-
-// The full-scale value for an input (0 probe, 1 ... 4 channel) and potential.
-int FullScaleFor(const Settings& settings, int input, bool highPotential);
 
 // Today's date as "YYYY-MM-DD", for callers without a locale's short date format.
 std::string TodayIsoDate();

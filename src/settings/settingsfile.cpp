@@ -58,6 +58,30 @@ int ReadFullScale(const std::string& line) {
     return value < kMinimumFullScale ? kDefaultFullScale : value;
 }
 
+// 1 standard, 2 single, 0 mute; any other number sounds as standard.
+Sound ReadSound(const std::string& line) {
+    switch (ReadInt(line, 1)) {
+        case 0:
+            return Sound::kMute;
+        case 2:
+            return Sound::kSingle;
+        default:
+            return Sound::kStandard;
+    }
+}
+
+// 1 photo, 2 drawing, 3 composite; any other number shows the photo.
+PictureKind ReadPictureKind(const std::string& line) {
+    switch (ReadInt(line, 1)) {
+        case 2:
+            return PictureKind::kDrawing;
+        case 3:
+            return PictureKind::kComposite;
+        default:
+            return PictureKind::kPhoto;
+    }
+}
+
 bool ReadFlag(const std::string& line) { return Trim(line) == "1"; }
 
 std::string ReadTextOr(const std::string& line, const std::string& fallback) {
@@ -141,38 +165,39 @@ std::filesystem::path SettingsFilePath(const std::filesystem::path& dataFolder) 
 std::vector<std::string> FormatSettingsLines(const Settings& s) {
     std::vector<std::string> lines;
     lines.reserve(kSettingsLineCount);
-    lines.push_back(std::to_string(s.fullScaleProbeStandard));
-    lines.push_back(std::to_string(s.fullScaleProbeHigh));
-    lines.push_back(std::to_string(s.fullScaleChannelStandard));
-    lines.push_back(std::to_string(s.fullScaleChannelHigh));
-    lines.push_back(WriteText(s.printOptions));
-    lines.push_back(WriteReal(s.measuringSensitivityMicroAmps));
-    lines.push_back(WriteText(s.calibrationDate));
-    lines.push_back(WriteText(s.systemTitle));
-    lines.push_back(WriteText(s.reportTitle));
-    lines.push_back(WriteText(s.userLine1));
-    lines.push_back(WriteText(s.userLine2));
+    lines.push_back(std::to_string(s.fullScales.probeStandard));
+    lines.push_back(std::to_string(s.fullScales.probeHigh));
+    lines.push_back(std::to_string(s.fullScales.channelStandard));
+    lines.push_back(std::to_string(s.fullScales.channelHigh));
+    lines.push_back(WriteText(s.analysis.printOptions));
+    lines.push_back(WriteReal(s.measuring.sensitivityMicroAmps));
+    lines.push_back(WriteText(s.calibration.date));
+    lines.push_back(WriteText(s.user.systemTitle));
+    lines.push_back(WriteText(s.user.reportHeader.reportTitle));
+    lines.push_back(WriteText(s.user.reportHeader.userLine1));
+    lines.push_back(WriteText(s.user.reportHeader.userLine2));
     lines.push_back(WriteText(s.reservedText));
-    lines.push_back(WriteFlag(s.locatorSound));
-    lines.push_back(WriteFlag(s.locatorKeepMaximum));
-    lines.push_back(std::to_string(s.locatorSensitivityMicroAmps));
-    lines.push_back(WriteReal(s.locatorMaximumMicroAmps));
-    lines.push_back(WriteFlag(s.locatorHighPotential));
-    for (int value :
-         {s.pointPictureKind, s.measuringSound, s.calibrationSound, s.reservedInteger,
-          s.measuringMode, s.measuringInput, s.measuringProgramme, s.ldsTimeMs, s.dssTimeMs}) {
+    lines.push_back(WriteFlag(s.locator.sound));
+    lines.push_back(WriteFlag(s.locator.keepMaximum));
+    lines.push_back(std::to_string(s.locator.sensitivityMicroAmps));
+    lines.push_back(WriteReal(s.locator.maximumMicroAmps));
+    lines.push_back(WriteFlag(s.locator.highPotential));
+    const MeasuringOptions& m = s.measuring;
+    for (int value : {static_cast<int>(m.pictureKind), static_cast<int>(m.sound),
+                      static_cast<int>(s.calibration.sound), s.reservedInteger, m.automatic ? 1 : 0,
+                      m.input, m.userProgramme ? 1 : 0, m.ldsTimeMs, m.dssTimeMs}) {
         lines.push_back(std::to_string(value));
     }
-    lines.push_back(WriteText(s.functionButtonFlags));
-    for (const auto& b : s.functionButtons) lines.push_back(WriteText(b.caption));
-    for (const auto& b : s.functionButtons) lines.push_back(WriteText(b.description));
-    for (const auto& b : s.functionButtons) lines.push_back(WriteText(b.program));
-    for (const auto& b : s.functionButtons) lines.push_back(WriteText(b.parameter));
-    lines.push_back(std::to_string(s.orderMode));
-    for (int m : s.userOrder) lines.push_back(std::to_string(m));
-    lines.push_back(std::to_string(s.coefficientMode));
-    for (double c : s.userCoefficients) lines.push_back(WriteReal(c));
-    lines.push_back(std::to_string(s.balanceFigureMode));
+    lines.push_back(WriteText(s.user.functionButtons.flags));
+    for (const auto& b : s.user.functionButtons.buttons) lines.push_back(WriteText(b.caption));
+    for (const auto& b : s.user.functionButtons.buttons) lines.push_back(WriteText(b.description));
+    for (const auto& b : s.user.functionButtons.buttons) lines.push_back(WriteText(b.program));
+    for (const auto& b : s.user.functionButtons.buttons) lines.push_back(WriteText(b.parameter));
+    lines.push_back(std::to_string(s.meridians.orderMode));
+    for (int m : s.meridians.userOrder) lines.push_back(std::to_string(m));
+    lines.push_back(std::to_string(s.meridians.coefficientMode));
+    for (double c : s.meridians.userCoefficients) lines.push_back(WriteReal(c));
+    lines.push_back(std::to_string(s.analysis.balanceFigureMode));
     return lines;
 }
 
@@ -185,50 +210,51 @@ Settings ParseSettingsLines(const std::vector<std::string>& lines, const std::st
     };
     const Settings d = DefaultSettings(today);
     Settings s;
-    s.fullScaleProbeStandard = ReadFullScale(line(1));
-    s.fullScaleProbeHigh = ReadFullScale(line(2));
-    s.fullScaleChannelStandard = ReadFullScale(line(3));
-    s.fullScaleChannelHigh = ReadFullScale(line(4));
-    s.printOptions = ReadTextOr(line(5), d.printOptions);
-    s.measuringSensitivityMicroAmps = ReadReal(line(6), d.measuringSensitivityMicroAmps);
-    s.calibrationDate = ReadTextOr(line(7), today);
-    s.systemTitle = ReadTextOr(line(8), d.systemTitle);
-    s.reportTitle = ReadTextOr(line(9), d.reportTitle);
-    s.userLine1 = ReadTextOr(line(10), d.userLine1);
-    s.userLine2 = ReadTextOr(line(11), d.userLine2);
+    s.fullScales.probeStandard = ReadFullScale(line(1));
+    s.fullScales.probeHigh = ReadFullScale(line(2));
+    s.fullScales.channelStandard = ReadFullScale(line(3));
+    s.fullScales.channelHigh = ReadFullScale(line(4));
+    s.analysis.printOptions = ReadTextOr(line(5), d.analysis.printOptions);
+    s.measuring.sensitivityMicroAmps = ReadReal(line(6), d.measuring.sensitivityMicroAmps);
+    s.calibration.date = ReadTextOr(line(7), today);
+    s.user.systemTitle = ReadTextOr(line(8), d.user.systemTitle);
+    s.user.reportHeader.reportTitle = ReadTextOr(line(9), d.user.reportHeader.reportTitle);
+    s.user.reportHeader.userLine1 = ReadTextOr(line(10), d.user.reportHeader.userLine1);
+    s.user.reportHeader.userLine2 = ReadTextOr(line(11), d.user.reportHeader.userLine2);
     s.reservedText = ReadTextOr(line(12), d.reservedText);
-    s.locatorSound = ReadFlag(line(13));
-    s.locatorKeepMaximum = ReadFlag(line(14));
-    s.locatorSensitivityMicroAmps = ReadInt(line(15), d.locatorSensitivityMicroAmps);
-    s.locatorMaximumMicroAmps = ReadReal(line(16), d.locatorMaximumMicroAmps);
-    s.locatorHighPotential = ReadFlag(line(17));
-    s.pointPictureKind = ReadInt(line(18), d.pointPictureKind);
-    s.measuringSound = ReadInt(line(19), d.measuringSound);
-    s.calibrationSound = ReadInt(line(20), d.calibrationSound);
+    s.locator.sound = ReadFlag(line(13));
+    s.locator.keepMaximum = ReadFlag(line(14));
+    s.locator.sensitivityMicroAmps = ReadInt(line(15), d.locator.sensitivityMicroAmps);
+    s.locator.maximumMicroAmps = ReadReal(line(16), d.locator.maximumMicroAmps);
+    s.locator.highPotential = ReadFlag(line(17));
+    s.measuring.pictureKind = ReadPictureKind(line(18));
+    s.measuring.sound = ReadSound(line(19));
+    s.calibration.sound = ReadSound(line(20));
     s.reservedInteger = ReadInt(line(21), d.reservedInteger);
-    s.measuringMode = ReadInt(line(22), d.measuringMode);
-    s.measuringInput = ReadInt(line(23), d.measuringInput);
-    s.measuringProgramme = ReadInt(line(24), d.measuringProgramme);
-    s.ldsTimeMs = ReadInt(line(25), d.ldsTimeMs);
-    s.dssTimeMs = ReadInt(line(26), d.dssTimeMs);
-    s.functionButtonFlags = ReadTextOr(line(27), kBlankFunctionButtonFlags);
+    s.measuring.automatic = ReadInt(line(22), 1) != 0;  // 1 automatic, 0 manual
+    s.measuring.input = ReadInt(line(23), d.measuring.input);
+    s.measuring.userProgramme = ReadInt(line(24), 0) == 1;  // 0 preset, 1 user-defined
+    s.measuring.ldsTimeMs = ReadInt(line(25), d.measuring.ldsTimeMs);
+    s.measuring.dssTimeMs = ReadInt(line(26), d.measuring.dssTimeMs);
+    s.user.functionButtons.flags = ReadTextOr(line(27), kBlankFunctionButtonFlags);
     for (int i = 0; i < kFunctionButtonCount; ++i) {
-        auto& b = s.functionButtons[static_cast<std::size_t>(i)];
+        auto& b = s.user.functionButtons.buttons[static_cast<std::size_t>(i)];
         b.caption = line(28 + i);
         b.description = line(34 + i);
         b.program = line(40 + i);
         b.parameter = line(46 + i);
     }
-    s.orderMode = ReadInt(line(52), d.orderMode);
-    for (std::size_t i = 0; i < s.userOrder.size(); ++i) {
-        s.userOrder[i] = ReadInt(line(53 + static_cast<int>(i)), d.userOrder[i]);
+    s.meridians.orderMode = ReadInt(line(52), d.meridians.orderMode);
+    for (std::size_t i = 0; i < s.meridians.userOrder.size(); ++i) {
+        s.meridians.userOrder[i] =
+            ReadInt(line(53 + static_cast<int>(i)), d.meridians.userOrder[i]);
     }
-    s.coefficientMode = ReadInt(line(65), d.coefficientMode);
-    for (std::size_t i = 0; i < s.userCoefficients.size(); ++i) {
-        s.userCoefficients[i] =
-            UserCoefficient(ReadReal(line(66 + static_cast<int>(i)), d.userCoefficients[i]));
+    s.meridians.coefficientMode = ReadInt(line(65), d.meridians.coefficientMode);
+    for (std::size_t i = 0; i < s.meridians.userCoefficients.size(); ++i) {
+        s.meridians.userCoefficients[i] = UserCoefficient(
+            ReadReal(line(66 + static_cast<int>(i)), d.meridians.userCoefficients[i]));
     }
-    s.balanceFigureMode = ReadInt(line(78), d.balanceFigureMode);
+    s.analysis.balanceFigureMode = ReadInt(line(78), d.analysis.balanceFigureMode);
     return s;
 }
 

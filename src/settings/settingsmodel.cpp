@@ -4,14 +4,7 @@
 
 namespace olva {
 
-MeridianConfig MeridianConfigFrom(const Settings& settings) {
-    MeridianConfig config;
-    config.coefficientMode = settings.coefficientMode;
-    config.userCoefficients = settings.userCoefficients;
-    config.orderMode = settings.orderMode;
-    config.userOrder = settings.userOrder;
-    return config;
-}
+MeridianConfig MeridianConfigFrom(const Settings& settings) { return settings.meridians; }
 
 MeridianModel MeridianModelFrom(const Settings& settings) {
     return MeridianModel(MeridianConfigFrom(settings));

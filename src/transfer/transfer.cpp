@@ -65,7 +65,7 @@ TransferSession::TransferSession(TransferParts parts, TransferView& view)
 
 fs::path TransferSession::WorkCopy() const { return parts_.dataFolder / store::kTransferFile; }
 
-void TransferSession::Tone(int kind) {
+void TransferSession::Tone(ToneKind kind) {
     if (parts_.playTone) parts_.playTone(kind);
 }
 
@@ -103,7 +103,7 @@ void TransferSession::CopyTable(const std::string& table, const std::string& fro
 }
 
 TransferOutcome TransferSession::Fail(TransferOutcome outcome, int kind, const std::string& text,
-                                      int tone) {
+                                      ToneKind tone) {
     outcome.result = TransferOutcome::Result::kFailed;
     outcome.message = text;
     Tone(tone);
@@ -116,7 +116,7 @@ TransferOutcome TransferSession::Export(const TransferChoice& choice, const fs::
     ActionScope scope(view_);
     units_ = 0;
     view_.SetProgress(0);
-    Tone(1);
+    Tone(ToneKind::kNotice);
     if (!Ask(kAskImportant, kExportQuestion)) return outcome;
 
     const fs::path work = WorkCopy();
@@ -154,7 +154,8 @@ TransferOutcome TransferSession::Export(const TransferChoice& choice, const fs::
     } catch (const store::DatabaseError& e) {
         transferDb_ = nullptr;
         RemoveDatabaseFile(work);
-        return Fail(outcome, kInformImportant, std::string(kExportFailed) + "\n" + e.what(), 1);
+        return Fail(outcome, kInformImportant, std::string(kExportFailed) + "\n" + e.what(),
+                    ToneKind::kNotice);
     }
     Pump();
 
@@ -165,7 +166,7 @@ TransferOutcome TransferSession::Export(const TransferChoice& choice, const fs::
     RemoveDatabaseFile(work);
     if (code != 0) {
         return Fail(outcome, kInformAttention, CopyFailureMessage(code, TransferDirection::kExport),
-                    2);
+                    ToneKind::kWarning);
     }
     units_ = kTransferProgressUnits;
     view_.SetProgress(units_);
@@ -182,7 +183,7 @@ TransferOutcome TransferSession::Import(const TransferChoice& choice, ImportMode
     units_ = 0;
     view_.SetProgress(0);
     const bool replace = mode == ImportMode::kReplace;
-    Tone(2);
+    Tone(ToneKind::kWarning);
     if (!Ask(kAskImportant, replace ? kReplaceQuestion : kAppendQuestion)) return outcome;
 
     // The transfer file in the data folder is the work copy itself: it is read in place.
@@ -203,7 +204,7 @@ TransferOutcome TransferSession::Import(const TransferChoice& choice, ImportMode
     if (code != 0) {
         discardWork();
         return Fail(outcome, kInformAttention, CopyFailureMessage(code, TransferDirection::kImport),
-                    2);
+                    ToneKind::kWarning);
     }
     Pump();
 
@@ -221,7 +222,7 @@ TransferOutcome TransferSession::Import(const TransferChoice& choice, ImportMode
         const bool importProgrammes = choice.programmes && programmes > 0;
         const bool importCases = choice.cases && subjects > 0;
         if (choice.programmes && !importProgrammes) {
-            Tone(1);
+            Tone(ToneKind::kNotice);
             Inform(kInformAttention, kProgrammesEmpty);
             outcome.skipped.push_back(kProgrammesEmpty);
         }
@@ -266,11 +267,12 @@ TransferOutcome TransferSession::Import(const TransferChoice& choice, ImportMode
         tx.Commit();
     } catch (const store::DatabaseError& e) {
         discardWork();
-        return Fail(outcome, kInformImportant, std::string(kImportFailed) + "\n" + e.what(), 1);
+        return Fail(outcome, kInformImportant, std::string(kImportFailed) + "\n" + e.what(),
+                    ToneKind::kNotice);
     }
     discardWork();
     if (!casesSkipped.empty()) {
-        Tone(1);
+        Tone(ToneKind::kNotice);
         Inform(kInformAttention, casesSkipped);
         outcome.skipped.push_back(casesSkipped);
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/messages.h"
+#include "model/tonekind.h"
 
 namespace olva::store {
 class Database;
@@ -72,7 +73,7 @@ struct TransferParts {
     store::Database& main;
     MessagePresenter& messages;
     // Plays a signal tone of the instrument; may be empty.
-    std::function<void(int)> playTone;
+    ToneFn playTone;
     // Lets pending window events run; may be empty.
     std::function<void()> pumpEvents;
     // The present local date-time (names the backup); NowDateTime when empty.
@@ -99,14 +100,14 @@ public:
     std::filesystem::path WorkCopy() const;
 
 private:
-    void Tone(int kind);
+    void Tone(ToneKind kind);
     bool Ask(int kind, const std::string& text);
     void Inform(int kind, const std::string& text);
     void Advance(int steps);
     void Pump();
     void CopyTable(const std::string& table, const std::string& from, const std::string& to,
                    const std::string& orderField);
-    TransferOutcome Fail(TransferOutcome outcome, int kind, const std::string& text, int tone);
+    TransferOutcome Fail(TransferOutcome outcome, int kind, const std::string& text, ToneKind tone);
 
     TransferParts parts_;
     TransferView& view_;

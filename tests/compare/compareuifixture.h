@@ -22,9 +22,16 @@ struct CompareSample {
     ScriptedMessages messages;
     std::vector<int> tones;
     double now = EncodeDateTime({2026, 12, 12, 10, 30, 0});
-    records::RecordsContext records{*db,        record, subject, sort, messages, TableOrder(),
-                                    [this](int t) { tones.push_back(t); },
-                                    [this] { return now; }, {}};
+    records::RecordsContext records{
+        *db,
+        record,
+        subject,
+        sort,
+        messages,
+        TableOrder(),
+        [this](olva::ToneKind t) { tones.push_back(static_cast<int>(t)); },
+        [this] { return now; },
+        {}};
     compare::CompareContext context{records, BuiltInCoefficients(), "青松中医诊所",
                                     "北京市海淀区中关村大街 27 号  电话 010-65550100"};
 

@@ -62,7 +62,7 @@ protected:
     std::unique_ptr<HistorySession> Session(const std::string& number) {
         return std::make_unique<HistorySession>(
             HistorySessionParts{*db, number, coefficients, messages,
-                                [this](int t) { tones.push_back(t); }},
+                                [this](olva::ToneKind t) { tones.push_back(static_cast<int>(t)); }},
             view);
     }
 
@@ -202,9 +202,10 @@ TEST_F(HistorySessionTest, UnknownSubjectOrUnreadableDatabaseIsToldAndLeavesNoth
 
     // A database without the tables: the engine's error ends the reading.
     auto broken = Database::InMemory();
-    HistorySession session(HistorySessionParts{*broken, "E1", coefficients, messages,
-                                               [this](int t) { tones.push_back(t); }},
-                           view);
+    HistorySession session(
+        HistorySessionParts{*broken, "E1", coefficients, messages,
+                            [this](olva::ToneKind t) { tones.push_back(static_cast<int>(t)); }},
+        view);
     EXPECT_FALSE(session.Open());
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[1].first, kInformImportant);

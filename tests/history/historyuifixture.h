@@ -33,10 +33,17 @@ struct HistorySample {
     double now = EncodeDateTime({2026, 12, 12, 10, 30, 0});
 
     history::HistoryContext Context(const std::string& number, bool canOpen = true) {
-        history::HistoryContext c{*db,      number,   coefficients,
-                                  order,    settings, messages,
-                                  [this](int t) { tones.push_back(t); },
-                                  {},       {},       [this] { return now; }};
+        history::HistoryContext c{
+            *db,
+            number,
+            coefficients,
+            order,
+            settings.user.reportHeader,
+            messages,
+            [this](olva::ToneKind t) { tones.push_back(static_cast<int>(t)); },
+            {},
+            {},
+            [this] { return now; }};
         if (canOpen) c.openVisit = [this](std::int64_t key) { opened.push_back(key); };
         return c;
     }
@@ -45,9 +52,9 @@ struct HistorySample {
     // falling and recovering; H2002 李芳: one visit; H2003 张伟: none (one incomplete).
     HistorySample() {
         store::CreateSchema(*db, store::FileLayout::kMain);
-        settings.reportTitle = "青松中医诊所 经络能量检测";
-        settings.userLine1 = "北京市海淀区中关村大街 27 号";
-        settings.userLine2 = "电话 010-65550100";
+        settings.user.reportHeader.reportTitle = "青松中医诊所 经络能量检测";
+        settings.user.reportHeader.userLine1 = "北京市海淀区中关村大街 27 号";
+        settings.user.reportHeader.userLine2 = "电话 010-65550100";
         const char* names[3] = {"王小明", "李芳", "张伟"};
         const int visits[3] = {10, 1, 1};
         for (int s = 0; s < 3; ++s) {

@@ -126,7 +126,10 @@ TEST(ConditionControls, AgeSpinnersKeepTheLowerBoundAtOrBelowTheUpper) {
 }
 
 struct EditorFixture : ::testing::Test {
-    EditorFixture() : db(Database::InMemory()), editor(*db, messages, [this](int k) { tones.push_back(k); }) {
+    EditorFixture()
+        : db(Database::InMemory()), editor(*db, messages, [this](olva::ToneKind k) {
+              tones.push_back(static_cast<int>(k));
+          }) {
         store::CreateSchema(*db, store::FileLayout::kMain);
     }
     ProgrammeFields Fields(std::string number, std::string name) {

@@ -76,9 +76,9 @@ TEST(ReportHeader, UnsetWhileAsShipped) {
     };
     for (const auto& c : cases) {
         Settings s = DefaultSettings("2025-01-01");
-        s.userLine1 = c.line1;
-        s.userLine2 = c.line2;
-        EXPECT_EQ(ReportHeaderUnset(s), c.unset) << c.line1 << " / " << c.line2;
+        s.user.reportHeader.userLine1 = c.line1;
+        s.user.reportHeader.userLine2 = c.line2;
+        EXPECT_EQ(ReportHeaderUnset(s.user.reportHeader), c.unset) << c.line1 << " / " << c.line2;
     }
 }
 
@@ -124,30 +124,36 @@ TEST_F(SettingsFileTest, FileIsGbkWithCrlfAndSeventyEightLines) {
 
 TEST_F(SettingsFileTest, EveryValueRoundTrips) {
     Settings s = DefaultSettings(kToday);
-    s.fullScaleProbeStandard = 3600;
-    s.fullScaleChannelHigh = 5200;
-    s.printOptions = std::string(42, '1');
-    s.measuringSensitivityMicroAmps = 2.5;
-    s.systemTitle = "测试诊所 系统";
-    s.userLine2 = "  前后空格保留  ";
-    s.locatorSound = false;
-    s.locatorKeepMaximum = true;
-    s.locatorMaximumMicroAmps = 87.3;
-    s.locatorHighPotential = true;
-    s.measuringInput = 3;
-    s.ldsTimeMs = 1234;
-    s.functionButtonFlags = "010101";
-    s.functionButtons[4] = {"功能5", "记事本", "D:\\工具\\note.exe", "C:\\资料\\a b.txt"};
-    s.orderMode = 2;
-    s.userOrder = {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
-    s.coefficientMode = 2;
-    s.userCoefficients[0] = 0.85;
-    s.userCoefficients[11] = 1.1388;
-    s.balanceFigureMode = 0;
+    s.fullScales.probeStandard = 3600;
+    s.fullScales.channelHigh = 5200;
+    s.analysis.printOptions = std::string(42, '1');
+    s.measuring.sensitivityMicroAmps = 2.5;
+    s.user.systemTitle = "测试诊所 系统";
+    s.user.reportHeader.userLine2 = "  前后空格保留  ";
+    s.locator.sound = false;
+    s.locator.keepMaximum = true;
+    s.locator.maximumMicroAmps = 87.3;
+    s.locator.highPotential = true;
+    s.measuring.input = 3;
+    s.measuring.ldsTimeMs = 1234;
+    s.measuring.automatic = false;
+    s.measuring.userProgramme = true;
+    s.measuring.sound = Sound::kSingle;
+    s.measuring.pictureKind = PictureKind::kDrawing;
+    s.calibration.sound = Sound::kMute;
+    s.user.functionButtons.flags = "010101";
+    s.user.functionButtons.buttons[4] = {"功能5", "记事本", "D:\\工具\\note.exe",
+                                         "C:\\资料\\a b.txt"};
+    s.meridians.orderMode = 2;
+    s.meridians.userOrder = {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+    s.meridians.coefficientMode = 2;
+    s.meridians.userCoefficients[0] = 0.85;
+    s.meridians.userCoefficients[11] = 1.1388;
+    s.analysis.balanceFigureMode = 0;
     ASSERT_TRUE(SaveSettingsFile(file(), s).ok);
     const Settings back = Load();
     EXPECT_EQ(back, s);
-    EXPECT_EQ(back.userCoefficients[0], 0.85);
+    EXPECT_EQ(back.meridians.userCoefficients[0], 0.85);
 }
 
 TEST_F(SettingsFileTest, NumberLinesFollowTheirReadingRules) {
@@ -176,6 +182,35 @@ TEST_F(SettingsFileTest, NumberLinesFollowTheirReadingRules) {
         EXPECT_EQ(std::stod(lines[static_cast<std::size_t>(c.line - 1)]), c.expected)
             << "line " << c.line << " text '" << c.text << "'";
     }
+}
+
+// Sound (1 standard, 2 single, 0 mute), picture kind (1 photo, 2 drawing, 3 composite),
+// measuring mode (1 automatic, 0 manual) and programme (0 preset, 1 user-defined) keep their
+// numbers in the file; a number without a meaning reads as the default.
+TEST_F(SettingsFileTest, ChoiceLinesReadAsTheirMeaning) {
+    struct Case {
+        int line;
+        std::string text;
+        std::string expected;  // as written back
+    };
+    const Case cases[] = {
+        {18, "2", "2"}, {18, "3", "3"},  {18, "9", "1"}, {18, "0", "1"}, {18, "x", "1"},
+        {19, "0", "0"}, {19, "2", "2"},  {19, "5", "1"}, {19, "", "1"},  {20, "0", "0"},
+        {20, "2", "2"}, {20, "-1", "1"}, {22, "0", "0"}, {22, "7", "1"}, {22, "", "1"},
+        {24, "1", "1"}, {24, "2", "0"},  {24, "", "0"},
+    };
+    for (const Case& c : cases) {
+        WriteDefaultsWithLine(c.line, c.text);
+        const std::vector<std::string> lines = FormatSettingsLines(Load());
+        EXPECT_EQ(lines[static_cast<std::size_t>(c.line - 1)], c.expected)
+            << "line " << c.line << " text '" << c.text << "'";
+    }
+    WriteDefaultsWithLine(19, "2");
+    EXPECT_EQ(Load().measuring.sound, Sound::kSingle);
+    WriteDefaultsWithLine(18, "3");
+    EXPECT_EQ(Load().measuring.pictureKind, PictureKind::kComposite);
+    WriteDefaultsWithLine(20, "0");
+    EXPECT_EQ(Load().calibration.sound, Sound::kMute);
 }
 
 TEST_F(SettingsFileTest, TextAndFlagLinesFollowTheirReadingRules) {
@@ -226,9 +261,9 @@ TEST(FunctionButtonFlags, ShortOrZeroCharactersDecideVisibility) {
     };
     for (const Case& c : cases) {
         Settings s;
-        s.functionButtonFlags = c.flags;
+        s.user.functionButtons.flags = c.flags;
         for (int n = 1; n <= 6; ++n) {
-            EXPECT_EQ(FunctionButtonVisible(s, n), c.shown[static_cast<std::size_t>(n - 1)])
+            EXPECT_EQ(s.user.functionButtons.Visible(n), c.shown[static_cast<std::size_t>(n - 1)])
                 << "flags '" << c.flags << "' button " << n;
         }
     }
@@ -241,7 +276,7 @@ TEST_F(SettingsFileTest, ReadsUtf8AndLfAndGbkWithBom) {
     EXPECT_EQ(Load(), DefaultSettings(kToday));
 
     WriteDefaultsWithLine(8, "\xBE\xAD\xC2\xE7");  // GBK 经络 in an otherwise UTF-8 file
-    EXPECT_EQ(Load().systemTitle, "经络");
+    EXPECT_EQ(Load().user.systemTitle, "经络");
 }
 
 TEST_F(SettingsFileTest, DamagedFilesReadAsDefaultsLineByLine) {
@@ -265,54 +300,55 @@ TEST_F(SettingsFileTest, DamagedFilesReadAsDefaultsLineByLine) {
         WriteRaw(c.bytes);
         Settings s;
         ASSERT_TRUE(LoadSettingsFile(file(), kToday, s).ok) << c.name;
-        EXPECT_GE(s.fullScaleProbeStandard, kMinimumFullScale) << c.name;
-        EXPECT_LE(s.systemTitle.size(), kMaxSettingsLineBytes) << c.name;
+        EXPECT_GE(s.fullScales.probeStandard, kMinimumFullScale) << c.name;
+        EXPECT_LE(s.user.systemTitle.size(), kMaxSettingsLineBytes) << c.name;
         for (const auto& line : FormatSettingsLines(s)) {
             EXPECT_LE(line.size(), kMaxSettingsLineBytes) << c.name;
         }
     }
     WriteRaw("");
     const Settings empty = Load();
-    EXPECT_EQ(empty.fullScaleProbeStandard, 4000);
-    EXPECT_EQ(empty.systemTitle, kDefaultSystemTitle);
-    EXPECT_EQ(empty.calibrationDate, kToday);
-    EXPECT_EQ(empty.functionButtonFlags, kBlankFunctionButtonFlags);
-    EXPECT_EQ(empty.userOrder, (std::array<int, 12>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(empty.fullScales.probeStandard, 4000);
+    EXPECT_EQ(empty.user.systemTitle, kDefaultSystemTitle);
+    EXPECT_EQ(empty.calibration.date, kToday);
+    EXPECT_EQ(empty.user.functionButtons.flags, kBlankFunctionButtonFlags);
+    EXPECT_EQ(empty.meridians.userOrder,
+              (std::array<int, 12>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
 
     WriteRaw(hugeLine + "\r\n3600\r\n");
     const Settings huge = Load();
-    EXPECT_EQ(huge.fullScaleProbeStandard, 4000);
-    EXPECT_EQ(huge.fullScaleProbeHigh, 3600);
+    EXPECT_EQ(huge.fullScales.probeStandard, 4000);
+    EXPECT_EQ(huge.fullScales.probeHigh, 3600);
 
     WriteRaw("3000\n2500\n");  // missing lines
     const Settings shortFile = Load();
-    EXPECT_EQ(shortFile.fullScaleProbeHigh, 2500);
-    EXPECT_EQ(shortFile.fullScaleChannelStandard, 4000);
-    EXPECT_EQ(shortFile.balanceFigureMode, 1);
+    EXPECT_EQ(shortFile.fullScales.probeHigh, 2500);
+    EXPECT_EQ(shortFile.fullScales.channelStandard, 4000);
+    EXPECT_EQ(shortFile.analysis.balanceFigureMode, 1);
 }
 
 TEST_F(SettingsFileTest, LineBreaksInsideTextsDoNotShiftLaterLines) {
     Settings s = DefaultSettings(kToday);
-    s.userLine1 = "第一行\r\n第二行";
-    s.functionButtons[0].description = "a\nb";
+    s.user.reportHeader.userLine1 = "第一行\r\n第二行";
+    s.user.functionButtons.buttons[0].description = "a\nb";
     ASSERT_TRUE(SaveSettingsFile(file(), s).ok);
     const Settings back = Load();
-    EXPECT_EQ(back.userLine1, "第一行  第二行");
-    EXPECT_EQ(back.userLine2, s.userLine2);
-    EXPECT_EQ(back.balanceFigureMode, s.balanceFigureMode);
-    EXPECT_EQ(back.userCoefficients, s.userCoefficients);
+    EXPECT_EQ(back.user.reportHeader.userLine1, "第一行  第二行");
+    EXPECT_EQ(back.user.reportHeader.userLine2, s.user.reportHeader.userLine2);
+    EXPECT_EQ(back.analysis.balanceFigureMode, s.analysis.balanceFigureMode);
+    EXPECT_EQ(back.meridians.userCoefficients, s.meridians.userCoefficients);
 }
 
 TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFileAndReportsKindSix) {
     Settings old = DefaultSettings(kToday);
-    old.systemTitle = "旧的标题";
+    old.user.systemTitle = "旧的标题";
     ASSERT_TRUE(SaveSettingsFile(file(), old).ok);
     const std::string before = ReadRaw();
 
     // A folder where the temporary file would go makes the write fail.
     fs::create_directory(folder_ / "OvDefCn6c.ini.tmp");
     Settings changed = old;
-    changed.systemTitle = "新的标题";
+    changed.user.systemTitle = "新的标题";
     RecordingPresenter messages;
     EXPECT_FALSE(SaveSettings(folder_, changed, messages));
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -335,9 +371,9 @@ TEST_F(SettingsFileTest, UnwritableOrUnreadablePlacesAreReportedAndTheRunGoesOn)
     fs::create_directory(file());
     messages.shown.clear();
     Settings kept = DefaultSettings(kToday);
-    kept.systemTitle = "内存中的值";
+    kept.user.systemTitle = "内存中的值";
     EXPECT_FALSE(LoadSettings(folder_, kToday, kept, messages));
-    EXPECT_EQ(kept.systemTitle, "内存中的值");
+    EXPECT_EQ(kept.user.systemTitle, "内存中的值");
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].first, kInformImportant);
     const Settings started = StartSettings(folder_, kToday, messages);
@@ -346,7 +382,7 @@ TEST_F(SettingsFileTest, UnwritableOrUnreadablePlacesAreReportedAndTheRunGoesOn)
 
 TEST_F(SettingsFileTest, ReadOnlyFileIsReportedAndLeftAsItIs) {
     Settings old = DefaultSettings(kToday);
-    old.systemTitle = "只读的标题";
+    old.user.systemTitle = "只读的标题";
     ASSERT_TRUE(SaveSettingsFile(file(), old).ok);
     fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const std::string before = ReadRaw();

@@ -46,10 +46,10 @@ TEST(SettingsModel, StartedFileChoosesCoefficientsAndOrder) {
     };
     for (const Case& c : cases) {
         Settings s = DefaultSettings("2026-12-12");
-        s.coefficientMode = c.coefficientMode;
-        s.userCoefficients[0] = c.userCoefficient1;
-        s.orderMode = c.orderMode;
-        s.userOrder = c.userOrder;
+        s.meridians.coefficientMode = c.coefficientMode;
+        s.meridians.userCoefficients[0] = c.userCoefficient1;
+        s.meridians.orderMode = c.orderMode;
+        s.meridians.userOrder = c.userOrder;
         ASSERT_TRUE(SaveSettingsFile(SettingsFilePath(folder), s).ok);
         SilentPresenter messages;
         const StartedSettings started = StartSettingsWithModel(folder, "2026-12-12", messages);

@@ -133,7 +133,7 @@ private slots:
         backend.Create();
         QVERIFY(backend.SettingsFileUnreadable());
         QCOMPARE(messages.shown.size(), size_t{1});  // reported once, at start
-        backend.CurrentSettings().measuringInput = 3;
+        backend.CurrentSettings().measuring.input = 3;
         backend.SaveCurrentSettings();  // what the measuring window does when it closes
         QCOMPARE(messages.shown.size(), size_t{1});
         QVERIFY(std::filesystem::is_directory(settingsFile));

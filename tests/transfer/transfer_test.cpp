@@ -112,8 +112,12 @@ struct TransferRun {
 
     explicit TransferRun(Installation& at) {
         session = std::make_unique<TransferSession>(
-            TransferParts{at.Path(), *at.main, messages, [this](int k) { tones.push_back(k); },
-                          {}, [] { return 46000.5; }},
+            TransferParts{at.Path(),
+                          *at.main,
+                          messages,
+                          [this](olva::ToneKind k) { tones.push_back(static_cast<int>(k)); },
+                          {},
+                          [] { return 46000.5; }},
             view);
     }
     std::vector<std::string> Texts() const {

@@ -11,12 +11,13 @@
 #include <string>
 
 #include "analysis/session/analysischoices.h"
-#include "settings/settings.h"
 #include "model/measurementrecord.h"
 #include "model/meridianmodel.h"
 #include "model/messages.h"
+#include "model/tonekind.h"
 #include "store/database.h"
 #include "records/subjectrecord.h"
+#include "settings/settings.h"
 
 namespace olva {
 
@@ -26,17 +27,20 @@ struct AnalysisContext {
     // record while it is on display.
     MeasurementRecord& record;
     CurrentSubject& subject;
-    // Print options and balance-figure mode are read on opening and written on closing.
-    Settings& settings;
+    // Print options and balance-figure mode kept from the last time.
+    AnalysisOptions options;
+    // The header of the printed report; the program's own, as askReportHeader may change it.
+    const ReportHeader& reportHeader;
     const MeridianModel& meridians;
     AnalysisChoices& choices;
     MessagePresenter& messages;
     // Plays a signal tone of the instrument (1 before a notice); may be empty.
-    std::function<void(int)> playTone;
+    ToneFn playTone;
     // The present local date-time; NowDateTime when empty.
     std::function<double()> now;
-    // Writes the settings file (called on closing); may be empty.
-    std::function<void()> saveSettings;
+    // Keeps the print options and balance-figure mode when the window closes; the program
+    // writes them into the settings file. May be empty.
+    std::function<void(const AnalysisOptions&)> storeOptions;
     // Folder holding DATA/ with the chart background pictures; the program's folder
     // when empty.
     std::filesystem::path pictureFolder;
@@ -58,7 +62,7 @@ struct AnalysisContext {
     std::function<void()> askReportHeader = {};
 
     double Now() const;
-    void Tone(int kind) const {
+    void Tone(ToneKind kind) const {
         if (playTone) playTone(kind);
     }
 };

@@ -196,8 +196,8 @@ void AnalysisWindow::Open() {
     ShowRecord();
 
     // Step 8: print options and the balance-figure mode.
-    print_->SetOptions(ParsePrintOptions(context_.settings.printOptions));
-    body_->SetBalanceFigureMode(context_.settings.balanceFigureMode);
+    print_->SetOptions(ParsePrintOptions(context_.options.printOptions));
+    body_->SetBalanceFigureMode(context_.options.balanceFigureMode);
 }
 
 void AnalysisWindow::FillRecordLists() {
@@ -465,7 +465,7 @@ void AnalysisWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void AnalysisWindow::ReportDatabaseError(const std::exception& error) {
-    context_.Tone(1);
+    context_.Tone(ToneKind::kNotice);
     context_.messages.ShowMessage(kInformImportant, store::ShownErrorText(error));
 }
 
@@ -473,9 +473,10 @@ void AnalysisWindow::done(int result) {
     if (!closed_) {
         closed_ = true;
         context_.choices.page = tabs_->currentIndex();
-        context_.settings.printOptions = PrintOptionsText(print_->Options());
-        context_.settings.balanceFigureMode = body_->BalanceFigureMode();
-        if (context_.saveSettings) context_.saveSettings();
+        if (context_.storeOptions) {
+            context_.storeOptions(
+                {PrintOptionsText(print_->Options()), body_->BalanceFigureMode()});
+        }
         try {
             session_.Close();
         } catch (const store::DatabaseError& e) {

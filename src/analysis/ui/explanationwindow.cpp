@@ -118,7 +118,7 @@ void ExplanationWindow::ShowMeridian(int m) {
     try {
         e = ExplainMeridian(table_, m);
     } catch (const store::DatabaseError& error) {
-        if (context_.playTone) context_.playTone(1);
+        if (context_.playTone) context_.playTone(ToneKind::kNotice);
         context_.messages.ShowMessage(kInformImportant, store::ShownErrorText(error));
         return;
     }
@@ -146,7 +146,7 @@ void OpenExplanationWindow(QWidget* parent, ExplanationContext& context) {
     try {
         table = std::make_unique<records::KnowledgeBase>(context.knowledge);
     } catch (const store::DatabaseError& e) {
-        if (context.playTone) context.playTone(1);
+        if (context.playTone) context.playTone(ToneKind::kNotice);
         context.messages.ShowMessage(kInformImportant, store::ShownErrorText(e));
         return;
     }

@@ -11,6 +11,7 @@
 
 #include "analysis/explanation.h"
 #include "model/messages.h"
+#include "model/tonekind.h"
 #include "store/database.h"
 #include "records/knowledgebase.h"
 
@@ -29,7 +30,7 @@ struct ExplanationContext {
     store::Database& knowledge;  // "olvaCn.mdb"
     MessagePresenter& messages;
     // Plays a signal tone of the instrument (1 before a notice); may be empty.
-    std::function<void(int)> playTone;
+    ToneFn playTone;
 };
 
 class ExplanationWindow : public QDialog {

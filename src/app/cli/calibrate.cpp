@@ -187,8 +187,12 @@ int RunCalibrate(const std::vector<std::string>& args, std::ostream& out, std::o
     {
         olva::measuring::NullCalibrationView view;
         olva::measuring::CalibrationSession session(
-            {stack.link, stack.connection, stack.clock, stack.pump, messages, settings,
-             [&] { return olva::SaveSettingsFile(olva::SettingsFilePath(o.dataFolder), settings); },
+            {stack.link, stack.connection, stack.clock, stack.pump, messages,
+             olva::measuring::CalibrationSettingsFrom(settings),
+             [&](const olva::measuring::CalibrationSettings& values) {
+                 olva::measuring::StoreCalibrationSettings(values, settings);
+                 return olva::SaveSettingsFile(olva::SettingsFilePath(o.dataFolder), settings);
+             },
              [] { return olva::TodayIsoDate(); }},
             view);
         messages.session = &session;

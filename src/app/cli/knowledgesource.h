@@ -16,7 +16,7 @@ struct KnowledgeSource {
 };
 
 // Opens the data folder's knowledge base read only, or the shipped one when the folder has
-// none (nothing is written into the folder). Throws records::DatabaseError.
+// none (nothing is written into the folder). Throws store::DatabaseError.
 KnowledgeSource OpenKnowledge(const std::filesystem::path& dataFolder);
 
 // A message of several lines as the one line a command prints on stderr.

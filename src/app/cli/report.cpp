@@ -115,7 +115,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
     }
     const olva::PrintOptions options =
-        olva::ParsePrintOptions(a.options.value_or(settings.printOptions));
+        olva::ParsePrintOptions(a.options.value_or(settings.analysis.printOptions));
 
     std::optional<olva::ReportContent> content;
     // The text pages print the data folder's knowledge base when it has one; the summary's
@@ -172,7 +172,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "olva-cli report: no measurement with MKEY " << a.mkey << "\n";
         return 2;
     }
-    olva::SetOrganisation(*content, settings);
+    olva::SetOrganisation(*content, settings.user.reportHeader);
 
     // The report is painted by the toolkit without a screen; its own notices (a missing
     // runtime folder) are no concern of the command's output.

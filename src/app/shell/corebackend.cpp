@@ -111,7 +111,7 @@ bool CoreBackend::RunStartup(InstrumentCheckWindow& window) {
 
 bool CoreBackend::InstrumentOnline() const { return instrument_.connection.Online(); }
 
-void CoreBackend::PlayTone(int kind) { instrument_.link.PlayTone(kind); }
+void CoreBackend::PlayTone(ToneKind kind) { instrument_.link.PlayTone(kind); }
 
 void CoreBackend::SendCommand(const std::string& command) { instrument_.link.SendCommand(command); }
 

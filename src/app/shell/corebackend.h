@@ -49,7 +49,7 @@ public:
     void EndStartupPending() override;
     bool RunStartup(InstrumentCheckWindow& window) override;
     bool InstrumentOnline() const override;
-    void PlayTone(int kind) override;
+    void PlayTone(ToneKind kind) override;
     void SendCommand(const std::string& command) override;
     AboutInstrumentInfo AboutInfo() override;
     void CloseDatabases() override;

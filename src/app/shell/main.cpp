@@ -169,11 +169,17 @@ struct Program {
     // With --simulate: leads the simulated operator to the point a window shows.
     std::function<void(int point)> leadOperator = {};
 
-    std::function<void(int)> Tone() const {
-        return [&b = backend](int kind) { b.PlayTone(kind); };
+    olva::ToneFn Tone() const {
+        return [&b = backend](olva::ToneKind kind) { b.PlayTone(kind); };
     }
-    std::function<void()> SaveSettings() const {
-        return [&b = backend] { b.SaveCurrentSettings(); };
+    // Keeps what a window changed of one concern of the settings and writes the settings
+    // file; a failed write is shown and the values still hold for this run.
+    template <typename Values>
+    std::function<void(const Values&)> Keep(Values olva::Settings::*concern) const {
+        return [&b = backend, concern](const Values& values) {
+            b.CurrentSettings().*concern = values;
+            b.SaveCurrentSettings();
+        };
     }
 };
 
@@ -192,7 +198,8 @@ void OpenSettings(const Program& program, QWidget* parent) {
 // yes opens the settings window on its fields.
 void AskForReportHeader(const Program& program, QWidget* parent) {
     bool& asked = program.backend.State().reportHeaderAsked;
-    if (asked || !olva::ReportHeaderUnset(program.backend.CurrentSettings())) return;
+    if (asked || !olva::ReportHeaderUnset(program.backend.CurrentSettings().user.reportHeader))
+        return;
     asked = true;
     if (!program.messages.ShowMessage(olva::kAskInquiry, olva::kReportHeaderQuestion)) return;
     olva::SettingsWindow settings(program.backend.CurrentSettings(), program.options.dataFolder,
@@ -215,7 +222,7 @@ olva::history::HistoryContext HistoryContextFor(const Program& program, olva::st
         .custNo = custNo,
         .coefficients = program.backend.Meridians().Coefficients(),
         .order = program.backend.Meridians().Order(),
-        .settings = program.backend.CurrentSettings(),
+        .reportHeader = program.backend.CurrentSettings().user.reportHeader,
         .messages = program.messages,
         .playTone = program.Tone(),
         .openVisit = std::move(openVisit),
@@ -315,8 +322,8 @@ olva::compare::CompareContext CompareContextFor(const Program& program,
     return {
         .records = records,
         .coefficients = program.backend.Meridians().Coefficients(),
-        .organisationLine1 = settings.userLine1,
-        .organisationLine2 = settings.userLine2,
+        .organisationLine1 = settings.user.reportHeader.userLine1,
+        .organisationLine2 = settings.user.reportHeader.userLine2,
     };
 }
 
@@ -336,13 +343,14 @@ olva::AnalysisContext AnalysisContextFor(const Program& program, olva::store::Da
         .db = db,
         .record = state.record,
         .subject = state.subject,
-        .settings = program.backend.CurrentSettings(),
+        .options = program.backend.CurrentSettings().analysis,
+        .reportHeader = program.backend.CurrentSettings().user.reportHeader,
         .meridians = program.backend.Meridians(),
         .choices = state.analysis,
         .messages = program.messages,
         .playTone = program.Tone(),
         .now = {},
-        .saveSettings = program.SaveSettings(),
+        .storeOptions = program.Keep(&olva::Settings::analysis),
         .pictureFolder = program.options.dataFolder,
         .maker = program.backend.MakerProgrammes(),
         .launch = Launch,
@@ -351,7 +359,8 @@ olva::AnalysisContext AnalysisContextFor(const Program& program, olva::store::Da
             [&program, &db](const std::string& custNo) {
                 return OpenHistoryFromAnalysis(program, db, custNo);
             },
-        .askReportHeader = [&program] { AskForReportHeader(program, QApplication::activeWindow()); },
+        .askReportHeader =
+            [&program] { AskForReportHeader(program, QApplication::activeWindow()); },
     };
 }
 
@@ -416,8 +425,9 @@ void OpenMeasuring(const Program& program, QWidget* parent) {
                             .resetViewState = resetView,
                             .now = {},
                         },
-                    .settings = program.backend.CurrentSettings(),
-                    .saveSettings = program.SaveSettings(),
+                    .options = program.backend.CurrentSettings().measuring,
+                    .fullScales = program.backend.CurrentSettings().fullScales,
+                    .storeOptions = program.Keep(&olva::Settings::measuring),
                     .dataFolder = program.options.dataFolder,
                     .save = save,
                     .read = read,
@@ -454,27 +464,35 @@ void OpenProgrammes(const Program& program, QWidget* parent) {
 
 void OpenCalibration(const Program& program, QWidget* parent) {
     olva::measuring::OpenCalibrationWindow(
+        parent,
+        {
+            .link = program.backend.Link(),
+            .connection = program.backend.Connection(),
+            .clock = program.clock,
+            .pump = program.pump,
+            .messages = program.messages,
+            .settings = olva::measuring::CalibrationSettingsFrom(program.backend.CurrentSettings()),
+            .store =
+                [&b = program.backend](const olva::measuring::CalibrationSettings& values) {
+                    olva::measuring::StoreCalibrationSettings(values, b.CurrentSettings());
+                    return b.WriteCurrentSettings();
+                },
+            .today = [] { return olva::S(olva::ShortDateText(olva::NowDateTime())); },
+        });
+}
+
+void OpenLocator(const Program& program, QWidget* parent) {
+    const olva::Settings& settings = program.backend.CurrentSettings();
+    olva::measuring::OpenLocatorWindow(
         parent, {
                     .link = program.backend.Link(),
                     .connection = program.backend.Connection(),
                     .clock = program.clock,
                     .pump = program.pump,
-                    .messages = program.messages,
-                    .settings = program.backend.CurrentSettings(),
-                    .saveSettings = [&b = program.backend] { return b.WriteCurrentSettings(); },
-                    .today = [] { return olva::S(olva::ShortDateText(olva::NowDateTime())); },
+                    .stored = settings.locator,
+                    .fullScaleProbeStandard = settings.fullScales.probeStandard,
+                    .store = program.Keep(&olva::Settings::locator),
                 });
-}
-
-void OpenLocator(const Program& program, QWidget* parent) {
-    olva::measuring::OpenLocatorWindow(parent, {
-                                                   .link = program.backend.Link(),
-                                                   .connection = program.backend.Connection(),
-                                                   .clock = program.clock,
-                                                   .pump = program.pump,
-                                                   .settings = program.backend.CurrentSettings(),
-                                                   .saveSettings = program.SaveSettings(),
-                                               });
 }
 
 // Import and export through the transfer database.

@@ -6,10 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "settings/settings.h"
 #include "model/meridianmodel.h"
 #include "model/messages.h"
+#include "model/tonekind.h"
 #include "store/database.h"
+#include "settings/settings.h"
 
 class QWidget;
 
@@ -20,11 +21,11 @@ struct HistoryContext {
     std::string custNo;                    // the subject on display
     const CoefficientTable& coefficients;  // in force
     const DisplayOrder& order;             // meridian display order
-    // The report header (reportTitle, userLine1/2) of the printed pages.
-    const Settings& settings;
+    // The report header of the printed pages.
+    const ReportHeader& reportHeader;
     MessagePresenter& messages;
     // Plays a signal tone of the instrument (1 before a notice); may be empty.
-    std::function<void(int)> playTone;
+    ToneFn playTone;
     // Opens one stored measurement (its MKEY) in the analysis window. The history window
     // hides while it is open and shows itself again afterwards, read anew (the notes may
     // have changed). Empty: a double-click does nothing.

@@ -99,7 +99,7 @@ MeasuringWindow::MeasuringWindow(MeasuringWindowContext context, QWidget* parent
     layout->addWidget(status_);
 
     session_ = std::make_unique<MeasuringSession>(
-        c_.session, *this, ParametersFromSettings(c_.settings, c_.session.record.MeVota));
+        c_.session, *this, ParametersFrom(c_.options, c_.fullScales, c_.session.record.MeVota));
 
     connect(grid_, &MeasuringGrid::Clicked, this,
             [this](int row, int column) { session_->GridClicked(row, column); });
@@ -393,8 +393,7 @@ void MeasuringWindow::done(int result) {
     if (!closing_) {
         closing_ = true;
         session_->Closing();
-        StoreParameters(session_->Parameters(), c_.settings);
-        if (c_.saveSettings) c_.saveSettings();
+        if (c_.storeOptions) c_.storeOptions(OptionsFrom(session_->Parameters()));
     }
     QDialog::done(result);
 }

@@ -218,7 +218,7 @@ void ProgrammeEditorWindow::Guarded(const std::function<void()>& action) {
     try {
         action();
     } catch (const store::DatabaseError& e) {
-        if (context_.playTone) context_.playTone(1);
+        if (context_.playTone) context_.playTone(ToneKind::kNotice);
         context_.messages.ShowMessage(kInformImportant, e.what());
         try {
             if (editor_.Editing()) editor_.Abandon();

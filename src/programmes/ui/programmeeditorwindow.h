@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "model/tonekind.h"
 #include "programmes/programmeeditor.h"
 #include "programmes/ui/programmedialog.h"
 
@@ -25,7 +26,7 @@ class ConditionPanel;
 struct ProgrammeEditorContext {
     store::Database& db;  // the main database
     MessagePresenter& messages;
-    std::function<void(int)> playTone;  // may be empty
+    ToneFn playTone;                    // may be empty
     LaunchFn launch;                    // may be empty: the keys then start nothing
 };
 

@@ -105,7 +105,7 @@ void BackupWindow::BackupNow() {
             store::WriteBackup(context_.db, context_.dataFolder, store::BackupKind::kManual, Now());
         status_->setText(QStringLiteral("已备份: %1").arg(QDir::toNativeSeparators(Q(path.string()))));
     } catch (const std::exception& e) {
-        if (context_.playTone) context_.playTone(1);
+        if (context_.playTone) context_.playTone(ToneKind::kNotice);
         context_.messages.ShowMessage(kInformAttention, std::string("无法备份数据库。\n") + e.what());
     }
     Refresh();
@@ -114,8 +114,8 @@ void BackupWindow::BackupNow() {
 void BackupWindow::RestoreSelected() {
     const int row = list_->currentRow();
     if (row < 0 || row >= static_cast<int>(entries_.size())) return;
-    const store::BackupEntry entry = entries_[static_cast<size_t>(row)];
-    if (context_.playTone) context_.playTone(2);
+    const BackupEntry entry = entries_[static_cast<size_t>(row)];
+    if (context_.playTone) context_.playTone(ToneKind::kWarning);
     // Several backups of one day may exist: the backup is named by its date, time and kind.
     const QString when = QStringLiteral("%1 的%2备份")
                              .arg((DateText(entry.when) + " " + TimeText(entry)).trimmed(),
@@ -135,7 +135,7 @@ void BackupWindow::RestoreSelected() {
             kInformImportant, "数据库已还原。\n还原前的数据已备份为 " + saved.filename().string());
         status_->setText(QStringLiteral("已还原: %1").arg(when));
     } catch (const std::exception& e) {
-        if (context_.playTone) context_.playTone(1);
+        if (context_.playTone) context_.playTone(ToneKind::kNotice);
         context_.messages.ShowMessage(kInformImportant,
                                       std::string("无法还原数据库，原有的数据保持不变。\n") + e.what());
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/messages.h"
+#include "model/tonekind.h"
 #include "store/backups.h"
 
 class QLabel;
@@ -25,7 +26,7 @@ struct BackupContext {
     std::filesystem::path dataFolder;
     MessagePresenter& messages;
     // Plays a signal tone of the instrument; may be empty.
-    std::function<void(int)> playTone;
+    ToneFn playTone;
     // After a restore: what the program holds from the replaced content (the loaded
     // measurement's key, the current subject) no longer applies. May be empty.
     std::function<void()> afterRestore;

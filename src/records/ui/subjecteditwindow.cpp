@@ -255,7 +255,7 @@ void SubjectEditWindow::Save() {
             number_->setFocus();
             return;
         case SubjectSaveStatus::kDuplicate:
-            if (context_.playTone) context_.playTone(1);
+            if (context_.playTone) context_.playTone(ToneKind::kNotice);
             context_.messages.ShowMessage(kInformAttention,
                                           DuplicateNumberMessage(result.duplicateName));
             if (mode_ == SubjectEditMode::kEdit) number_->setText(Q(oldNumber_));

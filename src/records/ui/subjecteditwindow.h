@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/messages.h"
+#include "model/tonekind.h"
 #include "store/database.h"
 #include "records/subjectrecord.h"
 
@@ -29,7 +30,7 @@ enum class SubjectEditMode { kEdit = 1, kAddFromRecords = 2, kAddFromSave = 3 };
 struct SubjectEditContext {
     store::Database& db;
     MessagePresenter& messages;
-    std::function<void(int)> playTone;  // instrument signal tone; may be empty
+    ToneFn playTone;  // instrument signal tone; may be empty
     std::function<double()> now;
 };
 

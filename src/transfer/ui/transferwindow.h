@@ -9,7 +9,8 @@
 #include <memory>
 
 #include "model/messages.h"
-#include "transfer/transfer.h"
+#include "model/tonekind.h"
+#include "records/transfer.h"
 
 class QAction;
 class QCheckBox;
@@ -34,7 +35,7 @@ struct TransferContext {
     std::filesystem::path dataFolder;
     MessagePresenter& messages;
     // Plays a signal tone of the instrument; may be empty.
-    std::function<void(int)> playTone;
+    ToneFn playTone;
     // Lets pending window events run during an action; QApplication's when empty.
     std::function<void()> pumpEvents;
 };

@@ -30,10 +30,16 @@ struct AnalysisWindowFixture {
     }
 
     AnalysisContext& Context() {
-        context = std::make_unique<AnalysisContext>(
-            AnalysisContext{*data.db, record, subject, settings, meridians, choices, messages,
-                            [this](int kind) { tones.push_back(kind); }, [] { return kWindowNow; },
-                            [this] { ++settingsSaved; }, OLVA_CHART_PICTURE_FOLDER});
+        context = std::make_unique<AnalysisContext>(AnalysisContext{
+            *data.db, record, subject, settings.analysis, settings.user.reportHeader, meridians,
+            choices, messages,
+            [this](olva::ToneKind kind) { tones.push_back(static_cast<int>(kind)); },
+            [] { return kWindowNow; },
+            [this](const AnalysisOptions& kept) {
+                settings.analysis = kept;
+                ++settingsSaved;
+            },
+            OLVA_CHART_PICTURE_FOLDER});
         context->knowledge = knowledge.get();
         return *context;
     }

@@ -47,7 +47,8 @@ struct Fixture {
     std::unique_ptr<store::Database> db;
     test::ScriptedMessages messages;
     std::vector<int> tones;
-    ExplanationContext context{*db, messages, [this](int kind) { tones.push_back(kind); }};
+    ExplanationContext context{
+        *db, messages, [this](olva::ToneKind kind) { tones.push_back(static_cast<int>(kind)); }};
 };
 
 QString PanelText(ExplanationWindow& w, int page, int panel) {

@@ -92,9 +92,9 @@ struct Fixture : test::AnalysisWindowFixture {
         return std::filesystem::path(temp.path().toStdString()) / store::kMakerFile;
     }
     std::unique_ptr<ProgrammeEditorWindow> Editor() {
-        auto w = std::make_unique<ProgrammeEditorWindow>(
-            ProgrammeEditorContext{*data.db, messages, [this](int k) { tones.push_back(k); },
-                                   launches.Fn()});
+        auto w = std::make_unique<ProgrammeEditorWindow>(ProgrammeEditorContext{
+            *data.db, messages, [this](olva::ToneKind k) { tones.push_back(static_cast<int>(k)); },
+            launches.Fn()});
         w->choosePictureFile = [this] { return pictureFile; };
         return w;
     }

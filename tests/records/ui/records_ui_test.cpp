@@ -54,9 +54,16 @@ void TypeText(QWidget* widget, const QString& text) {
 struct Fixture {
     Fixture() : db(Database::InMemory()) {
         CreateSchema(*db, FileLayout::kMain);
-        context = std::make_unique<RecordsContext>(RecordsContext{
-            *db, record, subject, sort, messages, TableOrder(), [this](int k) { tones.push_back(k); },
-            [] { return kNow; }, {}});
+        context = std::make_unique<RecordsContext>(
+            RecordsContext{*db,
+                           record,
+                           subject,
+                           sort,
+                           messages,
+                           TableOrder(),
+                           [this](olva::ToneKind k) { tones.push_back(static_cast<int>(k)); },
+                           [] { return kNow; },
+                           {}});
     }
     std::int64_t AddSubject(const std::string& number, const std::string& name, bool male = true,
                             double birth = 0) {
@@ -261,9 +268,10 @@ void RecordsUiTest::editorRefusesDuplicateAndPutsTheOldNumberBack() {
     Fixture f;
     f.AddSubject("A1", " 甲 ");
     std::int64_t b = f.AddSubject("B1", "乙");
-    SubjectEditWindow w({*f.db, f.messages, [&](int k) { f.tones.push_back(k); },
-                         [] { return kNow; }},
-                        SubjectEditMode::kEdit, b, true);
+    SubjectEditWindow w(
+        {*f.db, f.messages, [&](olva::ToneKind k) { f.tones.push_back(static_cast<int>(k)); },
+         [] { return kNow; }},
+        SubjectEditMode::kEdit, b, true);
     QCOMPARE(w.windowTitle(), QString("受测者数据修改"));
     QCOMPARE(w.StatusLine()->text(), QString("修改受测者基本数据，确认后请将数据储存。"));
     w.NumberInput()->setText("a1");

@@ -73,11 +73,13 @@ struct Window {
     std::unique_ptr<TransferWindow> window;
 
     explicit Window(Installation& at) {
-        window = std::make_unique<TransferWindow>(TransferContext{
-            *at.db, at.folder, messages, [this](int k) { tones.push_back(k); }, [this] {
-                ++pumps;
-                QApplication::processEvents();
-            }});
+        window = std::make_unique<TransferWindow>(
+            TransferContext{*at.db, at.folder, messages,
+                            [this](olva::ToneKind k) { tones.push_back(static_cast<int>(k)); },
+                            [this] {
+                                ++pumps;
+                                QApplication::processEvents();
+                            }});
         window->show();
     }
 };
