@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "model/datetime.h"
-#include "records/errortext.h"
 #include "records/measurementstore.h"
 #include "records/replacingfile.h"
 #include "records/subjectedit.h"
@@ -308,9 +307,7 @@ std::optional<int> RecordsSession::ExportCsv(bool allSubjects, const std::filesy
     return rows;
 }
 
-void RecordsSession::ReportError(const DatabaseError& e) {
-    context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
-}
+void RecordsSession::ReportError(const DatabaseError& e) { context_.Failures().Report(e); }
 
 SaveMeasurementSession::SaveMeasurementSession(RecordsContext& context, SaveMeasurementView& view)
     : context_(context), view_(view), list_(context.db, context.sort) {}
@@ -321,7 +318,7 @@ bool SaveMeasurementSession::Open() {
     try {
         list_.Open();
     } catch (const DatabaseError& e) {
-        context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
+        context_.Failures().Report(e);
         return false;
     }
     view_.ShowSubjectList(SubjectListChange::kReopened);
@@ -342,7 +339,7 @@ void SaveMeasurementSession::SubjectMoved() {
     try {
         Choose(list_.Current(), true);
     } catch (const DatabaseError& e) {
-        context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
+        context_.Failures().Report(e);
     }
 }
 
@@ -359,7 +356,7 @@ void SaveMeasurementSession::StoreChosen() {
         if (subject.rowKey == 0) return;
         StoreMeasurement(context_.db, subject, context_.record, context_.subject);
     } catch (const DatabaseError& e) {
-        context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
+        context_.Failures().Report(e);
         return;
     }
     stored_ = true;
@@ -379,7 +376,7 @@ void SaveMeasurementSession::SubjectEditorClosed(bool added, const std::string& 
         try {
             list_.Open();
         } catch (const DatabaseError& e) {
-            context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
+            context_.Failures().Report(e);
         }
         list_.GotoNumber(number);
         view_.ShowSubjectList(SubjectListChange::kReopened);

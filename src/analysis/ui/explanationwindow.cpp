@@ -17,7 +17,7 @@
 #include "analysis/ui/textpanel.h"
 #include "model/meridiantable.h"
 #include "widgets/screenfit.h"
-#include "records/errortext.h"
+#include "records/failure.h"
 
 namespace olva {
 namespace {
@@ -118,8 +118,7 @@ void ExplanationWindow::ShowMeridian(int m) {
     try {
         e = ExplainMeridian(table_, m);
     } catch (const records::DatabaseError& error) {
-        if (context_.playTone) context_.playTone(1);
-        context_.messages.ShowMessage(kInformImportant, records::ShownErrorText(error));
+        records::FailureReporter(context_.messages, context_.playTone).Report(error);
         return;
     }
     shown_ = m;
@@ -146,8 +145,7 @@ void OpenExplanationWindow(QWidget* parent, ExplanationContext& context) {
     try {
         table = std::make_unique<records::KnowledgeBase>(context.knowledge);
     } catch (const records::DatabaseError& e) {
-        if (context.playTone) context.playTone(1);
-        context.messages.ShowMessage(kInformImportant, records::ShownErrorText(e));
+        records::FailureReporter(context.messages, context.playTone).Report(e);
         return;
     }
     ExplanationWindow window(context, *table, parent);

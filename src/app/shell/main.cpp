@@ -53,7 +53,7 @@
 #include "records/contentupdate.h"
 #include "records/datafolder.h"
 #include "records/datafolderlock.h"
-#include "records/errortext.h"
+#include "records/failure.h"
 #include "records/measurementstore.h"
 #include "records/ui/backupwindow.h"
 #include "records/ui/manualentrywindow.h"
@@ -243,8 +243,7 @@ bool OpenHistoryFromRecords(const Program& program, olva::records::Database& db,
                 if (!row || !subject) return;
                 olva::records::LoadMeasurement(*subject, *row, state.record, state.subject);
             } catch (const std::exception& e) {
-                program.messages.ShowMessage(olva::kInformImportant,
-                                             olva::records::DatabaseErrorMessage(e));
+                olva::records::FailureReporter(program.messages).Report(e);
                 return;
             }
             loaded = true;
@@ -520,9 +519,8 @@ void BackUpIfDue(const Program& program, bool ready) {
     try {
         olva::records::WriteDailyBackupIfDue(*db, program.options.dataFolder, olva::NowDateTime());
     } catch (const std::exception& e) {
-        program.messages.ShowMessage(
-            olva::kInformAttention,
-            std::string("今天的数据库备份无法写入，系统照常运行。\n") + e.what());
+        olva::records::FailureReporter(program.messages)
+            .Report(e, olva::records::FailedAction::kDailyBackup);
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "records/database.h"
+#include "records/failure.h"
 #include "records/schema.h"
 #include "records/ui/folderchooser.h"
 #include "records/ui/transferlistmodel.h"
@@ -309,8 +310,7 @@ void TransferWindow::SetLeaveEnabled(bool enabled) {
 }
 
 void TransferWindow::ReportError(const std::exception& e) {
-    context_.messages.ShowMessage(kInformImportant,
-                                  std::string("数据库无法读取或写入，本次作业已经停止。\n") + e.what());
+    FailureReporter(context_.messages).Report(e, FailedAction::kTransfer);
 }
 
 void TransferWindow::closeEvent(QCloseEvent* event) {
