@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "analysis/session/analysisdisplay.h"
-#include "store/errortext.h"
+#include "records/failure.h"
 #include "records/subjectrecord.h"
 
 namespace olva::history {
@@ -83,7 +83,7 @@ bool HistorySession::Open() {
         }
     } catch (const store::DatabaseError& e) {
         history_ = SubjectHistory{};
-        problem = store::DatabaseErrorMessage(e);
+        problem = records::FailureText(records::FailureOf(e));
         kind = kInformImportant;
     }
     view_.ShowHistory();

@@ -1,5 +1,7 @@
 #include "programmes/programmestore.h"
 
+#include "records/subjectrecord.h"
+
 #include <algorithm>
 #include <map>
 
@@ -105,6 +107,12 @@ const TherapyProgramme* FindProgrammeByKey(const std::vector<TherapyProgramme>& 
 bool CustomKeyEnabled(const TherapyProgramme& programme, int k) {
     return k >= 1 && k <= 4 && static_cast<int>(programme.ProFN.size()) >= k &&
            programme.ProFN[k - 1] == '1';
+}
+
+std::optional<CustomKeyLaunch> CustomKeyProgram(const TherapyProgramme& programme, int k) {
+    if (!CustomKeyEnabled(programme, k)) return std::nullopt;
+    return CustomKeyLaunch{records::TrimBlanks(programme.ProPrg[k - 1]),
+                           records::TrimBlanks(programme.ProParm[k - 1])};
 }
 
 }  // namespace olva::programmes

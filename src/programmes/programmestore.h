@@ -5,6 +5,7 @@
 // ProNo index.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,5 +30,15 @@ const TherapyProgramme* FindProgrammeByKey(const std::vector<TherapyProgramme>& 
 
 // Whether custom key k (1 ... 4) of a programme is offered: character k of ProFN is "1".
 bool CustomKeyEnabled(const TherapyProgramme& programme, int k);
+
+// What a press of custom key k starts: its program with its parameters, blanks at either
+// end trimmed. None when the key is not offered. Only a press starts it; nothing of a
+// programme runs by itself.
+struct CustomKeyLaunch {
+    std::string program;
+    std::string parameters;
+    friend bool operator==(const CustomKeyLaunch&, const CustomKeyLaunch&) = default;
+};
+std::optional<CustomKeyLaunch> CustomKeyProgram(const TherapyProgramme& programme, int k);
 
 }  // namespace olva::programmes

@@ -11,6 +11,7 @@
 #include "model/meridianmodel.h"
 #include "model/messages.h"
 #include "model/tonekind.h"
+#include "records/failure.h"
 #include "store/database.h"
 #include "records/subjectlist.h"
 #include "records/subjectrecord.h"
@@ -42,6 +43,8 @@ struct RecordsContext {
     std::function<int(std::ostream& out, const SubjectRecord* subject)> writeMeasurementsCsv = {};
 
     double Now() const;
+    // The one reporter of failures, with the instrument's notice tone.
+    FailureReporter Failures() const { return FailureReporter(messages, playTone); }
     void Tone(ToneKind kind) const {
         if (playTone) playTone(kind);
     }

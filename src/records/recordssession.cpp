@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "model/datetime.h"
-#include "store/errortext.h"
 #include "records/measurementstore.h"
 #include "store/replacingfile.h"
 #include "records/subjectedit.h"
@@ -308,9 +307,7 @@ std::optional<int> RecordsSession::ExportCsv(bool allSubjects, const std::filesy
     return rows;
 }
 
-void RecordsSession::ReportError(const store::DatabaseError& e) {
-    context_.messages.ShowMessage(kInformImportant, store::DatabaseErrorMessage(e));
-}
+void RecordsSession::ReportError(const DatabaseError& e) { context_.Failures().Report(e); }
 
 SaveMeasurementSession::SaveMeasurementSession(RecordsContext& context, SaveMeasurementView& view)
     : context_(context), view_(view), list_(context.db, context.sort) {}
@@ -320,8 +317,8 @@ bool SaveMeasurementSession::Open() {
     // measurement stays unsaved.
     try {
         list_.Open();
-    } catch (const store::DatabaseError& e) {
-        context_.messages.ShowMessage(kInformImportant, store::DatabaseErrorMessage(e));
+    } catch (const DatabaseError& e) {
+        context_.Failures().Report(e);
         return false;
     }
     view_.ShowSubjectList(SubjectListChange::kReopened);
@@ -341,8 +338,8 @@ bool SaveMeasurementSession::Open() {
 void SaveMeasurementSession::SubjectMoved() {
     try {
         Choose(list_.Current(), true);
-    } catch (const store::DatabaseError& e) {
-        context_.messages.ShowMessage(kInformImportant, store::DatabaseErrorMessage(e));
+    } catch (const DatabaseError& e) {
+        context_.Failures().Report(e);
     }
 }
 
@@ -358,8 +355,8 @@ void SaveMeasurementSession::StoreChosen() {
         const SubjectRecord subject = ReadSubject(context_.db, chosenKey_);
         if (subject.rowKey == 0) return;
         StoreMeasurement(context_.db, subject, context_.record, context_.subject);
-    } catch (const store::DatabaseError& e) {
-        context_.messages.ShowMessage(kInformImportant, store::DatabaseErrorMessage(e));
+    } catch (const DatabaseError& e) {
+        context_.Failures().Report(e);
         return;
     }
     stored_ = true;
@@ -378,8 +375,8 @@ void SaveMeasurementSession::SubjectEditorClosed(bool added, const std::string& 
         context_.Tone(ToneKind::kNotice);
         try {
             list_.Open();
-        } catch (const store::DatabaseError& e) {
-            context_.messages.ShowMessage(kInformImportant, store::DatabaseErrorMessage(e));
+        } catch (const DatabaseError& e) {
+            context_.Failures().Report(e);
         }
         list_.GotoNumber(number);
         view_.ShowSubjectList(SubjectListChange::kReopened);

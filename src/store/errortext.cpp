@@ -20,34 +20,46 @@ bool IsDatabaseInUse(const std::exception& error) {
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
-std::string DatabaseErrorMessage(const std::exception& error) {
-    std::string text;
-    switch (PrimaryCode(error)) {
+std::string DatabaseCauseText(int code) {
+    switch (code & 0xFF) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            text = "数据库正被另一个程序使用（例如备份程序、数据库工具或另一个 O.L.V.A.），"
+            return "数据库正被另一个程序使用（例如备份程序、数据库工具或另一个 O.L.V.A.），"
                    "这次操作没有完成，资料没有改变。\n请等那个程序结束后再试一次。";
-            break;
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
-            text = "数据库档案已损坏，这次操作没有完成。\n请结束本系统，用最近的备份档取代"
+            return "数据库档案已损坏，这次操作没有完成。\n请结束本系统，用最近的备份档取代"
                    "数据库档案后再启动。";
-            break;
         case SQLITE_FULL:
-            text = "磁盘空间已满，这次操作没有完成，资料没有改变。\n请腾出磁盘空间后再试一次。";
-            break;
+            return "磁盘空间已满，这次操作没有完成，资料没有改变。\n请腾出磁盘空间后再试一次。";
         case SQLITE_READONLY:
         case SQLITE_PERM:
         case SQLITE_CANTOPEN:
         case SQLITE_IOERR:
-            text = "无法读写数据库档案，这次操作没有完成。\n请检查资料夹与档案的权限，"
+            return "无法读写数据库档案，这次操作没有完成。\n请检查资料夹与档案的权限，"
                    "或档案是否被移走。";
-            break;
         default:
-            text = "数据库操作没有完成，资料没有改变。";
-            break;
+            return "数据库操作没有完成，资料没有改变。";
     }
-    return text + "\n详细信息：" + error.what();
+}
+
+bool IsShippedFileDamage(int code, const std::filesystem::path& file) {
+    const std::filesystem::path name = file.filename();
+    if (name != kKnowledgeFile && name != kMakerFile) return false;
+    // A file held by another program or a full memory is no damage of the file.
+    switch (code & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_INTERRUPT:
+            return false;
+        default:
+            return true;
+    }
+}
+
+std::string DatabaseErrorMessage(const std::exception& error) {
+    return DatabaseCauseText(PrimaryCode(error)) + "\n详细信息：" + error.what();
 }
 
 std::string QuickCheck(Database& db) {
@@ -81,19 +93,8 @@ std::string DamagedShippedFileMessage(const std::filesystem::path& file,
 
 std::string ShownErrorText(const std::exception& error) {
     const auto* db = dynamic_cast<const DatabaseError*>(&error);
-    if (!db) return error.what();
-    const std::filesystem::path name = db->File().filename();
-    if (name != kKnowledgeFile && name != kMakerFile) return error.what();
-    // A file held by another program or a full memory is no damage of the file.
-    switch (db->Code() & 0xFF) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_INTERRUPT:
-            return error.what();
-        default:
-            return DamagedShippedFileMessage(db->File(), error.what());
-    }
+    if (!db || !IsShippedFileDamage(db->Code(), db->File())) return error.what();
+    return DamagedShippedFileMessage(db->File(), error.what());
 }
 
 }  // namespace olva::store

@@ -13,6 +13,13 @@ class Database;
 // What went wrong and what to do, in Chinese, then "详细信息：" and the engine's text.
 std::string DatabaseErrorMessage(const std::exception& error);
 
+// What went wrong and what to do for an engine result code, in Chinese, without the detail.
+std::string DatabaseCauseText(int code);
+
+// True when an error of the engine with that code, from that file, means the knowledge base
+// or the maker's programme file is damaged (not merely held by another program).
+bool IsShippedFileDamage(int code, const std::filesystem::path& file);
+
 // True when the error means another program holds the database (busy or locked).
 bool IsDatabaseInUse(const std::exception& error);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "programmes/programmestore.h"
 #include "store/schema.h"
 #include "support/scriptedmessages.h"
 
@@ -12,6 +13,31 @@ namespace olva::programmes {
 namespace {
 
 using store::Database;
+
+// The editor and the analysis window start a key's program by the same rule: a key is
+// offered when its character of ProFN is "1", and runs its program and parameters trimmed.
+TEST(CustomKeys, AKeyStartsItsTrimmedProgramOnlyWhenOffered) {
+    TherapyProgramme p;
+    p.ProFN = "0110";
+    p.ProPrg = {"a", "  /usr/bin/music-player ", "\tviewer", "d"};
+    p.ProParm = {"", " relax.ogg ", "", "x"};
+    struct Case {
+        int k;
+        std::optional<CustomKeyLaunch> launch;
+    };
+    const Case cases[] = {
+        {0, std::nullopt},
+        {1, std::nullopt},
+        {2, CustomKeyLaunch{"/usr/bin/music-player", "relax.ogg"}},
+        {3, CustomKeyLaunch{"viewer", ""}},
+        {4, std::nullopt},
+        {5, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CustomKeyProgram(p, c.k), c.launch) << c.k;
+    // A shorter flag text offers none of the keys it does not reach.
+    p.ProFN = "01";
+    EXPECT_FALSE(CustomKeyProgram(p, 3));
+}
 
 struct CodeCase {
     const char* what;

@@ -17,7 +17,7 @@
 #include "analysis/ui/textpanel.h"
 #include "model/meridiantable.h"
 #include "widgets/screenfit.h"
-#include "store/errortext.h"
+#include "records/failure.h"
 
 namespace olva {
 namespace {
@@ -118,8 +118,7 @@ void ExplanationWindow::ShowMeridian(int m) {
     try {
         e = ExplainMeridian(table_, m);
     } catch (const store::DatabaseError& error) {
-        if (context_.playTone) context_.playTone(ToneKind::kNotice);
-        context_.messages.ShowMessage(kInformImportant, store::ShownErrorText(error));
+        records::FailureReporter(context_.messages, context_.playTone).Report(error);
         return;
     }
     shown_ = m;
@@ -146,8 +145,7 @@ void OpenExplanationWindow(QWidget* parent, ExplanationContext& context) {
     try {
         table = std::make_unique<records::KnowledgeBase>(context.knowledge);
     } catch (const store::DatabaseError& e) {
-        if (context.playTone) context.playTone(ToneKind::kNotice);
-        context.messages.ShowMessage(kInformImportant, store::ShownErrorText(e));
+        records::FailureReporter(context.messages, context.playTone).Report(e);
         return;
     }
     ExplanationWindow window(context, *table, parent);

@@ -9,7 +9,7 @@
 #include "device/startupcheck.h"
 #include "model/messages.h"
 #include "store/databasestartup.h"
-#include "store/errortext.h"
+#include "records/failure.h"
 
 namespace olva {
 namespace {
@@ -158,7 +158,7 @@ void CoreBackend::TogglePlug() {
 }
 
 std::string CoreBackend::ErrorMessage(const std::exception& error) const {
-    return store::DatabaseErrorMessage(error);
+    return records::FailureText(records::FailureOf(error));
 }
 
 }  // namespace olva

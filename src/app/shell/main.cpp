@@ -53,7 +53,7 @@
 #include "store/contentupdate.h"
 #include "store/datafolder.h"
 #include "store/datafolderlock.h"
-#include "store/errortext.h"
+#include "records/failure.h"
 #include "records/measurementstore.h"
 #include "records/ui/backupwindow.h"
 #include "records/ui/manualentrywindow.h"
@@ -250,8 +250,7 @@ bool OpenHistoryFromRecords(const Program& program, olva::store::Database& db,
                 if (!row || !subject) return;
                 olva::records::LoadMeasurement(*subject, *row, state.record, state.subject);
             } catch (const std::exception& e) {
-                program.messages.ShowMessage(olva::kInformImportant,
-                                             olva::store::DatabaseErrorMessage(e));
+                olva::records::FailureReporter(program.messages).Report(e);
                 return;
             }
             loaded = true;
@@ -538,9 +537,8 @@ void BackUpIfDue(const Program& program, bool ready) {
     try {
         olva::store::WriteDailyBackupIfDue(*db, program.options.dataFolder, olva::NowDateTime());
     } catch (const std::exception& e) {
-        program.messages.ShowMessage(
-            olva::kInformAttention,
-            std::string("今天的数据库备份无法写入，系统照常运行。\n") + e.what());
+        olva::records::FailureReporter(program.messages)
+            .Report(e, olva::records::FailedAction::kDailyBackup);
     }
 }
 

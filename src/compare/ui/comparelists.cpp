@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "records/failure.h"
 #include "records/subjectrecord.h"
 #include "records/ui/measurementlistwidget.h"
 #include "records/ui/measurementtablemodel.h"
@@ -49,7 +50,7 @@ void CompareLists::Open() {
         subjects_->Open();
         list_.GotoNumberPrefix(records::TrimBlanks(context_.subject.CustNo));
     } catch (const store::DatabaseError& e) {
-        context_.messages.ShowMessage(kInformImportant, e.what());
+        context_.Failures().Report(e);
     }
     subjects_->ShowCurrent();
     ListMeasurements();
@@ -66,7 +67,7 @@ const records::SubjectRecord* CompareLists::CurrentSubject() {
     try {
         return list_.Current();
     } catch (const store::DatabaseError& e) {
-        context_.messages.ShowMessage(kInformImportant, e.what());
+        context_.Failures().Report(e);
         return nullptr;
     }
 }
@@ -87,7 +88,7 @@ void CompareLists::ListMeasurements() {
                                 s ? s->DBirth : 0.0, 0);
     } catch (const store::DatabaseError& e) {
         measurements_->ShowRows({}, 0, -1);
-        context_.messages.ShowMessage(kInformImportant, e.what());
+        context_.Failures().Report(e);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +19,7 @@
 #include "programmes/programmestore.h"
 #include "programmes/ui/conditionpanel.h"
 #include "programmes/ui/programmegroupdialog.h"
+#include "records/failure.h"
 #include "records/subjectrecord.h"
 #include "widgets/hiddenwhile.h"
 #include "widgets/screenfit.h"
@@ -180,10 +180,11 @@ ProgrammeEditorWindow::ProgrammeEditorWindow(ProgrammeEditorContext context, QWi
     connect(pictureChange_, &QPushButton::clicked, this, [this] {
         const QString file = choosePictureFile();
         if (file.isEmpty()) return;
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) return;
-        const QByteArray bytes = f.readAll();
-        pictureBytes_.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        // A file that cannot be read leaves the picture as it was and says why.
+        if (!records::FailureReporter(context_.messages, context_.playTone).Check(records::ReadFileBytes(
+                file.toStdString(), pictureBytes_, records::FailedAction::kOpenPicture))) {
+            return;
+        }
         ShowPicture();
     });
     connect(pictureClear_, &QPushButton::clicked, this, [this] {
@@ -218,8 +219,7 @@ void ProgrammeEditorWindow::Guarded(const std::function<void()>& action) {
     try {
         action();
     } catch (const store::DatabaseError& e) {
-        if (context_.playTone) context_.playTone(ToneKind::kNotice);
-        context_.messages.ShowMessage(kInformImportant, e.what());
+        records::FailureReporter(context_.messages, context_.playTone).Report(e);
         try {
             if (editor_.Editing()) editor_.Abandon();
         } catch (const store::DatabaseError&) {
@@ -422,8 +422,10 @@ void ProgrammeEditorWindow::Abandon() {
 void ProgrammeEditorWindow::StartKey(int k) {
     // Only a press of the key starts its program; nothing of a programme runs by itself.
     const TherapyProgramme* p = editor_.Programme();
-    if (!p || !CustomKeyEnabled(*p, k) || !context_.launch) return;
-    context_.launch(records::TrimBlanks(p->ProPrg[k - 1]), records::TrimBlanks(p->ProParm[k - 1]));
+    if (!p || !context_.launch) return;
+    if (const std::optional<CustomKeyLaunch> key = CustomKeyProgram(*p, k)) {
+        context_.launch(key->program, key->parameters);
+    }
 }
 
 void ProgrammeEditorWindow::reject() {

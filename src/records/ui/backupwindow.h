@@ -9,32 +9,16 @@
 
 #include "model/messages.h"
 #include "model/tonekind.h"
+#include "records/backupsession.h"
 #include "store/backups.h"
 
 class QLabel;
 class QPushButton;
 class QTableWidget;
 
-namespace olva::store {
-class Database;
-}  // namespace olva::store
-
 namespace olva::records {
 
-struct BackupContext {
-    store::Database& db;
-    std::filesystem::path dataFolder;
-    MessagePresenter& messages;
-    // Plays a signal tone of the instrument; may be empty.
-    ToneFn playTone;
-    // After a restore: what the program holds from the replaced content (the loaded
-    // measurement's key, the current subject) no longer applies. May be empty.
-    std::function<void()> afterRestore;
-    // The present local date-time; NowDateTime when empty.
-    std::function<double()> now;
-};
-
-class BackupWindow : public QDialog {
+class BackupWindow : public QDialog, private BackupView {
     Q_OBJECT
 public:
     explicit BackupWindow(BackupContext context, QWidget* parent = nullptr);
@@ -43,17 +27,17 @@ public:
     QPushButton* BackupButton() const { return backup_; }
     QPushButton* RestoreButton() const { return restore_; }
     QLabel* StatusLine() const { return status_; }
-    const std::vector<store::BackupEntry>& Entries() const { return entries_; }
+    const std::vector<BackupEntry>& Entries() const { return session_.Entries(); }
 
     void BackupNow();
     void RestoreSelected();
 
 private:
-    void Refresh();
-    double Now() const;
+    void ShowBackups(const std::vector<BackupEntry>& entries) override;
+    void ShowStatus(const std::string& text) override;
 
     BackupContext context_;
-    std::vector<store::BackupEntry> entries_;
+    BackupSession session_;
     QTableWidget* list_;
     QPushButton* backup_;
     QPushButton* restore_;

@@ -12,6 +12,7 @@
 #include "model/messages.h"
 #include "store/database.h"
 #include "records/manualentry.h"
+#include "records/manualentrysession.h"
 #include "records/subjectrecord.h"
 
 class QAction;
@@ -27,16 +28,6 @@ namespace olva::records {
 
 class ManualEntryGrid;
 
-struct ManualEntryContext {
-    MessagePresenter& messages;
-    DisplayOrder order = TableOrder();
-    // The present local date-time; NowDateTime when empty.
-    std::function<double()> now;
-    // The view state the analysis and measuring windows keep for the current measurement,
-    // reset after every Store as a load does.
-    std::function<void()> resetViewState;
-};
-
 class ManualEntryWindow : public QDialog {
     Q_OBJECT
 public:
@@ -47,8 +38,8 @@ public:
     ManualEntryWindow(const ManualEntryContext& context, store::Database& db, ManualEntryMode mode,
                       const SubjectRecord& subject, std::int64_t mkey, QWidget* parent = nullptr);
 
-    ManualEntryMode Mode() const { return mode_; }
-    bool Stored() const { return stored_; }
+    ManualEntryMode Mode() const { return session_.Mode(); }
+    bool Stored() const { return session_.Stored(); }
 
     // "储  存", "清  除", "    放  弃    ".
     void Store();
@@ -66,7 +57,7 @@ public:
     QPlainTextEdit* Notes() const { return notes_; }
     QLabel* Caption() const { return caption_; }
     QLabel* StatusLine() const { return status_; }
-    bool HighPotential() const { return buffer_.high; }
+    bool HighPotential() const { return session_.Buffer().high; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,16 +68,9 @@ private:
     void SetPotential(bool high);
     void ShowPicked(double dateTime);
     void SetDateBox(bool ticked);
-    double Now() const;
 
     ManualEntryContext context_;
-    ManualEntryMode mode_;
-    store::Database* db_ = nullptr;
-    MeasurementRecord* record_ = nullptr;
-    SubjectRecord subject_;
-    std::int64_t mkey_ = 0;
-    ManualEntryBuffer buffer_;
-    bool stored_ = false;
+    ManualEntrySession session_;
 
     ManualEntryGrid* grid_ = nullptr;
     QToolButton* store_ = nullptr;

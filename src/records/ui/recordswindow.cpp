@@ -24,7 +24,6 @@
 #include "widgets/hiddenwhile.h"
 #include "records/ui/measurementlistwidget.h"
 #include "records/ui/measurementtablemodel.h"
-#include "store/errortext.h"
 #include "widgets/filedialogs.h"
 #include "widgets/qtformat.h"
 #include "records/ui/subjecteditwindow.h"
@@ -125,9 +124,7 @@ RecordsWindow::RecordsWindow(RecordsContext& context, RecordsOpener opener, QWid
         buttons_[b]->setEnabled(b == kValues || b == kMemo || b == kLeave);
     }
     panel_->SearchBox()->clear();
-    panel_->SetErrorHandler([this](const std::exception& e) {
-        context_.messages.ShowMessage(kInformImportant, store::DatabaseErrorMessage(e));
-    });
+    panel_->SetErrorHandler([this](const std::exception& e) { context_.Failures().Report(e); });
     opened_ = session_.Open();
     ShowSubjectActions();
 }

@@ -9,7 +9,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "store/errortext.h"
 #include "widgets/qtformat.h"
 #include "records/ui/subjecteditwindow.h"
 #include "records/ui/subjectlistwidget.h"
@@ -76,9 +75,7 @@ SaveMeasurementWindow::SaveMeasurementWindow(RecordsContext& context, QWidget* p
 
     // Opening: the list goes to the current subject when it has one.
     panel_->SearchBox()->clear();
-    panel_->SetErrorHandler([this](const std::exception& e) {
-        context_.messages.ShowMessage(kInformImportant, store::DatabaseErrorMessage(e));
-    });
+    panel_->SetErrorHandler([this](const std::exception& e) { context_.Failures().Report(e); });
     opened_ = session_.Open();
 }
 

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "records/failure.h"
 #include "store/database.h"
 #include "store/schema.h"
 #include "transfer/ui/folderchooser.h"
@@ -309,8 +310,7 @@ void TransferWindow::SetLeaveEnabled(bool enabled) {
 }
 
 void TransferWindow::ReportError(const std::exception& e) {
-    context_.messages.ShowMessage(kInformImportant,
-                                  std::string("数据库无法读取或写入，本次作业已经停止。\n") + e.what());
+    FailureReporter(context_.messages).Report(e, FailedAction::kTransfer);
 }
 
 void TransferWindow::closeEvent(QCloseEvent* event) {

@@ -10,7 +10,7 @@
 
 #include "model/messages.h"
 #include "model/tonekind.h"
-#include "records/transfer.h"
+#include "transfer/transfer.h"
 
 class QAction;
 class QCheckBox;

@@ -165,6 +165,7 @@ private slots:
     void customKeysStartOnlyWhenPressed();
     void aLockedDatabaseEndsTheActionWithAMessage();
     void keyChoosersAskForTheirKindOfFile();
+    void aPictureFileThatCannotBeOpenedIsReported();
 };
 
 void ProgrammesUiTest::editorOpensInQueryModeWithEditingDisabled() {
@@ -521,6 +522,28 @@ void ProgrammesUiTest::aLockedDatabaseEndsTheActionWithAMessage() {
     };
     w.Tool("新增疗程")->click();
     QCOMPARE(w.ProgrammeGrid()->rowCount(), 1);
+}
+
+// The chosen picture was removed before it was read: the message names the file and the
+// picture already there stays.
+void ProgrammesUiTest::aPictureFileThatCannotBeOpenedIsReported() {
+    Fixture f;
+    auto w = f.Editor();
+    w->show();
+    f.MakeLiverProgramme(*w);
+    QVERIFY(!w->Picture()->pixmap().isNull());
+    FocusIn(w->ConditionGrid());
+    w->Tool("修改条件")->click();
+    QVERIFY(w->PictureChange()->isEnabled());
+    f.pictureFile = f.temp.filePath("gone.png");
+    f.messages.shown.clear();
+    w->PictureChange()->click();
+    QCOMPARE(f.messages.shown.size(), std::size_t{1});
+    QCOMPARE(f.messages.shown[0].first, int(kInformAttention));
+    const QString text = QString::fromStdString(f.messages.shown[0].second);
+    QVERIFY2(text.startsWith("无法打开图片档案 " + f.pictureFile), qPrintable(text));
+    QVERIFY2(text.contains("详细信息："), qPrintable(text));
+    QVERIFY(!w->Picture()->pixmap().isNull());
 }
 
 QTEST_MAIN(ProgrammesUiTest)
