@@ -7,25 +7,25 @@
 
 namespace olva::records {
 
-std::string BackupDateText(const BackupEntry& entry) {
+std::string BackupDateText(const store::BackupEntry& entry) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", entry.when.year, entry.when.month,
                   entry.when.day);
     return text;
 }
 
-std::string BackupTimeText(const BackupEntry& entry) {
-    if (entry.kind == BackupKind::kDaily) return {};
+std::string BackupTimeText(const store::BackupEntry& entry) {
+    if (entry.kind == store::BackupKind::kDaily) return {};
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", entry.when.hour, entry.when.minute,
                   entry.when.second);
     return text;
 }
 
-std::string BackupName(const BackupEntry& entry) {
+std::string BackupName(const store::BackupEntry& entry) {
     const std::string time = BackupTimeText(entry);
     return BackupDateText(entry) + (time.empty() ? "" : " " + time) + " 的" +
-           BackupKindText(entry.kind) + "备份";
+           store::BackupKindText(entry.kind) + "备份";
 }
 
 BackupSession::BackupSession(BackupContext& context, BackupView& view)
@@ -36,21 +36,21 @@ double BackupSession::Now() const { return context_.now ? context_.now() : NowDa
 void BackupSession::Open() { Refresh(); }
 
 void BackupSession::Refresh() {
-    entries_ = ListBackups(context_.dataFolder);
+    entries_ = store::ListBackups(context_.dataFolder);
     view_.ShowBackups(entries_);
 }
 
 std::string BackupSession::FolderNote() const {
-    std::filesystem::path folder = BackupFolder(context_.dataFolder);
+    std::filesystem::path folder = store::BackupFolder(context_.dataFolder);
     return "备份文件夹: " + folder.make_preferred().string() +
-           "\n每天第一次启动时自动备份，保留最新的 " + std::to_string(kBackupsKept) + " 份。";
+           "\n每天第一次启动时自动备份，保留最新的 " + std::to_string(store::kBackupsKept) + " 份。";
 }
 
 Outcome BackupSession::BackupNow() {
     std::filesystem::path written;
     Outcome outcome = Attempt(
         [&] {
-            written = WriteBackup(context_.db, context_.dataFolder, BackupKind::kManual, Now());
+            written = store::WriteBackup(context_.db, context_.dataFolder, store::BackupKind::kManual, Now());
         },
         FailedAction::kBackup);
     if (failures_.Check(outcome)) view_.ShowStatus("已备份: " + written.make_preferred().string());
@@ -60,7 +60,7 @@ Outcome BackupSession::BackupNow() {
 
 Outcome BackupSession::Restore(int row) {
     if (row < 0 || row >= static_cast<int>(entries_.size())) return {};
-    const BackupEntry entry = entries_[static_cast<std::size_t>(row)];
+    const store::BackupEntry entry = entries_[static_cast<std::size_t>(row)];
     if (context_.playTone) context_.playTone(ToneKind::kWarning);
     const std::string name = BackupName(entry);
     if (!context_.messages.ShowMessage(
@@ -70,7 +70,7 @@ Outcome BackupSession::Restore(int row) {
     }
     std::filesystem::path saved;
     Outcome outcome =
-        Attempt([&] { saved = RestoreBackup(context_.db, entry.path, context_.dataFolder, Now()); },
+        Attempt([&] { saved = store::RestoreBackup(context_.db, entry.path, context_.dataFolder, Now()); },
                 FailedAction::kRestore);
     if (failures_.Check(outcome)) {
         if (context_.afterRestore) context_.afterRestore();

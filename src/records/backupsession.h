@@ -37,17 +37,17 @@ class BackupView {
 public:
     virtual ~BackupView() = default;
     // The backups in the folder, newest first; the first is chosen when there is one.
-    virtual void ShowBackups(const std::vector<BackupEntry>& entries) = 0;
+    virtual void ShowBackups(const std::vector<store::BackupEntry>& entries) = 0;
     // The status line under the list.
     virtual void ShowStatus(const std::string& text) = 0;
 };
 
 // "YYYY-MM-DD"; the time "HH:MM:SS", empty for a daily backup (it has none).
-std::string BackupDateText(const BackupEntry& entry);
-std::string BackupTimeText(const BackupEntry& entry);
+std::string BackupDateText(const store::BackupEntry& entry);
+std::string BackupTimeText(const store::BackupEntry& entry);
 // How a question or notice names a backup: several may exist of one day, so by its date,
 // time and kind ("2025-12-13 06:00:00 的手动备份").
-std::string BackupName(const BackupEntry& entry);
+std::string BackupName(const store::BackupEntry& entry);
 
 class BackupSession {
 public:
@@ -57,7 +57,7 @@ public:
 
     // Lists the backups.
     void Open();
-    const std::vector<BackupEntry>& Entries() const { return entries_; }
+    const std::vector<store::BackupEntry>& Entries() const { return entries_; }
     // The note above the list: the folder and how many backups are kept.
     std::string FolderNote() const;
 
@@ -75,7 +75,7 @@ private:
     BackupContext& context_;
     BackupView& view_;
     FailureReporter failures_;
-    std::vector<BackupEntry> entries_;
+    std::vector<store::BackupEntry> entries_;
 };
 
 }  // namespace olva::records

@@ -35,7 +35,7 @@ Failure FailureOf(const std::exception& error, FailedAction action) {
     Failure failure;
     failure.action = action;
     failure.detail = error.what();
-    if (dynamic_cast<const FieldSizeError*>(&error)) {
+    if (dynamic_cast<const store::FieldSizeError*>(&error)) {
         failure.cause = FailureCause::kRefused;
     } else if (const auto* db = dynamic_cast<const DatabaseError*>(&error)) {
         failure.code = db->Code();
@@ -65,11 +65,11 @@ std::string FailureText(const Failure& failure) {
         case FailureCause::kDatabase:
             break;
     }
-    if (IsShippedFileDamage(failure.code, failure.file)) {
-        return DamagedShippedFileMessage(failure.file, failure.detail);
+    if (store::IsShippedFileDamage(failure.code, failure.file)) {
+        return store::DamagedShippedFileMessage(failure.file, failure.detail);
     }
     const std::string action = ActionLine(failure.action);
-    return (action.empty() ? "" : action + "\n") + DatabaseCauseText(failure.code) +
+    return (action.empty() ? "" : action + "\n") + store::DatabaseCauseText(failure.code) +
            "\n详细信息：" + failure.detail;
 }
 

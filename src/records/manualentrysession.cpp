@@ -11,7 +11,7 @@ ManualEntrySession::ManualEntrySession(const ManualEntryContext& context, Measur
     buffer_ = OpenCurrent(record, Now());
 }
 
-ManualEntrySession::ManualEntrySession(const ManualEntryContext& context, Database& db,
+ManualEntrySession::ManualEntrySession(const ManualEntryContext& context, store::Database& db,
                                        ManualEntryMode mode, const SubjectRecord& subject,
                                        std::int64_t mkey)
     : context_(context), mode_(mode), db_(&db), subject_(subject), mkey_(mkey) {

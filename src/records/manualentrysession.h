@@ -34,7 +34,7 @@ public:
     // Mode 3: the current measurement.
     ManualEntrySession(const ManualEntryContext& context, MeasurementRecord& record);
     // Mode 1 (the stored row with that key) or 2 (a new row of the subject).
-    ManualEntrySession(const ManualEntryContext& context, Database& db, ManualEntryMode mode,
+    ManualEntrySession(const ManualEntryContext& context, store::Database& db, ManualEntryMode mode,
                        const SubjectRecord& subject, std::int64_t mkey);
 
     ManualEntryMode Mode() const { return mode_; }
@@ -58,7 +58,7 @@ public:
 private:
     ManualEntryContext context_;
     ManualEntryMode mode_;
-    Database* db_ = nullptr;
+    store::Database* db_ = nullptr;
     MeasurementRecord* record_ = nullptr;
     SubjectRecord subject_;
     std::int64_t mkey_ = 0;

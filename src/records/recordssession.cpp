@@ -307,7 +307,7 @@ std::optional<int> RecordsSession::ExportCsv(bool allSubjects, const std::filesy
     return rows;
 }
 
-void RecordsSession::ReportError(const DatabaseError& e) { context_.Failures().Report(e); }
+void RecordsSession::ReportError(const store::DatabaseError& e) { context_.Failures().Report(e); }
 
 SaveMeasurementSession::SaveMeasurementSession(RecordsContext& context, SaveMeasurementView& view)
     : context_(context), view_(view), list_(context.db, context.sort) {}
@@ -317,7 +317,7 @@ bool SaveMeasurementSession::Open() {
     // measurement stays unsaved.
     try {
         list_.Open();
-    } catch (const DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         context_.Failures().Report(e);
         return false;
     }
@@ -338,7 +338,7 @@ bool SaveMeasurementSession::Open() {
 void SaveMeasurementSession::SubjectMoved() {
     try {
         Choose(list_.Current(), true);
-    } catch (const DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         context_.Failures().Report(e);
     }
 }
@@ -355,7 +355,7 @@ void SaveMeasurementSession::StoreChosen() {
         const SubjectRecord subject = ReadSubject(context_.db, chosenKey_);
         if (subject.rowKey == 0) return;
         StoreMeasurement(context_.db, subject, context_.record, context_.subject);
-    } catch (const DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         context_.Failures().Report(e);
         return;
     }
@@ -375,7 +375,7 @@ void SaveMeasurementSession::SubjectEditorClosed(bool added, const std::string& 
         context_.Tone(ToneKind::kNotice);
         try {
             list_.Open();
-        } catch (const DatabaseError& e) {
+        } catch (const store::DatabaseError& e) {
             context_.Failures().Report(e);
         }
         list_.GotoNumber(number);

@@ -42,8 +42,8 @@ const char* FieldOf(SubjectInput input) {
 
 int SubjectInputLimit(SubjectInput input) {
     const char* field = FieldOf(input);
-    const FieldDef* def = field ? FindFieldDef("OvCust", field) : nullptr;
-    return def && def->type == FieldType::kText ? def->size : 0;
+    const store::FieldDef* def = field ? FindFieldDef("OvCust", field) : nullptr;
+    return def && def->type == store::FieldType::kText ? def->size : 0;
 }
 
 SubjectEditSession::SubjectEditSession(SubjectEditContext& context, SubjectEditView& view,

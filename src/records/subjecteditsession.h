@@ -75,7 +75,7 @@ struct SubjectEntry {
 };
 
 struct SubjectEditContext {
-    Database& db;
+    store::Database& db;
     MessagePresenter& messages;
     ToneFn playTone;  // instrument signal tone; may be empty
     std::function<double()> now;

@@ -38,7 +38,7 @@ struct AnalysisSessionParts {
     // empty.
     std::function<double()> now = {};
     // The knowledge base ("olvaCn.mdb") whose texts pages 3 to 5 show; none when null.
-    records::Database* knowledge = nullptr;
+    store::Database* knowledge = nullptr;
 };
 
 // The three meridian lists of pages 3 to 5 keep their selections in step.
