@@ -15,8 +15,8 @@
 #include "history/measurementcsv.h"
 #include "model/measurementrecord.h"
 #include "model/meridianmodel.h"
-#include "records/database.h"
-#include "records/shippeddatabases.h"
+#include "store/database.h"
+#include "store/shippeddatabases.h"
 
 namespace olva::history {
 namespace {
@@ -33,9 +33,9 @@ struct Workspace {
         root = fs::temp_directory_path() / ("olva-csv-bench-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
-        records::WriteShippedDatabases(root);
-        db = root / records::kMainFile;
-        fs::copy_file(root / records::kTemplateFile, db);
+        store::WriteShippedDatabases(root);
+        db = root / store::kMainFile;
+        fs::copy_file(root / store::kTemplateFile, db);
         Fill();
     }
     ~Workspace() {
@@ -44,12 +44,12 @@ struct Workspace {
     }
 
     void Fill() {
-        records::Database main(db, records::OpenMode::kSharedReadWrite);
+        store::Database main(db, store::OpenMode::kSharedReadWrite);
         std::mt19937 random(2026);
         std::uniform_real_distribution<double> value(5.0, 150.0);
         std::uniform_real_distribution<double> score(60.0, 100.0);
-        records::Transaction tx(main);
-        records::Statement subject(main,
+        store::Transaction tx(main);
+        store::Statement subject(main,
                                    "INSERT INTO OvCust (CustNo, Name, Sex, DBirth, Addr, Tel, "
                                    "Memo, PrtFG, PREMEA) VALUES (?1, ?2, ?3, ?4, '', '', '', 0, 0)");
         std::string sql = "INSERT INTO OvData (CustNo, MeDate, MeVota, MEMO1, MEMO2, AutoKey";
@@ -58,7 +58,7 @@ struct Workspace {
             sql += ", ME" + std::to_string(p);
             params += ", ?" + std::to_string(4 + p);
         }
-        records::Statement measurement(main, sql + ", STD, PrtFG) VALUES (" + params + ", ?29, 0)");
+        store::Statement measurement(main, sql + ", STD, PrtFG) VALUES (" + params + ", ?29, 0)");
         const char* names[] = {"王小明", "李芳, 北京", "张\"伟\"", "赵六", "陈七", "刘八"};
         for (int s = 0; s < kSubjects; ++s) {
             char no[16];
@@ -93,7 +93,7 @@ void BM_WriteCsvOfAllSubjects(benchmark::State& state) {
     const fs::path file = workspace.root / "all.csv";
     int rows = 0;
     for (auto _ : state) {
-        records::Database db(workspace.db, records::OpenMode::kSharedReadWrite);
+        store::Database db(workspace.db, store::OpenMode::kSharedReadWrite);
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         rows = WriteMeasurementsCsv(out, db, coefficients, nullptr);
         out.close();

@@ -13,7 +13,7 @@
 #include "history/ui/historywindow.h"
 #include "model/datetime.h"
 #include "records/measurementstore.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "records/subjectedit.h"
 #include "support/visitseries.h"
 
@@ -33,7 +33,7 @@ void StartQt() {
 struct Sample {
     std::filesystem::path path =
         std::filesystem::temp_directory_path() / "olva-history-bench.mdb";
-    std::unique_ptr<records::Database> db;
+    std::unique_ptr<store::Database> db;
     CoefficientTable coefficients = BuiltInCoefficients();
     DisplayOrder order = TableOrder();
     Settings settings = DefaultSettings("2026-12-12");
@@ -41,8 +41,8 @@ struct Sample {
 
     Sample() {
         std::filesystem::remove(path);
-        db = records::Database::Create(path.string());
-        records::CreateSchema(*db, records::FileLayout::kMain);
+        db = store::Database::Create(path.string());
+        store::CreateSchema(*db, store::FileLayout::kMain);
         // Filling the file is not what is timed.
         db->Execute("PRAGMA synchronous = OFF");
         for (int s = 0; s < 5; ++s) {
@@ -65,7 +65,7 @@ void BM_OpenHistoryWindow500Visits(benchmark::State& state) {
     StartQt();
     Sample sample;
     history::HistoryContext context{*sample.db,      "B1002",        sample.coefficients,
-                                    sample.order,    sample.settings, sample.messages,
+                                    sample.order,    sample.settings.user.reportHeader, sample.messages,
                                     {},              {},             {}};
     int rows = 0;
     for (auto _ : state) {
@@ -85,7 +85,7 @@ void BM_PaintMeridianPage500Visits(benchmark::State& state) {
     StartQt();
     Sample sample;
     history::HistoryContext context{*sample.db,      "B1002",        sample.coefficients,
-                                    sample.order,    sample.settings, sample.messages,
+                                    sample.order,    sample.settings.user.reportHeader, sample.messages,
                                     {},              {},             {}};
     history::HistoryWindow window(context);
     window.Load();

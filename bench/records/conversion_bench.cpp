@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "records/conversion.h"
-#include "records/database.h"
-#include "records/databasestartup.h"
-#include "records/schema.h"
-#include "records/shippeddatabases.h"
+#include "store/conversion.h"
+#include "store/database.h"
+#include "store/databasestartup.h"
+#include "store/schema.h"
+#include "store/shippeddatabases.h"
 #include "support/samplerecords.h"
 #include "support/scriptedmessages.h"
 
@@ -28,12 +28,12 @@ constexpr int kConditionsPerProgramme = 5;
 constexpr int kRows =
     kSubjects * (1 + kMeasurementsPerSubject) + kProgrammes * (1 + kConditionsPerProgramme);
 
-class NullView : public StartupView {
+class NullView : public store::StartupView {
 public:
     void SetStatus(const std::string&) override {}
     void SetCaption(const std::string&) override {}
     void SetProgress(int) override {}
-    void SetLamps(const StageLamps&) override {}
+    void SetLamps(const store::StageLamps&) override {}
 };
 
 // Every question answered yes; every message printed.
@@ -53,9 +53,9 @@ struct Workspace {
         root = fs::temp_directory_path() / ("olva-records-bench-" + std::to_string(::getpid()));
         fs::create_directories(root);
         shipped = root / "share";
-        WriteShippedDatabases(shipped);
+        store::WriteShippedDatabases(shipped);
         oldDb = root / "old.mdb";
-        fs::copy_file(shipped / kTemplateFile, oldDb);
+        fs::copy_file(shipped / store::kTemplateFile, oldDb);
         Generate();
     }
     ~Workspace() {
@@ -64,15 +64,15 @@ struct Workspace {
     }
 
     void Generate() {
-        Database db(oldDb, OpenMode::kSharedReadWrite);
-        Transaction tx(db);
+        store::Database db(oldDb, store::OpenMode::kSharedReadWrite);
+        store::Transaction tx(db);
         // An old database has no latest-measurement dates: the conversion works them out.
         test::FillSampleRecords(db, {.subjects = kSubjects,
                                      .measurementsPerSubject = kMeasurementsPerSubject,
                                      .scrambledNumbers = false,
                                      .latestDate = std::nullopt});
-        Statement pro(db, "INSERT INTO OvPro (ProNo, ProName, ProData, ProFN) VALUES (?1, ?2, ?3, ?4)");
-        Statement cond(db,
+        store::Statement pro(db, "INSERT INTO OvPro (ProNo, ProName, ProData, ProFN) VALUES (?1, ?2, ?3, ?4)");
+        store::Statement cond(db,
                        "INSERT INTO OvPrDt (ProNo, ProSubN, ProAnd, ProCond, ProAGL, ProAGH, "
                        "ProEng) VALUES (?1, ?2, 'A', 'B', 10, 70, 1.5)");
         for (int p = 0; p < kProgrammes; ++p) {
@@ -98,11 +98,11 @@ fs::path FreshFolder(const char* name) {
     fs::path folder = w.root / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
-    for (const char* f : {kTemplateFile, kKnowledgeFile, kMakerFile}) {
+    for (const char* f : {store::kTemplateFile, store::kKnowledgeFile, store::kMakerFile}) {
         fs::copy_file(w.shipped / f, folder / f);
     }
-    fs::copy_file(w.shipped / kTemplateFile, folder / kMainFile);
-    fs::copy_file(w.oldDb, folder / kOldFile);
+    fs::copy_file(w.shipped / store::kTemplateFile, folder / store::kMainFile);
+    fs::copy_file(w.oldDb, folder / store::kOldFile);
     return folder;
 }
 
@@ -111,10 +111,10 @@ void BM_EngineInsertSelect(benchmark::State& state) {
         state.PauseTiming();
         fs::path folder = FreshFolder("engine");
         state.ResumeTiming();
-        Database db(folder / kMainFile, OpenMode::kSharedReadWrite);
-        Statement attach(db, "ATTACH DATABASE ?1 AS old");
-        attach.Bind(1, (folder / kOldFile).string()).Run();
-        Transaction tx(db);
+        store::Database db(folder / store::kMainFile, store::OpenMode::kSharedReadWrite);
+        store::Statement attach(db, "ATTACH DATABASE ?1 AS old");
+        attach.Bind(1, (folder / store::kOldFile).string()).Run();
+        store::Transaction tx(db);
         db.Execute(
             "INSERT INTO main.OvCust (CustNo, Name, Sex, DBirth, Addr, Tel, Tel2, Tel3, EMail, "
             "BType, Height, Weight, Memo, CustCat, CustFG, PrtFG) SELECT CustNo, Name, Sex, "
@@ -149,13 +149,13 @@ void BM_ConversionCopy(benchmark::State& state) {
         state.PauseTiming();
         fs::path folder = FreshFolder("copy");
         state.ResumeTiming();
-        Database db(folder / kMainFile, OpenMode::kSharedReadWrite);
-        AttachOldDatabase(db, folder / kOldFile);
+        store::Database db(folder / store::kMainFile, store::OpenMode::kSharedReadWrite);
+        store::AttachOldDatabase(db, folder / store::kOldFile);
         NullView view;
         int shown = -1;
-        Transaction tx(db);
+        store::Transaction tx(db);
         for (const char* table : {"OvCust", "OvData", "OvPro", "OvPrDt"}) {
-            CopyOldTable(db, table, [&](int i, int n) {
+            store::CopyOldTable(db, table, [&](int i, int n) {
                 view.ProcessEvents();
                 int percent = static_cast<int>(i * 100.0 / n + 0.5);
                 if (percent != shown) view.SetProgress(shown = percent);
@@ -175,9 +175,9 @@ void BM_DatabaseStartupWithConversion(benchmark::State& state) {
         state.ResumeTiming();
         NullView view;
         olva::test::ScriptedMessages messages = Messages();
-        DatabaseConnections connections;
+        store::DatabaseConnections connections;
         bool ready = true;
-        DatabaseStartup startup(folder, messages, view, [] { return 45000.0; });
+        store::DatabaseStartup startup(folder, messages, view, [] { return 45000.0; });
         startup.Run(ready, connections);
         if (!ready || !startup.Report().converted) state.SkipWithError("start-up failed");
     }
@@ -192,10 +192,10 @@ void BM_LatestMeasurementPass(benchmark::State& state) {
     fs::path main = w.root / "pass.mdb";
     fs::remove(main);
     fs::copy_file(w.oldDb, main);
-    Database db(main, OpenMode::kSharedReadWrite);
+    store::Database db(main, store::OpenMode::kSharedReadWrite);
     for (auto _ : state) {
-        Transaction tx(db);
-        UpdateLatestMeasurements(db);
+        store::Transaction tx(db);
+        store::UpdateLatestMeasurements(db);
         tx.Commit();
     }
 }

@@ -11,14 +11,15 @@
 #include <random>
 #include <string>
 
-#include "records/database.h"
+#include "store/database.h"
 #include "records/measurementstore.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "records/subjectlist.h"
 
 namespace {
 
 using namespace olva::records;
+using namespace olva::store;
 namespace fs = std::filesystem;
 
 constexpr int kSubjects = 100000;

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "records/database.h"
-#include "records/schema.h"
-#include "records/shippeddatabases.h"
-#include "records/transfer.h"
+#include "store/database.h"
+#include "store/schema.h"
+#include "store/shippeddatabases.h"
+#include "transfer/transfer.h"
 #include "support/samplerecords.h"
 #include "support/scriptedmessages.h"
 
@@ -28,7 +28,7 @@ constexpr int kConditionsPerProgramme = 5;
 constexpr int kRows =
     kSubjects * (1 + kMeasurementsPerSubject) + kProgrammes * (1 + kConditionsPerProgramme);
 
-class NullView : public TransferView {
+class NullView : public transfer::TransferView {
 public:
     void SetProgress(int) override {}
     void SetLeaveEnabled(bool) override {}
@@ -63,8 +63,8 @@ std::string Fields(const char* table) {
 }
 
 // The engine's own copy of the four tables from one attached database into another.
-void EngineCopy(Database& db, const std::string& from, const std::string& to) {
-    Transaction tx(db);
+void EngineCopy(store::Database& db, const std::string& from, const std::string& to) {
+    store::Transaction tx(db);
     for (const char* table : {"OvPro", "OvPrDt", "OvCust", "OvData"}) {
         db.Execute("INSERT INTO " + to + "." + table + " (" + Fields(table) + ") SELECT " +
                    Fields(table) + " FROM " + from + "." + table + " ORDER BY rowid");
@@ -81,16 +81,16 @@ struct Workspace {
         fs::remove_all(root);
         data = root / "data";
         fs::create_directories(data);
-        WriteShippedDatabases(data);
-        fs::copy_file(data / kTemplateFile, data / kMainFile);
+        store::WriteShippedDatabases(data);
+        fs::copy_file(data / store::kTemplateFile, data / store::kMainFile);
         Generate();
         fs::create_directories(root / "stick");
         NullView view;
         olva::test::ScriptedMessages messages = Messages();
-        Database main(data / kMainFile, OpenMode::kSharedReadWrite);
-        TransferSession session({data, main, messages, {}, {}, {}, false}, view);
+        store::Database main(data / store::kMainFile, store::OpenMode::kSharedReadWrite);
+        transfer::TransferSession session({data, main, messages, {}, {}, {}, false}, view);
         session.Export({true, true}, root / "stick");
-        transfer = root / "stick" / kTransferFile;
+        transfer = root / "stick" / store::kTransferFile;
     }
     ~Workspace() {
         std::error_code ec;
@@ -98,15 +98,15 @@ struct Workspace {
     }
 
     void Generate() {
-        Database db(data / kMainFile, OpenMode::kSharedReadWrite);
-        Transaction tx(db);
+        store::Database db(data / store::kMainFile, store::OpenMode::kSharedReadWrite);
+        store::Transaction tx(db);
         test::FillSampleRecords(db, {.subjects = kSubjects,
                                          .measurementsPerSubject = kMeasurementsPerSubject,
                                          .scrambledNumbers = true,
                                          .latestDate = 45000.0});
-        Statement pro(db, "INSERT INTO OvPro (ProNo, ProName, ProData, ProFN, PrtFG) VALUES (?1, "
+        store::Statement pro(db, "INSERT INTO OvPro (ProNo, ProName, ProData, ProFN, PrtFG) VALUES (?1, "
                           "'疗程', '说明', '101010', 0)");
-        Statement cond(db,
+        store::Statement cond(db,
                        "INSERT INTO OvPrDt (ProNo, ProSubN, ProAnd, ProCond, ProAGL, ProAGH, "
                        "ProEng, PrtFG) VALUES (?1, '条件', 'A', 'B', 10, 70, 1.5, 0)");
         for (int p = 0; p < kProgrammes; ++p) {
@@ -128,8 +128,8 @@ fs::path FreshMain(const char* name) {
     fs::path folder = w.root / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
-    fs::copy_file(w.data / kTemplateFile, folder / kTemplateFile);
-    fs::copy_file(w.data / kTemplateFile, folder / kMainFile);
+    fs::copy_file(w.data / store::kTemplateFile, folder / store::kTemplateFile);
+    fs::copy_file(w.data / store::kTemplateFile, folder / store::kMainFile);
     return folder;
 }
 
@@ -146,10 +146,10 @@ void BM_EngineExport(benchmark::State& state) {
         fs::path out = w.root / "engine-export.mdb";
         fs::remove(out);
         state.ResumeTiming();
-        fs::copy_file(w.data / kTemplateFile, out);
-        Database db(out, OpenMode::kSharedReadWrite);
-        Statement attach(db, "ATTACH DATABASE ?1 AS src");
-        attach.Bind(1, (w.data / kMainFile).string()).Run();
+        fs::copy_file(w.data / store::kTemplateFile, out);
+        store::Database db(out, store::OpenMode::kSharedReadWrite);
+        store::Statement attach(db, "ATTACH DATABASE ?1 AS src");
+        attach.Bind(1, (w.data / store::kMainFile).string()).Run();
         EngineCopy(db, "src", "main");
     }
     Rate(state);
@@ -157,14 +157,14 @@ void BM_EngineExport(benchmark::State& state) {
 
 void BM_TransferExport(benchmark::State& state) {
     Workspace& w = Shared();
-    Database main(w.data / kMainFile, OpenMode::kSharedReadWrite);
+    store::Database main(w.data / store::kMainFile, store::OpenMode::kSharedReadWrite);
     NullView view;
     olva::test::ScriptedMessages messages = Messages();
     int pumps = 0;
-    TransferSession session({w.data, main, messages, {}, [&] { ++pumps; }, {}, false}, view);
+    transfer::TransferSession session({w.data, main, messages, {}, [&] { ++pumps; }, {}, false}, view);
     fs::create_directories(w.root / "out");
     for (auto _ : state) {
-        if (session.Export({true, true}, w.root / "out").result != TransferOutcome::Result::kDone) {
+        if (session.Export({true, true}, w.root / "out").result != transfer::TransferOutcome::Result::kDone) {
             state.SkipWithError("export failed");
         }
     }
@@ -179,8 +179,8 @@ void BM_EngineImport(benchmark::State& state) {
         state.PauseTiming();
         fs::path folder = FreshMain("engine-import");
         state.ResumeTiming();
-        Database db(folder / kMainFile, OpenMode::kSharedReadWrite);
-        Statement attach(db, "ATTACH DATABASE ?1 AS tran");
+        store::Database db(folder / store::kMainFile, store::OpenMode::kSharedReadWrite);
+        store::Statement attach(db, "ATTACH DATABASE ?1 AS tran");
         attach.Bind(1, w.transfer.string()).Run();
         EngineCopy(db, "tran", "main");
     }
@@ -193,13 +193,13 @@ void BM_TransferImport(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         fs::path folder = FreshMain("import");
-        auto main = std::make_unique<Database>(folder / kMainFile, OpenMode::kSharedReadWrite);
+        auto main = std::make_unique<store::Database>(folder / store::kMainFile, store::OpenMode::kSharedReadWrite);
         NullView view;
         olva::test::ScriptedMessages messages = Messages();
-        TransferSession session({folder, *main, messages, {}, [&] { ++pumps; }, {}, false}, view);
+        transfer::TransferSession session({folder, *main, messages, {}, [&] { ++pumps; }, {}, false}, view);
         state.ResumeTiming();
-        if (session.Import({true, true}, ImportMode::kAppend, w.transfer.parent_path()).result !=
-            TransferOutcome::Result::kDone) {
+        if (session.Import({true, true}, transfer::ImportMode::kAppend, w.transfer.parent_path()).result !=
+            transfer::TransferOutcome::Result::kDone) {
             state.SkipWithError("import failed");
         }
     }

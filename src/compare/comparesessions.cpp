@@ -53,13 +53,9 @@ const char* MultiCompareStatusText(const CompareSelection& selection) {
     return selection.Empty() ? kMultiCompareEmptyStatus : kMultiCompareStatus;
 }
 
-CompareSelectSession::CompareSelectSession(CompareSelection& selection,
-                                           CompareSelectView& view, MessagePresenter& messages,
-                                           std::function<void(int)> playTone)
-    : selection_(selection),
-      view_(view),
-      messages_(messages),
-      playTone_(std::move(playTone)) {}
+CompareSelectSession::CompareSelectSession(CompareSelection& selection, CompareSelectView& view,
+                                           MessagePresenter& messages, ToneFn playTone)
+    : selection_(selection), view_(view), messages_(messages), playTone_(std::move(playTone)) {}
 
 void CompareSelectSession::Open() {
     SubjectListFocused();
@@ -104,7 +100,7 @@ AddOutcome CompareSelectSession::Add(CompareEntry entry) {
         ShowButtons();
         return outcome;
     }
-    if (playTone_) playTone_(1);
+    if (playTone_) playTone_(ToneKind::kNotice);
     messages_.ShowMessage(kInformAttention, outcome == AddOutcome::kFull
                                                 ? kSelectionFullMessage
                                                 : kAlreadyChosenMessage);

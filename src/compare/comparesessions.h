@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "compare/comparerecord.h"
-#include "compare/comparetwochart.h"
 #include "compare/compareselection.h"
-#include "records/displayfields.h"
+#include "compare/comparetwochart.h"
 #include "compare/compareviews.h"
 #include "compare/multicomparechart.h"
 #include "model/messages.h"
+#include "model/tonekind.h"
+#include "records/displayfields.h"
 
 namespace olva::compare {
 
@@ -67,7 +68,7 @@ const char* MultiCompareStatusText(const CompareSelection& selection);
 class CompareSelectSession {
 public:
     CompareSelectSession(CompareSelection& selection, CompareSelectView& view,
-                         MessagePresenter& messages, std::function<void(int)> playTone);
+                         MessagePresenter& messages, ToneFn playTone);
 
     // What the window shows when it opens: add and remove disabled, the chosen records.
     void Open();
@@ -97,7 +98,7 @@ private:
     CompareSelection& selection_;
     CompareSelectView& view_;
     MessagePresenter& messages_;
-    std::function<void(int)> playTone_;
+    ToneFn playTone_;
     bool addEnabled_ = false;
     bool removeEnabled_ = false;
     int selectedRow_ = 1;

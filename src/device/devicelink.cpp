@@ -209,8 +209,8 @@ uint32_t DeviceLink::IncrementMeasurementCounter() {
     return next;
 }
 
-bool DeviceLink::PlayTone(int kind) {
-    for (std::string_view command : ToneCommands(kind)) SendCommand(command);
+bool DeviceLink::PlayTone(ToneKind kind) {
+    for (std::string_view command : ToneCommands(static_cast<int>(kind))) SendCommand(command);
     return true;
 }
 

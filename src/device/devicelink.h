@@ -27,6 +27,7 @@
 #include "device/eventpump.h"
 #include "device/hidplatform.h"
 #include "device/notifier.h"
+#include "model/tonekind.h"
 
 namespace olva {
 
@@ -73,9 +74,9 @@ public:
     // When the counter could not be read nothing is written and 0 is returned, so a failed
     // read never overwrites the instrument's count.
     uint32_t IncrementMeasurementCounter();
-    // The tone table's commands of a kind 1 ... 13, each as its own exchange; other kinds
-    // send nothing. Always true.
-    bool PlayTone(int kind);
+    // The tone table's commands of the kind, each as its own exchange; a number outside the
+    // table sends nothing. Always true.
+    bool PlayTone(ToneKind kind);
 
     bool ProbeFaultShown() const { return probeFaultShown_; }
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "analysis/session/analysisdisplay.h"
-#include "records/errortext.h"
+#include "records/failure.h"
 #include "records/subjectrecord.h"
 
 namespace olva::history {
@@ -64,7 +64,7 @@ HistorySession::HistorySession(HistorySessionParts parts, HistoryView& view)
     : parts_(std::move(parts)), view_(view) {}
 
 void HistorySession::Tell(int kind, const std::string& text) {
-    if (parts_.playTone) parts_.playTone(1);
+    if (parts_.playTone) parts_.playTone(ToneKind::kNotice);
     parts_.messages.ShowMessage(kind, text);
 }
 
@@ -81,9 +81,9 @@ bool HistorySession::Open() {
         } else {
             problem = "找不到编号为 " + records::TrimBlanks(parts_.custNo) + " 的受测者资料。";
         }
-    } catch (const records::DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         history_ = SubjectHistory{};
-        problem = records::DatabaseErrorMessage(e);
+        problem = records::FailureText(records::FailureOf(e));
         kind = kInformImportant;
     }
     view_.ShowHistory();

@@ -13,7 +13,8 @@
 #include "history/historychart.h"
 #include "history/subjecthistory.h"
 #include "model/messages.h"
-#include "records/database.h"
+#include "model/tonekind.h"
+#include "store/database.h"
 #include "records/displayfields.h"
 
 namespace olva::history {
@@ -55,12 +56,12 @@ public:
 };
 
 struct HistorySessionParts {
-    records::Database& db;
+    store::Database& db;
     std::string custNo;
     const CoefficientTable& coefficients;
     MessagePresenter& messages;
     // Plays a signal tone of the instrument (1 before a notice); may be empty.
-    std::function<void(int)> playTone = {};
+    ToneFn playTone = {};
     // Dates and times as the windows show them.
     records::DateTimeFormat format = records::DateTimeFormat::Iso();
 };

@@ -13,7 +13,7 @@
 
 namespace olva::history {
 
-using records::Statement;
+using store::Statement;
 
 std::vector<std::string> MeasurementCsvColumns() {
     std::vector<std::string> c = {"编号", "姓名", "性别", "生日", "测量日期", "测量电位", "数据来源"};
@@ -89,7 +89,7 @@ void WriteSubjectRows(CsvWriter& csv, const std::vector<CsvRow>& rows,
 
 }  // namespace
 
-int WriteMeasurementsCsv(std::ostream& out, records::Database& db,
+int WriteMeasurementsCsv(std::ostream& out, store::Database& db,
                          const CoefficientTable& coefficients,
                          const records::SubjectRecord* subject) {
     // Measurements belong to a subject by its number with blanks trimmed, as in the
@@ -97,13 +97,13 @@ int WriteMeasurementsCsv(std::ostream& out, records::Database& db,
     // the engine joins the measurements to them through an index rather than row by row.
     std::string sql =
         "WITH c AS MATERIALIZED (SELECT rowid AS RowKey, CustNo, Name, Sex, DBirth, " +
-        records::TrimmedNumberExpression("CustNo") + " AS Number FROM OvCust";
+        store::TrimmedNumberExpression("CustNo") + " AS Number FROM OvCust";
     if (subject) sql += " WHERE rowid = ?1";
     sql +=
         ") SELECT c.CustNo, c.Name, c.Sex, c.DBirth, d.MeDate, d.MeVota, d.STD, d.MEMO1, d.MKEY" +
         records::MeasurementValueColumns() +
         ", c.RowKey FROM OvData d JOIN c ON c.Number = " +
-        records::TrimmedNumberExpression("d.CustNo") +
+        store::TrimmedNumberExpression("d.CustNo") +
         " ORDER BY c.CustNo, c.RowKey, d.MeDate, d.MKEY";
     Statement s(db, sql);
     if (subject) s.Bind(1, subject->rowKey);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/meridianmodel.h"
-#include "records/database.h"
+#include "store/database.h"
 #include "records/subjectrecord.h"
 
 namespace olva::history {
@@ -22,7 +22,7 @@ std::vector<std::string> MeasurementCsvColumns();
 
 // Writes the measurements of one subject (oldest first), or of every subject (by number,
 // then oldest first) when `subject` is null. Returns the number of measurement rows.
-int WriteMeasurementsCsv(std::ostream& out, records::Database& db,
+int WriteMeasurementsCsv(std::ostream& out, store::Database& db,
                          const CoefficientTable& coefficients,
                          const records::SubjectRecord* subject);
 

@@ -7,9 +7,9 @@
 
 namespace olva::history {
 
-using records::Database;
+using store::Database;
 using records::MeasurementRow;
-using records::Statement;
+using store::Statement;
 
 std::optional<records::SubjectRecord> FindSubjectByNumber(Database& db, std::string_view custNo) {
     const std::string number = records::TrimBlanks(custNo);

@@ -9,7 +9,7 @@
 #include "analysis/energyindices.h"
 #include "model/measurementrecord.h"
 #include "model/meridianmodel.h"
-#include "records/database.h"
+#include "store/database.h"
 #include "records/measurementstore.h"
 #include "records/subjectrecord.h"
 
@@ -37,17 +37,17 @@ struct SubjectHistory {
 
 // The subject whose number equals `custNo` (blanks trimmed) ignoring ASCII case, as the
 // subject editor finds numbers; none when there is no such subject.
-std::optional<records::SubjectRecord> FindSubjectByNumber(records::Database& db,
+std::optional<records::SubjectRecord> FindSubjectByNumber(store::Database& db,
                                                           std::string_view custNo);
 
 // The complete measurements of the subject with that number, found by the same rule as its
 // measurement list, oldest first (ties by MKEY), in one query.
-std::vector<records::MeasurementRow> ListCompleteMeasurements(records::Database& db,
+std::vector<records::MeasurementRow> ListCompleteMeasurements(store::Database& db,
                                                               std::string_view custNo);
 
 // The subject's complete measurements, each analysed with the subject's sex and birth date
 // and the coefficient table in force.
-SubjectHistory ReadSubjectHistory(records::Database& db, const records::SubjectRecord& subject,
+SubjectHistory ReadSubjectHistory(store::Database& db, const records::SubjectRecord& subject,
                                   const CoefficientTable& coefficients);
 
 // A figure followed over the visits.

@@ -13,10 +13,18 @@ constexpr CalibrationPhase kHigh = CalibrationPhase::kHigh;
 
 }  // namespace
 
+CalibrationSettings CalibrationSettingsFrom(const Settings& settings) {
+    return {settings.fullScales, settings.calibration};
+}
+
+void StoreCalibrationSettings(const CalibrationSettings& values, Settings& settings) {
+    settings.fullScales = values.fullScales;
+    settings.calibration = values.options;
+}
+
 CalibrationSession::CalibrationSession(CalibrationContext context, CalibrationView& view)
     : c_(std::move(context)), view_(view) {
-    const int sound = c_.settings.calibrationSound;
-    sound_ = sound == 0 ? Sound::kMute : sound == 2 ? Sound::kSingle : Sound::kStandard;
+    sound_ = c_.settings.options.sound;
     scale_ = CalibrationGaugeScale(view_.GaugeWidth(), view_.GaugeHeight());
 }
 
@@ -35,8 +43,8 @@ void CalibrationSession::TakeTargets() {
         targetHigh_ = c_.connection.Info().fullScaleHigh;
     } else {
         const int input = input_ == CalibrationInput::kProbe ? 0 : 1;
-        targetStandard_ = FullScaleFor(c_.settings, input, false);
-        targetHigh_ = FullScaleFor(c_.settings, input, true);
+        targetStandard_ = c_.settings.fullScales.For(input, false);
+        targetHigh_ = c_.settings.fullScales.For(input, true);
     }
     // A register that reads 0 must not leave the displays without a unit.
     if (targetStandard_ <= 0) targetStandard_ = kDefaultFullScale;
@@ -44,7 +52,7 @@ void CalibrationSession::TakeTargets() {
 }
 
 void CalibrationSession::ShowDateAndTargets() {
-    view_.SetDate(c_.settings.calibrationDate);
+    view_.SetDate(c_.settings.options.date);
     view_.SetDeviationText(kStandard, DeviationText(targetStandard_));
     view_.SetDeviationText(kHigh, DeviationText(targetHigh_));
 }
@@ -55,7 +63,7 @@ TrimRegisters CalibrationSession::ReadTrims() {
     return TrimsFromTexts(texts);
 }
 
-void CalibrationSession::Tone(int kind, ToneRule rule) {
+void CalibrationSession::Tone(ToneKind kind, ToneRule rule) {
     if (ToneAllowed(sound_, rule)) c_.link.PlayTone(kind);
 }
 
@@ -101,13 +109,13 @@ void CalibrationSession::SetInput(CalibrationInput input) {
 
 void CalibrationSession::SetSound(Sound sound) {
     sound_ = sound;
-    c_.settings.calibrationSound = static_cast<int>(sound);
+    c_.settings.options.sound = sound;
     view_.ShowSound(sound_);
 }
 
 void CalibrationSession::Closing() {
-    if (!c_.saveSettings) return;
-    const SettingsFileResult saved = c_.saveSettings();
+    if (!c_.store) return;
+    const SettingsFileResult saved = c_.store(c_.settings);
     if (!saved.ok) c_.messages.ShowMessage(kInformImportant, saved.error);
 }
 
@@ -162,7 +170,7 @@ CalibrationSession::PassEnd CalibrationSession::Pass() {
     if (const PassEnd held = WaitAndHold(); held != PassEnd::kCompleted) return held;
 
     // The standard phase.
-    Tone(7, ToneRule::kStandardOnly);
+    Tone(ToneKind::kPhaseStart, ToneRule::kStandardOnly);
     view_.SetPhaseLamp(kStandard, {LampColour::kRed, true});
     Send("F0000");
     Send("C007F");
@@ -230,7 +238,7 @@ CalibrationSession::PassEnd CalibrationSession::WaitAndHold() {
     Send("F007F");
     Send("C007F");
     view_.SetHoldLamps(3, false);
-    Tone(7, ToneRule::kStandardOrSingle);
+    Tone(ToneKind::kPhaseStart, ToneRule::kStandardOrSingle);
     for (int step = 1; step <= kHoldSteps; ++step) {
         const uint32_t t0 = c_.clock.NowMs();
         while (Since(t0) < kHoldStepMs) {
@@ -244,7 +252,7 @@ CalibrationSession::PassEnd CalibrationSession::WaitAndHold() {
                                   kValueGreen);
             if (reading <= kGripContactCounts) return PassEnd::kRestart;
         }
-        if (step < kHoldSteps) Tone(7, ToneRule::kStandardOrSingle);
+        if (step < kHoldSteps) Tone(ToneKind::kPhaseStart, ToneRule::kStandardOrSingle);
         view_.SetHoldLamps(kHoldSteps - step, false);
     }
     view_.SetHoldLamps(0, false);
@@ -276,7 +284,7 @@ CalibrationSession::PhaseEnd CalibrationSession::Phase(CalibrationPhase phase) {
         const uint32_t elapsed = Since(t0);
         if (Since(toneAt) >= kPhaseToneMs) {
             toneAt = c_.clock.NowMs();
-            Tone(7, ToneRule::kStandardOnly);
+            Tone(ToneKind::kPhaseStart, ToneRule::kStandardOnly);
         }
         if (cycle >= 2 && reading <= static_cast<int>(kCalibrationErrorCounts)) {
             CalibrationError();
@@ -313,7 +321,7 @@ CalibrationSession::PhaseEnd CalibrationSession::Phase(CalibrationPhase phase) {
         if (ends) break;
     }
 
-    Tone(8, ToneRule::kStandardOrSingle);
+    Tone(ToneKind::kPhaseEnd, ToneRule::kStandardOrSingle);
     view_.SetBar(phase, 100);
     view_.SetPhaseLamp(phase, {LampColour::kRed, false});
     bool passes;
@@ -334,7 +342,7 @@ void CalibrationSession::CalibrationError() {
     ++errors_;
     view_.SetPhaseLamp(kStandard, {LampColour::kYellow, false});
     view_.SetPhaseLamp(kHigh, {LampColour::kYellow, false});
-    Tone(3, ToneRule::kStandardOrSingle);
+    Tone(ToneKind::kAlert, ToneRule::kStandardOrSingle);
     Send("C00FF");
     Send("F00FF");
     if (RegisterCalibration() && previous_) {
@@ -358,15 +366,15 @@ void CalibrationSession::Complete() {
     if (!registers) {
         // Stored whether or not the pass test failed; the failure text asks for a new one.
         if (input_ == CalibrationInput::kProbe) {
-            c_.settings.fullScaleProbeStandard = resultStandard_;
-            c_.settings.fullScaleProbeHigh = resultHigh_;
+            c_.settings.fullScales.probeStandard = resultStandard_;
+            c_.settings.fullScales.probeHigh = resultHigh_;
         } else {
-            c_.settings.fullScaleChannelStandard = resultStandard_;
-            c_.settings.fullScaleChannelHigh = resultHigh_;
+            c_.settings.fullScales.channelStandard = resultStandard_;
+            c_.settings.fullScales.channelHigh = resultHigh_;
         }
     }
-    c_.settings.calibrationDate = Today();
-    view_.SetDate(c_.settings.calibrationDate);
+    c_.settings.options.date = Today();
+    view_.SetDate(c_.settings.options.date);
     if (registers) {
         current_ = ReadTrims();
         view_.SetCurrent(current_);
@@ -380,25 +388,25 @@ void CalibrationSession::Complete() {
         targetStandard_ = resultStandard_;
         targetHigh_ = resultHigh_;
     }
-    const SettingsFileResult saved = c_.saveSettings ? c_.saveSettings() : SettingsFileResult{};
+    const SettingsFileResult saved = c_.store ? c_.store(c_.settings) : SettingsFileResult{};
     outcome.stored = saved.ok;
     outcome_ = outcome;
 
     if (!saved.ok && !registers) {
         // New values that are not stored are no success, whatever the pass test said.
-        Tone(3, ToneRule::kStandardOrSingle);
+        Tone(ToneKind::kAlert, ToneRule::kStandardOrSingle);
         view_.SetStatusLine(kCalibrationNotStored);
         Send("C00FF");
         Send("F0000");
         c_.messages.ShowMessage(kInformImportant,
                                 std::string(kCalibrationNotStoredMessage) + "\n" + saved.error);
     } else if (passFlag_) {
-        Tone(1, ToneRule::kStandardOrSingle);
+        Tone(ToneKind::kNotice, ToneRule::kStandardOrSingle);
         view_.SetStatusLine(kCalibrationPassed);
         Send("F00FF");
         Send("C0000");
     } else {
-        Tone(3, ToneRule::kStandardOrSingle);
+        Tone(ToneKind::kAlert, ToneRule::kStandardOrSingle);
         view_.SetStatusLine(kCalibrationFailed);
         Send("C00FF");
         Send("F0000");

@@ -13,8 +13,6 @@
 #include <optional>
 #include <string>
 
-#include "app/settings/settings.h"
-#include "app/settings/settingsfile.h"
 #include "device/clock.h"
 #include "device/devicelink.h"
 #include "device/eventpump.h"
@@ -22,8 +20,24 @@
 #include "measuring/calibrationrules.h"
 #include "measuring/calibrationview.h"
 #include "model/messages.h"
+#include "model/tonekind.h"
+#include "settings/settings.h"
+#include "settings/settingsfile.h"
 
 namespace olva::measuring {
+
+// What a calibration reads and changes of the settings: the full scales it aims at and
+// finds, its date and its sound.
+struct CalibrationSettings {
+    FullScales fullScales;
+    CalibrationOptions options;
+
+    bool operator==(const CalibrationSettings&) const = default;
+};
+
+CalibrationSettings CalibrationSettingsFrom(const Settings& settings);
+// Puts the calibration's values into the program's settings.
+void StoreCalibrationSettings(const CalibrationSettings& values, Settings& settings);
 
 struct CalibrationContext {
     DeviceLink& link;
@@ -31,9 +45,12 @@ struct CalibrationContext {
     Clock& clock;
     EventPump& pump;
     MessagePresenter& messages;
-    Settings& settings;
-    // Writes the settings file and says whether it could; the session reports a failure.
-    std::function<SettingsFileResult()> saveSettings;
+    // The values in force when the window opens.
+    CalibrationSettings settings;
+    // Keeps the session's values (after every completed calibration and when the window
+    // closes): the program writes them into the settings file and says whether it could;
+    // the session reports a failure.
+    std::function<SettingsFileResult(const CalibrationSettings&)> store;
     // Today's date in the short date format; TodayIsoDate when empty.
     std::function<std::string()> today;
 };
@@ -69,7 +86,7 @@ public:
     void RequestStop() { stop_ = true; }
     void SetInput(CalibrationInput input);
     void SetSound(Sound sound);
-    // Closing the window: the settings file is written.
+    // Closing the window: the values are handed to be kept.
     void Closing();
 
     bool RegisterCalibration() const;
@@ -85,6 +102,8 @@ public:
     int Errors() const { return errors_; }
     // Set when the last run completed (not after a stop).
     const std::optional<CalibrationOutcome>& Outcome() const { return outcome_; }
+    // The full scales, date and sound as the session has them now.
+    const CalibrationSettings& Values() const { return c_.settings; }
 
 private:
     enum class PassEnd { kCompleted, kRestart, kStopped };
@@ -99,7 +118,7 @@ private:
     void TakeTargets();
     void ShowDateAndTargets();
     TrimRegisters ReadTrims();
-    void Tone(int kind, ToneRule rule);
+    void Tone(ToneKind kind, ToneRule rule);
     void Send(const char* command) { c_.link.SendCommand(command); }
     void SetControls(const CalibrationControls& controls);
     void AnimateMeters();

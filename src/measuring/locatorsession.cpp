@@ -42,7 +42,7 @@ void LocatorSession::SetControls(const LocatorControls& controls) {
     view_.SetControls(controls_);
 }
 
-void LocatorSession::Tone(int kind) {
+void LocatorSession::Tone(ToneKind kind) {
     if (options_.sound) c_.link.PlayTone(kind);
 }
 
@@ -53,17 +53,17 @@ void LocatorSession::ShowMaximum() {
 void LocatorSession::Open() {
     // The standard-potential full scale gives c, also when the high potential is chosen.
     const InstrumentInfo& info = c_.connection.Info();
-    int fullScale = info.ownFullScale ? info.fullScaleStandard : c_.settings.fullScaleProbeStandard;
+    int fullScale = info.ownFullScale ? info.fullScaleStandard : c_.fullScaleProbeStandard;
     if (fullScale <= 0) fullScale = kDefaultFullScale;
     countsPerMicroAmp_ = fullScale / 200.0;
 
-    options_.sound = c_.settings.locatorSound;
-    options_.keepMaximum = c_.settings.locatorKeepMaximum;
-    options_.sensitivity = std::clamp(c_.settings.locatorSensitivityMicroAmps,
-                                      kLocatorMinSensitivity, kLocatorMaxSensitivity);
-    options_.highPotential = c_.settings.locatorHighPotential;
+    options_.sound = c_.stored.sound;
+    options_.keepMaximum = c_.stored.keepMaximum;
+    options_.sensitivity =
+        std::clamp(c_.stored.sensitivityMicroAmps, kLocatorMinSensitivity, kLocatorMaxSensitivity);
+    options_.highPotential = c_.stored.highPotential;
     view_.ShowOptions(options_);
-    maximum_ = options_.keepMaximum ? std::max(0.0, c_.settings.locatorMaximumMicroAmps) : 0.0;
+    maximum_ = options_.keepMaximum ? std::max(0.0, c_.stored.maximumMicroAmps) : 0.0;
     mode_ = maximum_ == 0 ? LocatorMode::kMemory : LocatorMode::kLocating;
     LocatorControls k;
     k.modeChoices = k.clear = mode_ == LocatorMode::kLocating;
@@ -176,7 +176,7 @@ void LocatorSession::Run() {
 
 void LocatorSession::Evaluate(double microAmps) {
     if (mode_ == LocatorMode::kMemory) {
-        Tone(9);
+        Tone(ToneKind::kLocatorSearch);
         return;
     }
     ++evaluations_;
@@ -186,21 +186,21 @@ void LocatorSession::Evaluate(double microAmps) {
             view_.SetLamp(LocatorLamp::kState, {LampColour::kGreen, false});
             c_.link.SendCommand("C007F");
             c_.link.SendCommand("F0000");
-            Tone(10);
+            Tone(ToneKind::kLocatorAway);
             break;
         case LocatorVerdict::kNear:
             view_.SetStatus(kLocatorNear, kLocatorOlive);
             view_.SetLamp(LocatorLamp::kState, {LampColour::kYellow, false});
             c_.link.SendCommand("C007F");
             c_.link.SendCommand("F007F");
-            Tone(11);
+            Tone(ToneKind::kLocatorNear);
             break;
         case LocatorVerdict::kAt:
             view_.SetStatus(kLocatorAt, kLocatorRed);
             view_.SetLamp(LocatorLamp::kState, {LampColour::kRed, false});
             c_.link.SendCommand("C0000");
             c_.link.SendCommand("F00FF");
-            Tone(12);
+            Tone(ToneKind::kLocatorAt);
             break;
     }
 }
@@ -235,7 +235,7 @@ void LocatorSession::Clear() {
     k.modeChoices = k.clear = false;
     SetControls(k);
     ShowModeLook();
-    Tone(1);
+    Tone(ToneKind::kNotice);
 }
 
 void LocatorSession::SetMode(LocatorMode mode) {
@@ -265,12 +265,13 @@ void LocatorSession::SetHighPotential(bool high) {
 }
 
 void LocatorSession::Closing() {
-    c_.settings.locatorSound = options_.sound;
-    c_.settings.locatorKeepMaximum = options_.keepMaximum;
-    c_.settings.locatorSensitivityMicroAmps = options_.sensitivity;
-    c_.settings.locatorMaximumMicroAmps = maximum_;
-    c_.settings.locatorHighPotential = options_.highPotential;
-    if (c_.saveSettings) c_.saveSettings();
+    LocatorSettings kept;
+    kept.sound = options_.sound;
+    kept.keepMaximum = options_.keepMaximum;
+    kept.sensitivityMicroAmps = options_.sensitivity;
+    kept.maximumMicroAmps = maximum_;
+    kept.highPotential = options_.highPotential;
+    if (c_.store) c_.store(kept);
 }
 
 }  // namespace olva::measuring

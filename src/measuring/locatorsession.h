@@ -8,12 +8,13 @@
 #include <functional>
 #include <string>
 
-#include "app/settings/settings.h"
 #include "device/clock.h"
 #include "device/devicelink.h"
 #include "device/eventpump.h"
 #include "device/instrumentconnection.h"
 #include "measuring/locatorview.h"
+#include "model/tonekind.h"
+#include "settings/settings.h"
 
 namespace olva::measuring {
 
@@ -55,9 +56,13 @@ struct LocatorContext {
     const InstrumentConnection& connection;
     Clock& clock;
     EventPump& pump;
-    Settings& settings;
-    // Writes the settings file.
-    std::function<void()> saveSettings;
+    // The options and the maximum kept from the last time.
+    LocatorSettings stored;
+    // The probe's standard-potential full scale of the settings.
+    int fullScaleProbeStandard = kDefaultFullScale;
+    // Keeps the options and the maximum when the window closes; the program writes them
+    // into the settings file.
+    std::function<void(const LocatorSettings&)> store;
 };
 
 class LocatorSession {
@@ -76,7 +81,7 @@ public:
     void SetKeepMaximum(bool keep);
     void SetSensitivity(int microAmps);
     void SetHighPotential(bool high);
-    // Closing the window: the options and the maximum are written to the settings file.
+    // Closing the window: the options and the maximum are handed to be kept.
     void Closing();
 
     LocatorMode Mode() const { return mode_; }
@@ -94,7 +99,7 @@ private:
     void ShowMaximum();
     void SetControls(const LocatorControls& controls);
     void Evaluate(double microAmps);
-    void Tone(int kind);
+    void Tone(ToneKind kind);
     void SetBlinking(bool blinking);
     void End();
 

@@ -14,52 +14,36 @@ int StepTime(int ms, int minMs, int maxMs, int fallbackMs) {
 
 }  // namespace
 
-MeasuringParameters ParametersFromSettings(const Settings& settings, bool highPotential) {
+MeasuringParameters ParametersFrom(const MeasuringOptions& options, const FullScales& fullScales,
+                                   bool highPotential) {
     MeasuringParameters p;
-    p.input = std::clamp(settings.measuringInput, 0, 4);
+    p.input = std::clamp(options.input, 0, 4);
     p.highPotential = highPotential;
-    p.automatic = settings.measuringMode != 0;
-    p.userProgramme = settings.measuringProgramme == 1;
-    p.ldsMs = StepTime(settings.ldsTimeMs, kMinLdsMs, kMaxLdsMs, kPresetLdsMs);
-    p.dssMs = StepTime(settings.dssTimeMs, kMinDssMs, kMaxDssMs, kPresetDssMs);
-    double sensitivity = settings.measuringSensitivityMicroAmps;
+    p.automatic = options.automatic;
+    p.userProgramme = options.userProgramme;
+    p.ldsMs = StepTime(options.ldsTimeMs, kMinLdsMs, kMaxLdsMs, kPresetLdsMs);
+    p.dssMs = StepTime(options.dssTimeMs, kMinDssMs, kMaxDssMs, kPresetDssMs);
+    double sensitivity = options.sensitivityMicroAmps;
     if (!std::isfinite(sensitivity)) sensitivity = kDefaultSensitivity;
     p.sensitivityMicroAmps =
         std::clamp(std::round(sensitivity * 10.0) / 10.0, kMinSensitivity, kMaxSensitivity);
-    switch (settings.measuringSound) {
-        case 0:
-            p.sound = Sound::kMute;
-            break;
-        case 2:
-            p.sound = Sound::kSingle;
-            break;
-        default:
-            p.sound = Sound::kStandard;
-    }
-    switch (settings.pointPictureKind) {
-        case 2:
-            p.pictureKind = PictureKind::kDrawing;
-            break;
-        case 3:
-            p.pictureKind = PictureKind::kComposite;
-            break;
-        default:
-            p.pictureKind = PictureKind::kPhoto;
-    }
-    p.fullScale = {settings.fullScaleProbeStandard, settings.fullScaleProbeHigh,
-                   settings.fullScaleChannelStandard, settings.fullScaleChannelHigh};
+    p.sound = options.sound;
+    p.pictureKind = options.pictureKind;
+    p.fullScale = fullScales;
     return p;
 }
 
-void StoreParameters(const MeasuringParameters& p, Settings& settings) {
-    settings.measuringInput = p.input;
-    settings.measuringMode = p.automatic ? 1 : 0;
-    settings.measuringProgramme = p.userProgramme ? 1 : 0;
-    settings.ldsTimeMs = p.ldsMs;
-    settings.dssTimeMs = p.dssMs;
-    settings.measuringSensitivityMicroAmps = p.sensitivityMicroAmps;
-    settings.measuringSound = static_cast<int>(p.sound);
-    settings.pointPictureKind = static_cast<int>(p.pictureKind);
+MeasuringOptions OptionsFrom(const MeasuringParameters& p) {
+    MeasuringOptions options;
+    options.input = p.input;
+    options.automatic = p.automatic;
+    options.userProgramme = p.userProgramme;
+    options.ldsTimeMs = p.ldsMs;
+    options.dssTimeMs = p.dssMs;
+    options.sensitivityMicroAmps = p.sensitivityMicroAmps;
+    options.sound = p.sound;
+    options.pictureKind = p.pictureKind;
+    return options;
 }
 
 int ChooseFullScale(const MeasuringParameters& p, const InstrumentFullScale& instrument, int input,

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 
 namespace olva::measuring {
 
@@ -19,17 +19,6 @@ inline constexpr double kMinSensitivity = 0.1;
 inline constexpr double kMaxSensitivity = 5.0;
 inline constexpr double kDefaultSensitivity = 1.0;
 
-enum class Sound { kMute = 0, kStandard = 1, kSingle = 2 };
-enum class PictureKind { kPhoto = 1, kDrawing = 2, kComposite = 3 };
-
-// The four full-scale values of the settings: the count that stands for 200 µA.
-struct FullScaleSettings {
-    int probeStandard = kDefaultFullScale;
-    int probeHigh = kDefaultFullScale;
-    int channelStandard = kDefaultFullScale;
-    int channelHigh = kDefaultFullScale;
-};
-
 struct MeasuringParameters {
     int input = 0;  // 0 CPDM probe, 1 ... 4 channel 1 ... 4
     bool highPotential = false;
@@ -40,7 +29,7 @@ struct MeasuringParameters {
     double sensitivityMicroAmps = kDefaultSensitivity;
     Sound sound = Sound::kStandard;
     PictureKind pictureKind = PictureKind::kPhoto;
-    FullScaleSettings fullScale;
+    FullScales fullScale;
 
     // The times the programme uses: the preset ignores the user's times.
     int LdsMs() const { return userProgramme ? ldsMs : kPresetLdsMs; }
@@ -51,9 +40,10 @@ struct MeasuringParameters {
 
 // Values out of range are brought into range (times to whole 100 ms steps), so a damaged
 // settings file never gives a run of zero length or a threshold of nothing.
-MeasuringParameters ParametersFromSettings(const Settings& settings, bool highPotential);
-// Writes the window's values back (the potential is the record's, not a settings line).
-void StoreParameters(const MeasuringParameters& parameters, Settings& settings);
+MeasuringParameters ParametersFrom(const MeasuringOptions& options, const FullScales& fullScales,
+                                   bool highPotential);
+// The window's values to keep (the potential is the record's, not a settings line).
+MeasuringOptions OptionsFrom(const MeasuringParameters& parameters);
 
 // The full scale of the settings for an input and potential, or the instrument's own
 // register values when it keeps them.

@@ -113,26 +113,27 @@ std::vector<std::string> FinishedLampCommands(QualityColour colour) {
 TickSchedule::TickSchedule(int pointMs, Sound sound)
     : pointMs_(pointMs), sound_(sound), ticks_(pointMs / kTickMs) {}
 
-std::optional<int> TickSchedule::StartTone() const {
+std::optional<ToneKind> TickSchedule::StartTone() const {
     if ((sound_ == Sound::kStandard && pointMs_ % kTickMs > 200) || sound_ == Sound::kSingle) {
-        return 13;
+        return ToneKind::kEarlyTick;
     }
     return std::nullopt;
 }
 
-std::optional<int> TickSchedule::Due(int remainingMs) {
+std::optional<ToneKind> TickSchedule::Due(int remainingMs) {
     if (ticks_ < 0 || remainingMs > ticks_ * kTickMs) return std::nullopt;
     --ticks_;
     if (sound_ != Sound::kStandard) return std::nullopt;
-    return ticks_ < 4 ? 4 : 13;
+    return ticks_ < 4 ? ToneKind::kLateTick : ToneKind::kEarlyTick;
 }
 
-std::vector<int> CompletionTones(Sound sound, bool lastPosition) {
+std::vector<ToneKind> CompletionTones(Sound sound, bool lastPosition) {
     switch (sound) {
         case Sound::kStandard:
-            return {lastPosition ? 6 : 5};
+            return {lastPosition ? ToneKind::kLastPointMeasured : ToneKind::kPointMeasured};
         case Sound::kSingle:
-            return lastPosition ? std::vector<int>{4, 5} : std::vector<int>{4};
+            if (lastPosition) return {ToneKind::kLateTick, ToneKind::kPointMeasured};
+            return {ToneKind::kLateTick};
         case Sound::kMute:
             break;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "measuring/measuringparameters.h"
+#include "model/tonekind.h"
 
 namespace olva::measuring {
 
@@ -74,10 +75,10 @@ std::vector<std::string> FinishedLampCommands(QualityColour colour);
 class TickSchedule {
 public:
     TickSchedule(int pointMs, Sound sound);
-    std::optional<int> StartTone() const;
+    std::optional<ToneKind> StartTone() const;
     // remainingMs = T - elapsed. Returns the tone to play (none in single or mute sound
     // even when a tick falls due).
-    std::optional<int> Due(int remainingMs);
+    std::optional<ToneKind> Due(int remainingMs);
     bool Ended() const { return ticks_ < 0; }
     int Ticks() const { return ticks_; }
 
@@ -88,7 +89,7 @@ private:
 };
 
 // Tones after a point is stored: position 24 ends the measurement.
-std::vector<int> CompletionTones(Sound sound, bool lastPosition);
+std::vector<ToneKind> CompletionTones(Sound sound, bool lastPosition);
 
 // printf's "%<width>.<precision>f" with a decimal point whatever the locale.
 std::string FormatFixed(double value, int width, int precision);

@@ -153,7 +153,7 @@ void MeasuringSession::StartRun() {
     countsPerMicroAmp_ = FullScaleNow(parameters_.input) / 200.0;
 
     if (c_.record.MKEY > 0) {
-        c_.link.PlayTone(1);
+        c_.link.PlayTone(ToneKind::kNotice);
         if (c_.messages.ShowMessage(kAskInquiry, kClearBeforeRunQuestion)) {
             ClearValues();
             view_.SetAverage({});
@@ -210,7 +210,7 @@ void MeasuringSession::Remeasure() {
 
 bool MeasuringSession::BeginRun(bool confirmHighPotential) {
     if (confirmHighPotential && parameters_.highPotential) {
-        c_.link.PlayTone(2);
+        c_.link.PlayTone(ToneKind::kWarning);
         if (!c_.messages.ShowMessage(kAskImportant, kHighPotentialQuestion)) {
             ApplyIdleControls();
             return false;
@@ -337,7 +337,7 @@ void MeasuringSession::BeginMeasuring() {
 bool MeasuringSession::MeasuringLoop() {
     view_.SetLed(LedState::kMeasuring);
     TickSchedule ticks(pointMs_, parameters_.sound);
-    if (std::optional<int> tone = ticks.StartTone()) c_.link.PlayTone(*tone);
+    if (std::optional<ToneKind> tone = ticks.StartTone()) c_.link.PlayTone(*tone);
     view_.SetStatusLine(parameters_.automatic ? kMeasuringAutomatic : kMeasuringManual);
 
     sum_ = 0;
@@ -363,7 +363,7 @@ bool MeasuringSession::MeasuringLoop() {
         }
         const uint32_t elapsed = ElapsedSince(t0);
         const int remaining = pointMs_ - static_cast<int>(std::min<uint32_t>(elapsed, 1u << 30));
-        if (std::optional<int> tone = ticks.Due(remaining)) c_.link.PlayTone(*tone);
+        if (std::optional<ToneKind> tone = ticks.Due(remaining)) c_.link.PlayTone(*tone);
         if (ticks.Ended()) {
             view_.SetBars(100, readingBar, compensatedBar);
             break;
@@ -404,7 +404,7 @@ void MeasuringSession::Complete() {
     const double counts = count_ > 0 ? sum_ / count_ : ring_.Mean();
     const double value = counts / countsPerMicroAmp_;
     const double compensated = value * Coefficient();
-    for (int tone : CompletionTones(parameters_.sound, LastPoint())) {
+    for (ToneKind tone : CompletionTones(parameters_.sound, LastPoint())) {
         c_.link.PlayTone(tone);
     }
     const int point = Point();
@@ -465,7 +465,7 @@ void MeasuringSession::AfterPoint() {
             const uint32_t elapsed = ElapsedSince(t0);
             if (elapsed >= kAfterPointMs) {
                 if (LastPoint()) break;
-                c_.link.PlayTone(3);
+                c_.link.PlayTone(ToneKind::kAlert);
                 view_.SetCountdown(FormatCountdown(0));
                 if (!c_.messages.ShowMessage(kAskImportant, kTooLongQuestion)) {
                     MeasuringControls k = controls_;

@@ -71,6 +71,8 @@ struct MeridianConfig {
     CoefficientTable userCoefficients{1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
     int orderMode = kOrderTable;
     DisplayOrder userOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+
+    bool operator==(const MeridianConfig&) const = default;
 };
 
 // Coefficient table and display order in force, computed once from a MeridianConfig.

@@ -16,8 +16,9 @@
 
 #include "analysis/programmematching.h"
 #include "model/messages.h"
+#include "model/tonekind.h"
 #include "programmes/conditioncontrols.h"
-#include "records/database.h"
+#include "store/database.h"
 
 namespace olva::programmes {
 
@@ -59,7 +60,7 @@ struct ProgrammeFields {
     std::array<std::string, 4> ProParm;
 };
 // The fields of a stored programme, its picture read from the database.
-ProgrammeFields FieldsOfProgramme(records::Database& db, const TherapyProgramme& programme);
+ProgrammeFields FieldsOfProgramme(store::Database& db, const TherapyProgramme& programme);
 
 // A row of OvProGP.
 struct ProgrammeGroup {
@@ -67,7 +68,7 @@ struct ProgrammeGroup {
     std::string ProGrp;
     std::string ProName;
 };
-std::vector<ProgrammeGroup> ReadProgrammeGroups(records::Database& db);
+std::vector<ProgrammeGroup> ReadProgrammeGroups(store::Database& db);
 
 // What "确认异动" stores: the condition row from the controls, and the programme's
 // description, picture and "Scaled  1 : 1".
@@ -83,8 +84,7 @@ struct ConditionEdit {
 
 class ProgrammeEditor {
 public:
-    ProgrammeEditor(records::Database& db, MessagePresenter& messages,
-                    std::function<void(int)> playTone);
+    ProgrammeEditor(store::Database& db, MessagePresenter& messages, ToneFn playTone);
 
     // Reads the programmes and groups; query mode on the first programme. Database errors
     // are thrown (here and in every change below) with the editor as it was.
@@ -147,9 +147,9 @@ private:
     // The name and the custom keys' texts of a programme, against their field sizes.
     void CheckProgrammeSizes(const ProgrammeFields& f) const;
 
-    records::Database& db_;
+    store::Database& db_;
     MessagePresenter& messages_;
-    std::function<void(int)> playTone_;
+    ToneFn playTone_;
     std::vector<TherapyProgramme> programmes_;
     std::vector<ProgrammeGroup> groups_;
     int current_ = -1;
@@ -160,6 +160,6 @@ private:
 };
 
 // The first programme whose number equals `proNo` ignoring case (both trimmed).
-std::optional<TherapyProgramme> FindProgrammeNumber(records::Database& db, std::string_view proNo);
+std::optional<TherapyProgramme> FindProgrammeNumber(store::Database& db, std::string_view proNo);
 
 }  // namespace olva::programmes

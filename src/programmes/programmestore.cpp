@@ -1,13 +1,15 @@
 #include "programmes/programmestore.h"
 
+#include "records/subjectrecord.h"
+
 #include <algorithm>
 #include <map>
 
 namespace olva::programmes {
 namespace {
 
-using records::Database;
-using records::Statement;
+using store::Database;
+using store::Statement;
 
 bool HasColumn(const std::vector<std::string>& columns, std::string_view name) {
     return std::any_of(columns.begin(), columns.end(),
@@ -105,6 +107,12 @@ const TherapyProgramme* FindProgrammeByKey(const std::vector<TherapyProgramme>& 
 bool CustomKeyEnabled(const TherapyProgramme& programme, int k) {
     return k >= 1 && k <= 4 && static_cast<int>(programme.ProFN.size()) >= k &&
            programme.ProFN[k - 1] == '1';
+}
+
+std::optional<CustomKeyLaunch> CustomKeyProgram(const TherapyProgramme& programme, int k) {
+    if (!CustomKeyEnabled(programme, k)) return std::nullopt;
+    return CustomKeyLaunch{records::TrimBlanks(programme.ProPrg[k - 1]),
+                           records::TrimBlanks(programme.ProParm[k - 1])};
 }
 
 }  // namespace olva::programmes

@@ -5,21 +5,22 @@
 // ProNo index.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/programmematching.h"
-#include "records/database.h"
+#include "store/database.h"
 
 namespace olva::programmes {
 
 // Every programme with its condition rows, without pictures. The advice texts are read
 // where the table has them (the maker's file).
-std::vector<TherapyProgramme> LoadProgrammes(records::Database& db);
+std::vector<TherapyProgramme> LoadProgrammes(store::Database& db);
 
 // The picture bytes of the programme with that key; empty when it has none.
-std::string ReadProgrammePicture(records::Database& db, std::int64_t mkey);
+std::string ReadProgrammePicture(store::Database& db, std::int64_t mkey);
 
 // The first programme of the list with that name; nullptr when none has it.
 const TherapyProgramme* FindProgrammeByName(const std::vector<TherapyProgramme>& programmes,
@@ -29,5 +30,15 @@ const TherapyProgramme* FindProgrammeByKey(const std::vector<TherapyProgramme>& 
 
 // Whether custom key k (1 ... 4) of a programme is offered: character k of ProFN is "1".
 bool CustomKeyEnabled(const TherapyProgramme& programme, int k);
+
+// What a press of custom key k starts: its program with its parameters, blanks at either
+// end trimmed. None when the key is not offered. Only a press starts it; nothing of a
+// programme runs by itself.
+struct CustomKeyLaunch {
+    std::string program;
+    std::string parameters;
+    friend bool operator==(const CustomKeyLaunch&, const CustomKeyLaunch&) = default;
+};
+std::optional<CustomKeyLaunch> CustomKeyProgram(const TherapyProgramme& programme, int k);
 
 }  // namespace olva::programmes

@@ -14,9 +14,9 @@ bool SameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-KnowledgeBase::KnowledgeBase(Database& db) : db_(db), columns_(db.Columns("OVMTDB")) {
-    if (columns_.empty()) throw DatabaseError("数据表不存在: OVMTDB", 0, db.Path());
-    if (!Column("MKEY")) throw MissingFieldError("数据表 OVMTDB 没有字段 MKEY", 0, db.Path());
+KnowledgeBase::KnowledgeBase(store::Database& db) : db_(db), columns_(db.Columns("OVMTDB")) {
+    if (columns_.empty()) throw store::DatabaseError("数据表不存在: OVMTDB", 0, db.Path());
+    if (!Column("MKEY")) throw store::MissingFieldError("数据表 OVMTDB 没有字段 MKEY", 0, db.Path());
 }
 
 std::optional<std::string> KnowledgeBase::Column(std::string_view field) const {
@@ -27,10 +27,10 @@ std::optional<std::string> KnowledgeBase::Column(std::string_view field) const {
 }
 
 bool KnowledgeBase::Find(int mkey) {
-    Statement s(db_, "SELECT * FROM OVMTDB WHERE MKEY = ?1 ORDER BY rowid LIMIT 1");
+    store::Statement s(db_, "SELECT * FROM OVMTDB WHERE MKEY = ?1 ORDER BY rowid LIMIT 1");
     s.Bind(1, mkey);
     if (!s.Step()) return false;
-    std::map<std::string, Value, std::less<>> row;
+    std::map<std::string, store::Value, std::less<>> row;
     for (int i = 0; i < s.ColumnCount(); ++i) row[s.ColumnName(i)] = s.Column(i);
     row_ = std::move(row);
     return true;
@@ -38,7 +38,7 @@ bool KnowledgeBase::Find(int mkey) {
 
 std::string KnowledgeBase::Text(std::string_view field) const {
     const std::optional<std::string> column = Column(field);
-    if (!column) throw MissingFieldError("数据表 OVMTDB 没有字段 " + std::string(field));
+    if (!column) throw store::MissingFieldError("数据表 OVMTDB 没有字段 " + std::string(field));
     if (!row_) return {};
     const auto it = row_->find(*column);
     return it == row_->end() ? std::string() : DecodeKnowledgeText(it->second.AsText());
@@ -53,7 +53,7 @@ std::string KnowledgeBase::Picture() const {
 
 std::vector<int> KnowledgeBase::Keys() {
     std::vector<int> keys;
-    Statement s(db_, "SELECT MKEY FROM OVMTDB WHERE MKEY IS NOT NULL ORDER BY MKEY");
+    store::Statement s(db_, "SELECT MKEY FROM OVMTDB WHERE MKEY IS NOT NULL ORDER BY MKEY");
     while (s.Step()) keys.push_back(static_cast<int>(s.ColumnInteger(0)));
     return keys;
 }

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "analysis/knowledge.h"
-#include "records/database.h"
-#include "records/value.h"
+#include "store/database.h"
+#include "store/value.h"
 
 namespace olva::records {
 
 class KnowledgeBase : public KnowledgeTable {
 public:
     // Opens the table; throws DatabaseError when the file lacks it.
-    explicit KnowledgeBase(Database& db);
+    explicit KnowledgeBase(store::Database& db);
 
     bool Find(int mkey) override;
     // A field the table lacks throws MissingFieldError.
@@ -30,10 +30,10 @@ public:
 private:
     std::optional<std::string> Column(std::string_view field) const;
 
-    Database& db_;
+    store::Database& db_;
     std::vector<std::string> columns_;
     // The row found last: its stored fields, by column name.
-    std::optional<std::map<std::string, Value, std::less<>>> row_;
+    std::optional<std::map<std::string, store::Value, std::less<>>> row_;
 };
 
 }  // namespace olva::records

@@ -132,7 +132,7 @@ double StoredDateTime(bool dateBox, double pickedDate, double pickedTime) {
     return EncodeDateTime(date);
 }
 
-void UpdateMeasurementRow(Database& db, std::int64_t mkey, const ManualEntryResult& result) {
+void UpdateMeasurementRow(store::Database& db, std::int64_t mkey, const ManualEntryResult& result) {
     OvDataWriter()
         .Number("MeDate", result.MeDate)
         .Flag("MeVota", result.high)
@@ -141,7 +141,7 @@ void UpdateMeasurementRow(Database& db, std::int64_t mkey, const ManualEntryResu
         .Update(db, mkey);
 }
 
-std::int64_t AppendMeasurementRow(Database& db, std::string_view custNo,
+std::int64_t AppendMeasurementRow(store::Database& db, std::string_view custNo,
                                   const ManualEntryResult& result) {
     return OvDataWriter()
         .Text("CustNo", TrimBlanks(custNo))

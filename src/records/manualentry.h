@@ -12,7 +12,7 @@
 #include "model/gridcell.h"
 #include "model/measurementrecord.h"
 #include "model/meridianmodel.h"
-#include "records/database.h"
+#include "store/database.h"
 #include "records/measurementstore.h"
 
 namespace olva::records {
@@ -82,9 +82,9 @@ struct ManualEntryResult {
     std::string notes;
 };
 // Mode 1: the row's MeDate, MeVota, MEMO1 and ME1 ... ME24; STD, MEMO2 and CustNo stay.
-void UpdateMeasurementRow(Database& db, std::int64_t mkey, const ManualEntryResult& result);
+void UpdateMeasurementRow(store::Database& db, std::int64_t mkey, const ManualEntryResult& result);
 // Mode 2: a new row of the subject without quality scores; returns its MKEY.
-std::int64_t AppendMeasurementRow(Database& db, std::string_view custNo,
+std::int64_t AppendMeasurementRow(store::Database& db, std::string_view custNo,
                                   const ManualEntryResult& result);
 // Mode 3: values, potential, date-time and notes; scores, key and subject stay.
 void ApplyToRecord(const ManualEntryResult& result, MeasurementRecord& record);

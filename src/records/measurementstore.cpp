@@ -7,7 +7,7 @@ std::string MeasurementRowColumns() {
     return "MKEY, CustNo, MeDate, MeVota, STD, MEMO1, MEMO2" + MeasurementValueColumns();
 }
 
-MeasurementRow MeasurementRowAt(const Statement& s) {
+MeasurementRow MeasurementRowAt(const store::Statement& s) {
     MeasurementRow r;
     r.MKEY = s.ColumnInteger(0);
     r.CustNo = s.ColumnText(1);
@@ -21,7 +21,7 @@ MeasurementRow MeasurementRowAt(const Statement& s) {
 }
 
 std::string OfSubjectCondition(int param, std::string_view column) {
-    return TrimmedNumberExpression(column) + " = ?" + std::to_string(param);
+    return store::TrimmedNumberExpression(column) + " = ?" + std::to_string(param);
 }
 
 std::string MeasurementValueColumns() {
@@ -43,8 +43,8 @@ MeasurementRecord RecordOfRow(const MeasurementRow& row) {
     return r;
 }
 
-std::vector<MeasurementRow> ListMeasurements(Database& db, std::string_view custNo) {
-    Statement s(
+std::vector<MeasurementRow> ListMeasurements(store::Database& db, std::string_view custNo) {
+    store::Statement s(
         db, "SELECT " + MeasurementRowColumns() + " FROM OvData WHERE " + OfSubjectCondition(1) +
                 " ORDER BY MeDate DESC, MKEY");
     s.Bind(1, TrimBlanks(custNo));
@@ -53,22 +53,22 @@ std::vector<MeasurementRow> ListMeasurements(Database& db, std::string_view cust
     return rows;
 }
 
-std::optional<MeasurementRow> ReadMeasurementRow(Database& db, std::int64_t mkey) {
-    Statement s(db, "SELECT " + MeasurementRowColumns() + " FROM OvData WHERE MKEY = ?1");
+std::optional<MeasurementRow> ReadMeasurementRow(store::Database& db, std::int64_t mkey) {
+    store::Statement s(db, "SELECT " + MeasurementRowColumns() + " FROM OvData WHERE MKEY = ?1");
     s.Bind(1, mkey);
     if (!s.Step()) return std::nullopt;
     return MeasurementRowAt(s);
 }
 
-int CountMeasurements(Database& db, std::string_view custNo) {
-    Statement s(db, "SELECT count(*) FROM OvData WHERE " + OfSubjectCondition(1));
+int CountMeasurements(store::Database& db, std::string_view custNo) {
+    store::Statement s(db, "SELECT count(*) FROM OvData WHERE " + OfSubjectCondition(1));
     s.Bind(1, TrimBlanks(custNo));
     return s.Step() ? static_cast<int>(s.ColumnInteger(0)) : 0;
 }
 
-std::int64_t StoreMeasurement(Database& db, const SubjectRecord& subject, MeasurementRecord& record,
+std::int64_t StoreMeasurement(store::Database& db, const SubjectRecord& subject, MeasurementRecord& record,
                               CurrentSubject& current) {
-    Transaction tx(db);
+    store::Transaction tx(db);
     const std::string number = TrimBlanks(subject.CustNo);
     const std::int64_t mkey = OvDataWriter()
                                   .Text("CustNo", number)
@@ -80,7 +80,7 @@ std::int64_t StoreMeasurement(Database& db, const SubjectRecord& subject, Measur
                                   .PointValues(record.ME)
                                   .Insert(db);
     // Compared with the stored value, not the list's copy, so two quick stores agree.
-    Statement premea(db,
+    store::Statement premea(db,
                      "UPDATE OvCust SET PREMEA = ?1 WHERE rowid = ?2 AND "
                      "(PREMEA IS NULL OR PREMEA < ?1)");
     premea.Bind(1, record.MeDate).Bind(2, subject.rowKey);
@@ -99,27 +99,27 @@ void LoadMeasurement(const SubjectRecord& subject, const MeasurementRow& row,
     record.CustNo = subject.CustNo;
 }
 
-double UpdateLatestDate(Database& db, std::int64_t subjectRowKey) {
+double UpdateLatestDate(store::Database& db, std::int64_t subjectRowKey) {
     SubjectRecord subject = ReadSubject(db, subjectRowKey);
     if (subject.rowKey == 0) return 0;
     std::vector<MeasurementRow> rows = ListMeasurements(db, subject.CustNo);
     double latest = rows.empty() ? 0.0 : rows.front().MeDate;
-    Statement s(db, "UPDATE OvCust SET PREMEA = ?1 WHERE rowid = ?2");
+    store::Statement s(db, "UPDATE OvCust SET PREMEA = ?1 WHERE rowid = ?2");
     s.Bind(1, latest).Bind(2, subjectRowKey);
     s.Step();
     return latest;
 }
 
-void DeleteMeasurement(Database& db, std::int64_t mkey, std::int64_t subjectRowKey) {
-    Transaction tx(db);
-    Statement s(db, "DELETE FROM OvData WHERE MKEY = ?1");
+void DeleteMeasurement(store::Database& db, std::int64_t mkey, std::int64_t subjectRowKey) {
+    store::Transaction tx(db);
+    store::Statement s(db, "DELETE FROM OvData WHERE MKEY = ?1");
     s.Bind(1, mkey);
     s.Step();
     UpdateLatestDate(db, subjectRowKey);
     tx.Commit();
 }
 
-void WriteMeasurementNotes(Database& db, std::int64_t mkey, std::string_view text) {
+void WriteMeasurementNotes(store::Database& db, std::int64_t mkey, std::string_view text) {
     OvDataWriter().Text("MEMO1", text).Update(db, mkey);
 }
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "model/measurementrecord.h"
-#include "records/database.h"
-#include "records/schema.h"
+#include "store/database.h"
+#include "store/schema.h"
 #include "records/subjectrecord.h"
 
 namespace olva::records {
@@ -41,23 +41,23 @@ std::string MeasurementValueColumns();
 
 // The fields of a MeasurementRow, in the order MeasurementRowAt reads them from column 0.
 std::string MeasurementRowColumns();
-MeasurementRow MeasurementRowAt(const Statement& s);
+MeasurementRow MeasurementRowAt(const store::Statement& s);
 
 // The measurement a stored row holds (24 zero quality scores when STD is empty).
 MeasurementRecord RecordOfRow(const MeasurementRow& row);
 
 // The stored row with that key; none when there is no such row.
-std::optional<MeasurementRow> ReadMeasurementRow(Database& db, std::int64_t mkey);
+std::optional<MeasurementRow> ReadMeasurementRow(store::Database& db, std::int64_t mkey);
 
 // The subject's measurements (by the rule above), latest first.
-std::vector<MeasurementRow> ListMeasurements(Database& db, std::string_view custNo);
-int CountMeasurements(Database& db, std::string_view custNo);
+std::vector<MeasurementRow> ListMeasurements(store::Database& db, std::string_view custNo);
+int CountMeasurements(store::Database& db, std::string_view custNo);
 
 // Stores the current measurement under the subject in one transaction: appends the OvData
 // row, moves the subject's PREMEA forward when the measurement is newer. The record takes
 // the new MKEY and the subject's number; the current subject takes the subject's fields.
 // Returns the new MKEY.
-std::int64_t StoreMeasurement(Database& db, const SubjectRecord& subject, MeasurementRecord& record,
+std::int64_t StoreMeasurement(store::Database& db, const SubjectRecord& subject, MeasurementRecord& record,
                               CurrentSubject& current);
 
 // Replaces the current measurement and subject by a stored row (24 zero quality scores
@@ -67,14 +67,14 @@ void LoadMeasurement(const SubjectRecord& subject, const MeasurementRow& row,
 
 // Sets PREMEA of the subject row to the MeDate of the first row of its measurement list,
 // or 0 when it has none; returns the value written.
-double UpdateLatestDate(Database& db, std::int64_t subjectRowKey);
+double UpdateLatestDate(store::Database& db, std::int64_t subjectRowKey);
 
 // Deletes one measurement and sets the subject's PREMEA anew, in one transaction.
-void DeleteMeasurement(Database& db, std::int64_t mkey, std::int64_t subjectRowKey);
+void DeleteMeasurement(store::Database& db, std::int64_t mkey, std::int64_t subjectRowKey);
 
 // Writes the text into MEMO1 of the stored measurement with that key (the treatment
 // record the analysis keeps).
-void WriteMeasurementNotes(Database& db, std::int64_t mkey, std::string_view text);
+void WriteMeasurementNotes(store::Database& db, std::int64_t mkey, std::string_view text);
 
 // Mean of the 24 values, zeros included.
 double MeasurementAverage(const std::array<double, kPointCount>& values);

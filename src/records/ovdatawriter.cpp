@@ -3,17 +3,17 @@
 namespace olva::records {
 
 OvDataWriter& OvDataWriter::Text(std::string_view column, std::string_view text) {
-    columns_.emplace_back(std::string(column), Value::Text(std::string(text)));
+    columns_.emplace_back(std::string(column), store::Value::Text(std::string(text)));
     return *this;
 }
 
 OvDataWriter& OvDataWriter::Number(std::string_view column, double value) {
-    columns_.emplace_back(std::string(column), Value::Real(value));
+    columns_.emplace_back(std::string(column), store::Value::Real(value));
     return *this;
 }
 
 OvDataWriter& OvDataWriter::Integer(std::string_view column, std::int64_t value) {
-    columns_.emplace_back(std::string(column), Value::Integer(value));
+    columns_.emplace_back(std::string(column), store::Value::Integer(value));
     return *this;
 }
 
@@ -24,7 +24,7 @@ OvDataWriter& OvDataWriter::PointValues(const std::array<double, kPointCount>& v
     return *this;
 }
 
-std::int64_t OvDataWriter::Insert(Database& db) const {
+std::int64_t OvDataWriter::Insert(store::Database& db) const {
     std::string names;
     std::string marks;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -35,7 +35,7 @@ std::int64_t OvDataWriter::Insert(Database& db) const {
         names += columns_[i].first;
         marks += "?" + std::to_string(i + 1);
     }
-    Statement s(db, "INSERT INTO OvData (" + names + ") VALUES (" + marks + ")");
+    store::Statement s(db, "INSERT INTO OvData (" + names + ") VALUES (" + marks + ")");
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         s.Bind(static_cast<int>(i + 1), columns_[i].second);
     }
@@ -43,14 +43,14 @@ std::int64_t OvDataWriter::Insert(Database& db) const {
     return db.LastInsertRowId();
 }
 
-void OvDataWriter::Update(Database& db, std::int64_t mkey) const {
+void OvDataWriter::Update(store::Database& db, std::int64_t mkey) const {
     std::string sets;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         if (i) sets += ", ";
         sets += columns_[i].first + " = ?" + std::to_string(i + 1);
     }
     const int keyIndex = static_cast<int>(columns_.size() + 1);
-    Statement s(db, "UPDATE OvData SET " + sets + " WHERE MKEY = ?" + std::to_string(keyIndex));
+    store::Statement s(db, "UPDATE OvData SET " + sets + " WHERE MKEY = ?" + std::to_string(keyIndex));
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         s.Bind(static_cast<int>(i + 1), columns_[i].second);
     }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "model/pointindex.h"
-#include "records/database.h"
-#include "records/value.h"
+#include "store/database.h"
+#include "store/value.h"
 
 namespace olva::records {
 
@@ -26,12 +26,12 @@ public:
     OvDataWriter& PointValues(const std::array<double, kPointCount>& values);
 
     // A new row with the columns set; returns its MKEY.
-    std::int64_t Insert(Database& db) const;
+    std::int64_t Insert(store::Database& db) const;
     // The columns set, in the row with that key.
-    void Update(Database& db, std::int64_t mkey) const;
+    void Update(store::Database& db, std::int64_t mkey) const;
 
 private:
-    std::vector<std::pair<std::string, Value>> columns_;
+    std::vector<std::pair<std::string, store::Value>> columns_;
 };
 
 }  // namespace olva::records

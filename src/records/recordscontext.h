@@ -11,21 +11,23 @@
 #include "model/measurementrecord.h"
 #include "model/meridianmodel.h"
 #include "model/messages.h"
-#include "records/database.h"
+#include "model/tonekind.h"
+#include "records/failure.h"
+#include "store/database.h"
 #include "records/subjectlist.h"
 #include "records/subjectrecord.h"
 
 namespace olva::records {
 
 struct RecordsContext {
-    Database& db;
+    store::Database& db;
     MeasurementRecord& record;
     CurrentSubject& subject;
     SubjectSortState& sort;
     MessagePresenter& messages;
     DisplayOrder order = TableOrder();
     // Plays a signal tone of the instrument (1 before a notice); may be empty.
-    std::function<void(int)> playTone;
+    ToneFn playTone;
     // The present local date-time; NowDateTime when empty.
     std::function<double()> now;
     // Opens the manual entry window (1 modify the measurement with that MKEY, 2 add one)
@@ -47,7 +49,9 @@ struct RecordsContext {
     std::function<int(std::ostream& out, const SubjectRecord* subject)> writeMeasurementsCsv = {};
 
     double Now() const;
-    void Tone(int kind) const {
+    // The one reporter of failures, with the instrument's notice tone.
+    FailureReporter Failures() const { return FailureReporter(messages, playTone); }
+    void Tone(ToneKind kind) const {
         if (playTone) playTone(kind);
     }
 };

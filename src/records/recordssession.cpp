@@ -4,9 +4,8 @@
 #include <string_view>
 
 #include "model/datetime.h"
-#include "records/errortext.h"
 #include "records/measurementstore.h"
-#include "records/replacingfile.h"
+#include "store/replacingfile.h"
 #include "records/subjectedit.h"
 
 namespace olva::records {
@@ -28,7 +27,7 @@ bool RecordsSession::Open() {
     // A database another program holds ends the opening with the message.
     try {
         list_.Open();
-    } catch (const DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         ReportError(e);
         return false;
     }
@@ -85,7 +84,7 @@ void RecordsSession::ListMeasurementsOfCurrent(std::int64_t keepMkey) {
     try {
         s = list_.Current();
         rows_ = s ? ListMeasurements(context_.db, s->CustNo) : std::vector<MeasurementRow>{};
-    } catch (const DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         rows_.clear();
         ReportError(e);
     }
@@ -101,7 +100,7 @@ void RecordsSession::ShowCurrentMeasurement() {
     const SubjectRecord* s = nullptr;
     try {
         s = list_.Current();
-    } catch (const DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         ReportError(e);
     }
     view_.ShowDetails(s ? s->Memo : std::string(), CurrentMeasurement());
@@ -120,7 +119,7 @@ void RecordsSession::Load(bool askFirst) {
     const SubjectRecord* s = nullptr;
     try {
         s = list_.Current();
-    } catch (const DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         ReportError(e);
         return;
     }
@@ -131,7 +130,7 @@ void RecordsSession::Load(bool askFirst) {
 }
 
 void RecordsSession::DeleteSubject() {
-    context_.Tone(1);
+    context_.Tone(ToneKind::kNotice);
     if (!measurementsFocused_ && !list_.Empty() &&
         context_.messages.ShowMessage(kAskAttention, kDeleteSubjectQuestion)) {
         const int row = list_.CurrentRow();
@@ -142,12 +141,12 @@ void RecordsSession::DeleteSubject() {
                                                          : std::string();
         try {
             records::DeleteSubject(context_.db, key);
-        } catch (const DatabaseError& e) {
+        } catch (const store::DatabaseError& e) {
             ReportError(e);
         }
         try {
             list_.Open();
-        } catch (const DatabaseError& e) {
+        } catch (const store::DatabaseError& e) {
             ReportError(e);
         }
         list_.GotoNumber(next);
@@ -159,7 +158,7 @@ void RecordsSession::DeleteSubject() {
 }
 
 void RecordsSession::DeleteMeasurement() {
-    context_.Tone(1);
+    context_.Tone(ToneKind::kNotice);
     try {
         const SubjectRecord* s = list_.Current();
         const MeasurementRow* m = CurrentMeasurement();
@@ -169,7 +168,7 @@ void RecordsSession::DeleteMeasurement() {
         } else if (s) {
             UpdateLatestDate(context_.db, s->rowKey);
         }
-    } catch (const DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         ReportError(e);
     }
     list_.ReadRowsAgain();
@@ -182,7 +181,7 @@ void RecordsSession::DeleteMeasurement() {
 void RecordsSession::SubjectSaved(const std::string& number) {
     try {
         list_.Open();
-    } catch (const DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         ReportError(e);
     }
     list_.GotoNumber(number);
@@ -197,7 +196,7 @@ std::optional<RecordsSession::ManualEntryTarget> RecordsSession::ManualEntryFor(
     const SubjectRecord* s = nullptr;
     try {
         s = list_.Current();
-    } catch (const DatabaseError&) {
+    } catch (const store::DatabaseError&) {
         return std::nullopt;
     }
     if (!s) return std::nullopt;
@@ -216,7 +215,7 @@ void RecordsSession::ManualEntryClosed(std::int64_t subjectKey) {
     if (!rows_.empty()) {
         try {
             UpdateLatestDate(context_.db, subjectKey);
-        } catch (const DatabaseError& e) {
+        } catch (const store::DatabaseError& e) {
             ReportError(e);
         }
         list_.ReadRowsAgain();
@@ -229,7 +228,7 @@ void RecordsSession::ManualEntryClosed(std::int64_t subjectKey) {
 const SubjectRecord* RecordsSession::SubjectOnDisplay() {
     try {
         return list_.Current();
-    } catch (const DatabaseError&) {
+    } catch (const store::DatabaseError&) {
         return nullptr;
     }
 }
@@ -293,16 +292,16 @@ std::optional<int> RecordsSession::ExportCsv(bool allSubjects, const std::filesy
         if (!subject) return std::nullopt;
     }
     auto cannotWrite = [&] {
-        context_.Tone(1);
+        context_.Tone(ToneKind::kNotice);
         context_.messages.ShowMessage(kInformImportant, "CSV文件无法写入：" + file.string());
         return std::nullopt;
     };
     int rows = 0;
     try {
-        const bool written = WriteFileReplacing(
+        const bool written = store::WriteFileReplacing(
             file, [&](std::ostream& out) { rows = context_.writeMeasurementsCsv(out, subject); });
         if (!written) return cannotWrite();
-    } catch (const DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         ReportError(e);
         return std::nullopt;
     } catch (const std::exception&) {
@@ -319,16 +318,14 @@ bool RecordsSession::LoadVisit(std::int64_t subjectKey, std::int64_t mkey) {
         const SubjectRecord subject = ReadSubject(context_.db, subjectKey);
         if (!row || subject.rowKey == 0) return false;
         LoadMeasurement(subject, *row, context_.record, context_.subject);
-    } catch (const DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         ReportError(e);
         return false;
     }
     return true;
 }
 
-void RecordsSession::ReportError(const DatabaseError& e) {
-    context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
-}
+void RecordsSession::ReportError(const store::DatabaseError& e) { context_.Failures().Report(e); }
 
 SaveMeasurementSession::SaveMeasurementSession(RecordsContext& context, SaveMeasurementView& view)
     : context_(context), view_(view), list_(context.db, context.sort) {}
@@ -338,8 +335,8 @@ bool SaveMeasurementSession::Open() {
     // measurement stays unsaved.
     try {
         list_.Open();
-    } catch (const DatabaseError& e) {
-        context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
+    } catch (const store::DatabaseError& e) {
+        context_.Failures().Report(e);
         return false;
     }
     view_.ShowSubjectList(SubjectListChange::kReopened);
@@ -359,8 +356,8 @@ bool SaveMeasurementSession::Open() {
 void SaveMeasurementSession::SubjectMoved() {
     try {
         Choose(list_.Current(), true);
-    } catch (const DatabaseError& e) {
-        context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
+    } catch (const store::DatabaseError& e) {
+        context_.Failures().Report(e);
     }
 }
 
@@ -376,8 +373,8 @@ void SaveMeasurementSession::StoreChosen() {
         const SubjectRecord subject = ReadSubject(context_.db, chosenKey_);
         if (subject.rowKey == 0) return;
         StoreMeasurement(context_.db, subject, context_.record, context_.subject);
-    } catch (const DatabaseError& e) {
-        context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
+    } catch (const store::DatabaseError& e) {
+        context_.Failures().Report(e);
         return;
     }
     stored_ = true;
@@ -393,11 +390,11 @@ void SaveMeasurementSession::RowDoubleClicked() {
 void SaveMeasurementSession::SubjectEditorClosed(bool added, const std::string& number,
                                                  int rowBefore) {
     if (added) {
-        context_.Tone(1);
+        context_.Tone(ToneKind::kNotice);
         try {
             list_.Open();
-        } catch (const DatabaseError& e) {
-            context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
+        } catch (const store::DatabaseError& e) {
+            context_.Failures().Report(e);
         }
         list_.GotoNumber(number);
         view_.ShowSubjectList(SubjectListChange::kReopened);

@@ -105,7 +105,7 @@ private:
     void ListMeasurementsOfCurrent(std::int64_t keepMkey = 0);
     void ShowCurrentMeasurement();
     void ShowCount();
-    void ReportError(const DatabaseError& e);
+    void ReportError(const store::DatabaseError& e);
     // Makes the visit of the subject with that row key the current measurement; false
     // when it could not be read.
     bool LoadVisit(std::int64_t subjectKey, std::int64_t mkey);

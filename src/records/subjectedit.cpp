@@ -1,7 +1,7 @@
 #include "records/subjectedit.h"
 
 #include "records/measurementstore.h"
-#include "records/schema.h"
+#include "store/schema.h"
 
 namespace olva::records {
 namespace {
@@ -28,8 +28,8 @@ SubjectFields Prepared(const SubjectFields& input, const SubjectRecord* old) {
     for (const TextField& t : texts) {
         if (t.stored && *t.text == *t.stored) continue;
         *t.text = TrimBlanks(*t.text);
-        if (const FieldDef* def = FindFieldDef("OvCust", t.field)) {
-            if (auto refusal = CheckFieldSize(*def, *t.text)) throw FieldSizeError(*refusal);
+        if (const store::FieldDef* def = store::FindFieldDef("OvCust", t.field)) {
+            if (auto refusal = store::CheckFieldSize(*def, *t.text)) throw store::FieldSizeError(*refusal);
         }
     }
     return f;
@@ -37,7 +37,7 @@ SubjectFields Prepared(const SubjectFields& input, const SubjectRecord* old) {
 
 // Binds the editable fields as parameters 1 ... 10 in the order of kFieldList.
 constexpr char kFieldList[] = "CustNo, Name, Sex, DBirth, Addr, EMail, Tel, Tel2, Tel3, Memo";
-void BindFields(Statement& s, const SubjectFields& f) {
+void BindFields(store::Statement& s, const SubjectFields& f) {
     s.Bind(1, f.CustNo)
         .Bind(2, f.Name)
         .Bind(3, f.Sex ? 1 : 0)
@@ -52,11 +52,11 @@ void BindFields(Statement& s, const SubjectFields& f) {
 
 }  // namespace
 
-std::optional<SubjectHolder> FindSubjectNumber(Database& db, std::string_view number) {
+std::optional<SubjectHolder> FindSubjectNumber(store::Database& db, std::string_view number) {
     // Numbers compare with blanks at either end trimmed, the rule that ties measurements to
     // their subject; NOCASE folds ASCII letters only, as the number comparison wants.
-    Statement s(db, "SELECT rowid, CustNo, Name FROM OvCust WHERE " +
-                        TrimmedNumberExpression("CustNo") +
+    store::Statement s(db, "SELECT rowid, CustNo, Name FROM OvCust WHERE " +
+                        store::TrimmedNumberExpression("CustNo") +
                         " = ?1 COLLATE NOCASE ORDER BY rowid LIMIT 1");
     s.Bind(1, TrimBlanks(number));
     if (!s.Step()) return std::nullopt;
@@ -68,21 +68,21 @@ std::string DuplicateNumberMessage(std::string_view holderName) {
            " ]\n重复!!请重新指定另一个编号。";
 }
 
-SubjectSaveResult AddSubject(Database& db, const SubjectFields& input) {
+SubjectSaveResult AddSubject(store::Database& db, const SubjectFields& input) {
     SubjectSaveResult result;
     if (TrimBlanks(input.CustNo).empty()) {
         result.status = SubjectSaveStatus::kEmptyNumber;
         return result;
     }
     SubjectFields f = Prepared(input, nullptr);
-    Transaction tx(db);
+    store::Transaction tx(db);
     if (auto holder = FindSubjectNumber(db, f.CustNo)) {
         result.status = SubjectSaveStatus::kDuplicate;
         result.duplicateName = holder->Name;
         result.rowKey = holder->rowKey;
         return result;
     }
-    Statement s(db, std::string("INSERT INTO OvCust (") + kFieldList +
+    store::Statement s(db, std::string("INSERT INTO OvCust (") + kFieldList +
                         ", PREMEA) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 0)");
     BindFields(s, f);
     s.Step();
@@ -91,16 +91,16 @@ SubjectSaveResult AddSubject(Database& db, const SubjectFields& input) {
     return result;
 }
 
-SubjectSaveResult UpdateSubject(Database& db, std::int64_t rowKey, const SubjectFields& input) {
+SubjectSaveResult UpdateSubject(store::Database& db, std::int64_t rowKey, const SubjectFields& input) {
     SubjectSaveResult result;
     result.rowKey = rowKey;
     if (TrimBlanks(input.CustNo).empty()) {
         result.status = SubjectSaveStatus::kEmptyNumber;
         return result;
     }
-    Transaction tx(db);
+    store::Transaction tx(db);
     SubjectRecord old = ReadSubject(db, rowKey);
-    if (old.rowKey == 0) throw DatabaseError("受测者记录已不存在");
+    if (old.rowKey == 0) throw store::DatabaseError("受测者记录已不存在");
     SubjectFields f = Prepared(input, &old);
     std::string oldNumber = TrimBlanks(old.CustNo);
     bool renumber = TrimBlanks(f.CustNo) != oldNumber;
@@ -114,14 +114,14 @@ SubjectSaveResult UpdateSubject(Database& db, std::int64_t rowKey, const Subject
         // The stored number stays exactly as it was (blanks included).
         f.CustNo = old.CustNo;
     }
-    Statement s(db, std::string("UPDATE OvCust SET (") + kFieldList +
+    store::Statement s(db, std::string("UPDATE OvCust SET (") + kFieldList +
                         ") = (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) WHERE rowid = ?11");
     BindFields(s, f);
     s.Bind(11, rowKey);
     s.Step();
     if (renumber) {
         // Measurements were stored under the number as the subject row held it.
-        Statement move(db, "UPDATE OvData SET CustNo = ?1 WHERE " + OfSubjectCondition(2));
+        store::Statement move(db, "UPDATE OvData SET CustNo = ?1 WHERE " + OfSubjectCondition(2));
         move.Bind(1, f.CustNo).Bind(2, oldNumber);
         move.Step();
         result.measurementsMoved = db.Changes();
@@ -130,15 +130,15 @@ SubjectSaveResult UpdateSubject(Database& db, std::int64_t rowKey, const Subject
     return result;
 }
 
-int DeleteSubject(Database& db, std::int64_t rowKey) {
-    Transaction tx(db);
+int DeleteSubject(store::Database& db, std::int64_t rowKey) {
+    store::Transaction tx(db);
     SubjectRecord old = ReadSubject(db, rowKey);
     if (old.rowKey == 0) return 0;
-    Statement measurements(db, "DELETE FROM OvData WHERE " + OfSubjectCondition(1));
+    store::Statement measurements(db, "DELETE FROM OvData WHERE " + OfSubjectCondition(1));
     measurements.Bind(1, TrimBlanks(old.CustNo));
     measurements.Step();
     int deleted = db.Changes();
-    Statement subject(db, "DELETE FROM OvCust WHERE rowid = ?1");
+    store::Statement subject(db, "DELETE FROM OvCust WHERE rowid = ?1");
     subject.Bind(1, rowKey);
     subject.Step();
     tx.Commit();

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/database.h"
+#include "store/database.h"
 #include "records/subjectrecord.h"
 
 namespace olva::records {
@@ -37,7 +37,7 @@ struct SubjectHolder {
 
 // The first subject (by row key) whose number equals the text ignoring ASCII case, both
 // with blanks at either end trimmed.
-std::optional<SubjectHolder> FindSubjectNumber(Database& db, std::string_view number);
+std::optional<SubjectHolder> FindSubjectNumber(store::Database& db, std::string_view number);
 
 // "您所输入的受测者编号已经与姓名为" / "[ " + trimmed name + " ]" / "重复!!请重新指定另一个编号。"
 std::string DuplicateNumberMessage(std::string_view holderName);
@@ -53,16 +53,16 @@ struct SubjectSaveResult {
 
 // Adds a subject (the editor's modes 2 and 3). Nothing is written for an empty or
 // duplicate number. A text longer than its field throws FieldSizeError.
-SubjectSaveResult AddSubject(Database& db, const SubjectFields& fields);
+SubjectSaveResult AddSubject(store::Database& db, const SubjectFields& fields);
 
 // Writes the fields into the subject row (mode 1). When the trimmed number differs from
 // the row's trimmed number (compared exactly) and any subject, this one included, holds
 // it ignoring case, nothing is written. A new number is written into the row and into
 // every measurement of the subject in one transaction.
-SubjectSaveResult UpdateSubject(Database& db, std::int64_t rowKey, const SubjectFields& fields);
+SubjectSaveResult UpdateSubject(store::Database& db, std::int64_t rowKey, const SubjectFields& fields);
 
 // Deletes every measurement of the subject (OvData rows with its number) and the subject
 // row in one transaction; returns how many measurements went.
-int DeleteSubject(Database& db, std::int64_t rowKey);
+int DeleteSubject(store::Database& db, std::int64_t rowKey);
 
 }  // namespace olva::records

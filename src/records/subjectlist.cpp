@@ -8,7 +8,7 @@
 
 #include "model/datetime.h"
 #include "model/textcodec.h"
-#include "records/gbkcollation.h"
+#include "store/gbkcollation.h"
 
 namespace olva::records {
 namespace {
@@ -50,7 +50,7 @@ void SubjectSortState::HeaderClicked(int column) {
     }
 }
 
-SubjectList::SubjectList(Database& db, SubjectSortState& sort) : db_(db), sort_(sort) {}
+SubjectList::SubjectList(store::Database& db, SubjectSortState& sort) : db_(db), sort_(sort) {}
 
 namespace {
 
@@ -72,16 +72,16 @@ void SubjectList::Open() {
     bool numeric = column.search == S::kDate || column.search == S::kNone;
     // The room for the rows is taken once: a practice's list is large, and every copy of it
     // costs more than the reading.
-    Statement count(db_, "SELECT count(*) FROM OvCust");
+    store::Statement count(db_, "SELECT count(*) FROM OvCust");
     const std::size_t expected =
         count.Step() ? static_cast<std::size_t>(std::max<std::int64_t>(count.ColumnInteger(0), 0))
                      : 0;
     // The field name comes from the fixed column table, never from the user. The rows are
     // ordered here rather than by the engine: GBK order without a collation callback per
     // comparison is several times faster on large lists, and gives the same order.
-    Statement s(db_, std::string("SELECT ") + kSubjectRecordFields + ", " +
-                         QuoteIdentifier(column.sortField) + ", typeof(" +
-                         QuoteIdentifier(column.sortField) + ") FROM OvCust");
+    store::Statement s(db_, std::string("SELECT ") + kSubjectRecordFields + ", " +
+                         store::QuoteIdentifier(column.sortField) + ", typeof(" +
+                         store::QuoteIdentifier(column.sortField) + ") FROM OvCust");
     const int sortAt = kSubjectRecordFieldCount;
     std::vector<Entry> entries;
     std::vector<SortKey> keys;
@@ -123,7 +123,7 @@ void SubjectList::Open() {
             if (a.gbk != b.gbk) return descending ? b.gbk < a.gbk : a.gbk < b.gbk;
         } else if (entries[i].text != entries[j].text) {
             // Texts with characters outside GBK go the long way.
-            const int c = CompareGbk(entries[i].text, entries[j].text);
+            const int c = store::CompareGbk(entries[i].text, entries[j].text);
             return descending ? c > 0 : c < 0;
         }
         return a.key < b.key;
@@ -141,7 +141,7 @@ void SubjectList::Open() {
 }
 
 void SubjectList::ReloadRows() {
-    Statement s(db_, std::string("SELECT ") + kSubjectRecordFields + " FROM OvCust");
+    store::Statement s(db_, std::string("SELECT ") + kSubjectRecordFields + " FROM OvCust");
     std::vector<SubjectRecord> rows;
     while (s.Step()) rows.push_back(SubjectRecordAt(s));
     std::sort(rows.begin(), rows.end(),
@@ -160,7 +160,7 @@ void SubjectList::ReloadRows() {
 bool SubjectList::ReadRowsAgain() {
     try {
         ReloadRows();
-    } catch (const DatabaseError&) {
+    } catch (const store::DatabaseError&) {
         return false;
     }
     return true;

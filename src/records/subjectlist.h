@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records/database.h"
+#include "store/database.h"
 #include "records/subjectrecord.h"
 
 namespace olva::records {
@@ -52,7 +52,7 @@ enum class SearchOutcome { kUnavailable, kFound, kNotFound };
 
 class SubjectList {
 public:
-    SubjectList(Database& db, SubjectSortState& sort);
+    SubjectList(store::Database& db, SubjectSortState& sort);
     SubjectList(const SubjectList&) = delete;
     SubjectList& operator=(const SubjectList&) = delete;
 
@@ -118,7 +118,7 @@ private:
         std::size_t record;  // in records_
     };
 
-    Database& db_;
+    store::Database& db_;
     SubjectSortState& sort_;
     int sortColumn_ = 1;
     bool descending_ = false;

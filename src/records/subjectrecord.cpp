@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "records/database.h"
+#include "store/database.h"
 
 namespace olva::records {
 
@@ -10,7 +10,7 @@ CurrentSubject CurrentSubjectOf(const SubjectRecord& s) {
     return {s.CustNo, s.Name, s.Sex, s.DBirth, s.Addr, s.Tel, s.Tel2, s.Tel3, s.EMail};
 }
 
-SubjectRecord SubjectRecordAt(const Statement& s) {
+SubjectRecord SubjectRecordAt(const store::Statement& s) {
     SubjectRecord r;
     r.rowKey = s.ColumnInteger(0);
     r.CustNo = s.ColumnText(1);
@@ -27,8 +27,8 @@ SubjectRecord SubjectRecordAt(const Statement& s) {
     return r;
 }
 
-SubjectRecord ReadSubject(Database& db, std::int64_t rowKey) {
-    Statement s(db,
+SubjectRecord ReadSubject(store::Database& db, std::int64_t rowKey) {
+    store::Statement s(db,
                 std::string("SELECT ") + kSubjectRecordFields + " FROM OvCust WHERE rowid = ?1");
     s.Bind(1, rowKey);
     return s.Step() ? SubjectRecordAt(s) : SubjectRecord{};

@@ -8,10 +8,12 @@
 #include "model/currentsubject.h"
 #include "model/measurementrecord.h"
 
-namespace olva::records {
-
+namespace olva::store {
 class Database;
 class Statement;
+}  // namespace olva::store
+
+namespace olva::records {
 
 // The OvCust fields the windows read and write. The fields that are only kept and copied
 // (BType, Height, Weight, CustCat, CustFG, PrtFG) are never touched by an edit.
@@ -36,10 +38,10 @@ CurrentSubject CurrentSubjectOf(const SubjectRecord& subject);
 inline constexpr char kSubjectRecordFields[] =
     "rowid, CustNo, Name, Sex, DBirth, Addr, Tel, Tel2, Tel3, EMail, Memo, PREMEA";
 inline constexpr int kSubjectRecordFieldCount = 12;
-SubjectRecord SubjectRecordAt(const Statement& s);
+SubjectRecord SubjectRecordAt(const store::Statement& s);
 
 // The row with that key; an empty record (rowKey 0) when there is none.
-SubjectRecord ReadSubject(Database& db, std::int64_t rowKey);
+SubjectRecord ReadSubject(store::Database& db, std::int64_t rowKey);
 
 // Blanks (and tabs) trimmed from both ends, as the windows trim their inputs.
 std::string TrimBlanks(std::string_view text);

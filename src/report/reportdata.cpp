@@ -17,13 +17,13 @@ void FillReportLists(ReportContent& content) {
     content.prescriptionList = PrescriptionList(content.indices);
 }
 
-void SetOrganisation(ReportContent& content, const Settings& settings) {
-    content.reportTitle = settings.reportTitle;
-    content.organisationLine1 = settings.userLine1;
-    content.organisationLine2 = settings.userLine2;
+void SetOrganisation(ReportContent& content, const ReportHeader& header) {
+    content.reportTitle = header.reportTitle;
+    content.organisationLine1 = header.userLine1;
+    content.organisationLine2 = header.userLine2;
 }
 
-std::optional<ReportContent> StoredMeasurementReport(records::Database& db, std::int64_t mkey,
+std::optional<ReportContent> StoredMeasurementReport(store::Database& db, std::int64_t mkey,
                                                      const MeridianModel& meridians, double now) {
     const std::optional<records::MeasurementRow> row = records::ReadMeasurementRow(db, mkey);
     if (!row) return std::nullopt;
@@ -53,7 +53,7 @@ std::optional<ReportContent> StoredMeasurementReport(records::Database& db, std:
     return content;
 }
 
-std::vector<ReportProgramme> MatchingProgrammes(records::Database& db,
+std::vector<ReportProgramme> MatchingProgrammes(store::Database& db,
                                                 const ReportContent& content) {
     const SubjectData subject{content.subject.number, content.subject.name, content.subject.male,
                               content.subject.birth, content.subject.telephone};
@@ -66,7 +66,7 @@ std::vector<ReportProgramme> MatchingProgrammes(records::Database& db,
     return programmes;
 }
 
-std::optional<SummaryPrevious> PreviousMeasurement(records::Database& db,
+std::optional<SummaryPrevious> PreviousMeasurement(store::Database& db,
                                                    const MeasurementRecord& record,
                                                    const SubjectData& subject,
                                                    const CoefficientTable& coefficients) {
@@ -74,7 +74,7 @@ std::optional<SummaryPrevious> PreviousMeasurement(records::Database& db,
     if (number.empty()) return std::nullopt;
     std::string complete;
     for (int p = 1; p <= kPointCount; ++p) complete += " AND ME" + std::to_string(p) + " > 0";
-    records::Statement s(db, "SELECT " + records::MeasurementRowColumns() + " FROM OvData WHERE " +
+    store::Statement s(db, "SELECT " + records::MeasurementRowColumns() + " FROM OvData WHERE " +
                                  records::OfSubjectCondition(1) + complete +
                                  " AND MeDate <= ?2 ORDER BY MeDate DESC, MKEY DESC");
     s.Bind(1, std::string_view(number));

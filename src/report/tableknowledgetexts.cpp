@@ -1,6 +1,6 @@
 #include "report/tableknowledgetexts.h"
 
-#include "records/database.h"
+#include "store/database.h"
 
 namespace olva {
 
@@ -8,7 +8,7 @@ std::string TableKnowledgeTexts::Text(int key, std::string_view field) {
     try {
         table_.Find(key);
         return table_.Text(field);
-    } catch (const records::DatabaseError&) {
+    } catch (const store::DatabaseError&) {
         return {};
     }
 }

@@ -8,15 +8,16 @@
 #include <functional>
 #include <string>
 
-#include "app/settings/settings.h"
-#include "app/settings/settingsfile.h"
+#include "settings/settings.h"
+#include "settings/settingsfile.h"
 #include "device/clock.h"
 #include "device/devicelink.h"
 #include "device/eventpump.h"
 #include "device/instrumentconnection.h"
 #include "model/meridianmodel.h"
 #include "model/messages.h"
-#include "records/database.h"
+#include "model/tonekind.h"
+#include "store/database.h"
 #include "widgets/programstate.h"
 
 namespace olva {
@@ -33,12 +34,12 @@ struct ProgramParts {
     ProgramState& state;
     std::filesystem::path dataFolder;
     // The main database after a successful start-up; null before it and after closing.
-    std::function<records::Database*()> mainDatabase;
+    std::function<store::Database*()> mainDatabase;
     // The read-only knowledge base and the maker's programmes; null when not open.
-    std::function<records::Database*()> knowledgeBase;
-    std::function<records::Database*()> makerProgrammes;
+    std::function<store::Database*()> knowledgeBase;
+    std::function<store::Database*()> makerProgrammes;
     // Plays a signal tone of the instrument.
-    std::function<void(int)> playTone;
+    ToneFn playTone;
     // Writes the settings file, reporting a failure itself.
     std::function<void()> saveSettings;
     // Writes the settings file without a word: whether it could, and why not.
@@ -49,6 +50,16 @@ struct ProgramParts {
     std::function<void(const std::string& program, const std::string& parameter)> launch;
     // With a simulated instrument: leads its operator to the point a window shows.
     std::function<void(int point)> leadOperator;
+
+    // Keeps what a window changed of one concern of the settings and writes the settings
+    // file; a failed write is shown and the values still hold for this run.
+    template <typename Values>
+    std::function<void(const Values&)> Keep(Values Settings::*concern) const {
+        return [&settings = settings, save = saveSettings, concern](const Values& values) {
+            settings.*concern = values;
+            if (save) save();
+        };
+    }
 };
 
 }  // namespace olva

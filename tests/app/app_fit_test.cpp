@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/settings/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "app/ui/messagewindow.h"
 #include "app/ui/settingswindow.h"
 #include "support/screenfit.h"

@@ -24,7 +24,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/settings/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "app/ui/launchexternal.h"
 #include "app/ui/messageicons.h"
 #include "app/ui/messagewindow.h"
@@ -467,7 +467,7 @@ private slots:
 
     void settingsWindowShowsSettings() {
         Settings settings = DefaultSettings("2026-12-12");
-        settings.functionButtonFlags = "1x0";
+        settings.user.functionButtons.flags = "1x0";
         RecordingPresenter messages;
         SettingsWindow w(settings, folder_, messages, nullptr, [](auto&, auto&) {});
         QCOMPARE(w.windowTitle(), QStringLiteral("用户基本资料设定"));
@@ -520,12 +520,14 @@ private slots:
         w.saveButton()->click();
 
         QCOMPARE(w.result(), int(QDialog::Accepted));
-        QCOMPARE(settings.systemTitle, std::string("  康健诊所  "));  // as typed
-        QCOMPARE(settings.userLine1, std::string("台北市 中正路 1 号"));
-        QCOMPARE(settings.functionButtonFlags, std::string("011010"));
-        QCOMPARE(settings.functionButtons[4].description, std::string("记事本"));
-        QCOMPARE(settings.functionButtons[4].program, std::string("D:\\工具\\note.exe"));
-        QCOMPARE(settings.functionButtons[4].parameter, std::string("C:\\资料\\a b.txt"));
+        QCOMPARE(settings.user.systemTitle, std::string("  康健诊所  "));  // as typed
+        QCOMPARE(settings.user.reportHeader.userLine1, std::string("台北市 中正路 1 号"));
+        QCOMPARE(settings.user.functionButtons.flags, std::string("011010"));
+        QCOMPARE(settings.user.functionButtons.buttons[4].description, std::string("记事本"));
+        QCOMPARE(settings.user.functionButtons.buttons[4].program,
+                 std::string("D:\\工具\\note.exe"));
+        QCOMPARE(settings.user.functionButtons.buttons[4].parameter,
+                 std::string("C:\\资料\\a b.txt"));
         QCOMPARE(titles.count(), 1);
         QCOMPARE(titles.at(0).at(0).toString(), QStringLiteral("  康健诊所  "));
         QVERIFY(messages.shown.empty());
@@ -556,7 +558,7 @@ private slots:
         SettingsWindow w(settings, notAFolder, messages, nullptr, [](auto&, auto&) {});
         w.userField(0)->setText(QStringLiteral("新标题"));
         w.saveButton()->click();
-        QCOMPARE(settings.systemTitle, std::string("新标题"));
+        QCOMPARE(settings.user.systemTitle, std::string("新标题"));
         QCOMPARE(int(messages.shown.size()), 1);
         QCOMPARE(messages.shown[0].first, int(kInformImportant));
     }

@@ -35,8 +35,9 @@ struct Fixture {
     RecordingSelectView view;
     test::ScriptedMessages messages;
     std::vector<int> tones;
-    CompareSelectSession session{selection, view, messages,
-                                 [this](int t) { tones.push_back(t); }};
+    CompareSelectSession session{selection, view, messages, [this](olva::ToneKind t) {
+                                     tones.push_back(static_cast<int>(t));
+                                 }};
 
     // The window shows exactly the session's state.
     void ExpectShown() const {

@@ -8,30 +8,37 @@
 #include "compare/ui/comparecontext.h"
 #include "model/datetime.h"
 #include "records/measurementstore.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "records/subjectedit.h"
 #include "support/scriptedmessages.h"
 
 namespace olva::test {
 
 struct CompareSample {
-    std::unique_ptr<records::Database> db = records::Database::InMemory();
+    std::unique_ptr<store::Database> db = store::Database::InMemory();
     MeasurementRecord record;
     CurrentSubject subject;
     records::SubjectSortState sort;
     ScriptedMessages messages;
     std::vector<int> tones;
     double now = EncodeDateTime({2026, 12, 12, 10, 30, 0});
-    records::RecordsContext records{*db,        record, subject, sort, messages, TableOrder(),
-                                    [this](int t) { tones.push_back(t); },
-                                    [this] { return now; }, {}};
+    records::RecordsContext records{
+        *db,
+        record,
+        subject,
+        sort,
+        messages,
+        TableOrder(),
+        [this](olva::ToneKind t) { tones.push_back(static_cast<int>(t)); },
+        [this] { return now; },
+        {}};
     compare::CompareContext context{records, BuiltInCoefficients(), "青松中医诊所",
                                     "北京市海淀区中关村大街 27 号  电话 010-65550100"};
 
     // B2001 王小明 with three measurements (a high one, a low one, one of a high potential),
     // B2002 李芳 with three more.
     CompareSample() {
-        records::CreateSchema(*db, records::FileLayout::kMain);
+        store::CreateSchema(*db, store::FileLayout::kMain);
         const char* names[2] = {"王小明", "李芳"};
         for (int s = 0; s < 2; ++s) {
             records::SubjectFields f;

@@ -159,7 +159,7 @@ TEST(DeviceLink, WithoutInstrumentEveryCommandFailsAtOnce) {
     EXPECT_EQ(rig.link.ReadCurrent(), 0u);
     EXPECT_EQ(rig.link.ReadRegister(0x00), "");
     EXPECT_EQ(rig.link.ReadMeasurementCounter(), 0u);
-    EXPECT_TRUE(rig.link.PlayTone(1));
+    EXPECT_TRUE(rig.link.PlayTone(ToneKind::kNotice));
     EXPECT_EQ(rig.clock.NowMs(), start);
     EXPECT_EQ(rig.pump.Calls(), 0u);
     EXPECT_EQ(rig.link.LastReply(), "");
@@ -324,7 +324,8 @@ TEST(DeviceLink, PlayToneSendsTheTableCommands) {
         SimRig rig;
         rig.Attach();
         rig.instrument->InjectFault(SimFault::kDrop, 6);  // the reply is not examined
-        EXPECT_TRUE(rig.link.PlayTone(c.kind));
+        // Numbers outside the tone table, as a damaged caller could pass, send nothing.
+        EXPECT_TRUE(rig.link.PlayTone(static_cast<ToneKind>(c.kind)));
         Strings distinct;
         for (const std::string& s : rig.Log()) {
             if (distinct.empty() || distinct.back() != s) distinct.push_back(s);

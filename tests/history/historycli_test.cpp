@@ -15,14 +15,14 @@
 
 #include "csvreader.h"
 #include "model/datetime.h"
-#include "records/database.h"
-#include "records/datafolder.h"
-#include "records/schema.h"
+#include "store/database.h"
+#include "store/datafolder.h"
+#include "store/schema.h"
 #include "records/measurementstore.h"
 #include "records/subjectedit.h"
 #include "support/clirun.h"
 #include "support/fullfolder.h"
-#include "testutil.h"
+#include "store/testutil.h"
 
 namespace olva::history {
 namespace {
@@ -47,8 +47,8 @@ protected:
     void SetUp() override {
         dir = " --data-dir " + folder.Path().string();
         ASSERT_EQ(RunCli("startup" + dir).exitCode, 0);
-        db = std::make_unique<records::Database>(folder / records::kMainFile,
-                                                 records::OpenMode::kSharedReadWrite);
+        db = std::make_unique<store::Database>(folder / store::kMainFile,
+                                                 store::OpenMode::kSharedReadWrite);
         records::SubjectFields f;
         f.CustNo = "Hx01";
         f.Name = "赵, \"六\"";
@@ -77,9 +77,9 @@ protected:
         return a;
     }
 
-    records::test::TempFolder folder;
+    store::test::TempFolder folder;
     std::string dir;
-    std::unique_ptr<records::Database> db;
+    std::unique_ptr<store::Database> db;
     records::SubjectRecord subject;
 };
 

@@ -15,7 +15,7 @@
 #include "history/historyprint.h"
 #include "model/datetime.h"
 #include "records/measurementstore.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "records/subjectedit.h"
 #include "report/reportfixture.h"
 #include "support/scriptedmessages.h"
@@ -23,7 +23,7 @@
 namespace olva::history {
 namespace {
 
-using records::Database;
+using store::Database;
 
 struct CountingView : HistoryView {
     void ShowHistory() override { ++histories; }
@@ -35,7 +35,7 @@ struct CountingView : HistoryView {
 class HistorySessionTest : public ::testing::Test {
 protected:
     HistorySessionTest() : db(Database::InMemory()) {
-        records::CreateSchema(*db, records::FileLayout::kMain);
+        store::CreateSchema(*db, store::FileLayout::kMain);
     }
 
     records::SubjectRecord AddSubject(const std::string& number, bool male = true) {
@@ -62,7 +62,7 @@ protected:
     std::unique_ptr<HistorySession> Session(const std::string& number) {
         return std::make_unique<HistorySession>(
             HistorySessionParts{*db, number, coefficients, messages,
-                                [this](int t) { tones.push_back(t); }},
+                                [this](olva::ToneKind t) { tones.push_back(static_cast<int>(t)); }},
             view);
     }
 
@@ -202,9 +202,10 @@ TEST_F(HistorySessionTest, UnknownSubjectOrUnreadableDatabaseIsToldAndLeavesNoth
 
     // A database without the tables: the engine's error ends the reading.
     auto broken = Database::InMemory();
-    HistorySession session(HistorySessionParts{*broken, "E1", coefficients, messages,
-                                               [this](int t) { tones.push_back(t); }},
-                           view);
+    HistorySession session(
+        HistorySessionParts{*broken, "E1", coefficients, messages,
+                            [this](olva::ToneKind t) { tones.push_back(static_cast<int>(t)); }},
+        view);
     EXPECT_FALSE(session.Open());
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[1].first, kInformImportant);

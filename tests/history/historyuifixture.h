@@ -13,7 +13,7 @@
 #include "history/ui/historyentry.h"
 #include "model/datetime.h"
 #include "records/measurementstore.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "records/subjectedit.h"
 #include "support/scriptedmessages.h"
 
@@ -22,8 +22,8 @@ namespace olva::test {
 struct HistorySample {
     QTemporaryDir folder;
     std::string path = QDir(folder.path()).filePath("olva6.mdb").toStdString();
-    std::unique_ptr<records::Database> db = records::Database::Create(path);
-    std::unique_ptr<records::Database> other;
+    std::unique_ptr<store::Database> db = store::Database::Create(path);
+    std::unique_ptr<store::Database> other;
     CoefficientTable coefficients = BuiltInCoefficients();
     DisplayOrder order = TableOrder();
     Settings settings = DefaultSettings("2026-12-12");
@@ -33,10 +33,17 @@ struct HistorySample {
     double now = EncodeDateTime({2026, 12, 12, 10, 30, 0});
 
     history::HistoryContext Context(const std::string& number, bool canOpen = true) {
-        history::HistoryContext c{*db,      number,   coefficients,
-                                  order,    settings, messages,
-                                  [this](int t) { tones.push_back(t); },
-                                  {},       {},       [this] { return now; }};
+        history::HistoryContext c{
+            *db,
+            number,
+            coefficients,
+            order,
+            settings.user.reportHeader,
+            messages,
+            [this](olva::ToneKind t) { tones.push_back(static_cast<int>(t)); },
+            {},
+            {},
+            [this] { return now; }};
         if (canOpen) c.openVisit = [this](std::int64_t key) { opened.push_back(key); };
         return c;
     }
@@ -44,10 +51,10 @@ struct HistorySample {
     // H2001 王小明: ten visits over a year, every third of high potential, the energy
     // falling and recovering; H2002 李芳: one visit; H2003 张伟: none (one incomplete).
     HistorySample() {
-        records::CreateSchema(*db, records::FileLayout::kMain);
-        settings.reportTitle = "青松中医诊所 经络能量检测";
-        settings.userLine1 = "北京市海淀区中关村大街 27 号";
-        settings.userLine2 = "电话 010-65550100";
+        store::CreateSchema(*db, store::FileLayout::kMain);
+        settings.user.reportHeader.reportTitle = "青松中医诊所 经络能量检测";
+        settings.user.reportHeader.userLine1 = "北京市海淀区中关村大街 27 号";
+        settings.user.reportHeader.userLine2 = "电话 010-65550100";
         const char* names[3] = {"王小明", "李芳", "张伟"};
         const int visits[3] = {10, 1, 1};
         for (int s = 0; s < 3; ++s) {
@@ -76,7 +83,7 @@ struct HistorySample {
     }
 
     void Lock() {
-        other = std::make_unique<records::Database>(path, records::OpenMode::kSharedReadWrite);
+        other = std::make_unique<store::Database>(path, store::OpenMode::kSharedReadWrite);
         other->Execute("BEGIN EXCLUSIVE");
     }
     void Unlock() {

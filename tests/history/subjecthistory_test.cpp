@@ -15,17 +15,17 @@
 #include "history/measurementcsv.h"
 #include "model/datetime.h"
 #include "records/measurementstore.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "records/subjectedit.h"
 
 namespace olva::history {
 namespace {
 
-using records::Database;
+using store::Database;
 
 class HistoryTest : public ::testing::Test {
 protected:
-    HistoryTest() : db(Database::InMemory()) { records::CreateSchema(*db, records::FileLayout::kMain); }
+    HistoryTest() : db(Database::InMemory()) { store::CreateSchema(*db, store::FileLayout::kMain); }
 
     records::SubjectRecord AddSubject(const std::string& number, const std::string& name,
                                       bool male = true) {
@@ -213,13 +213,13 @@ TEST_F(HistoryTest, HandEnteredScoresStayEmptyAndAreMarked) {
     const auto rowsOf = [&] { return records::ListMeasurements(*db, s.CustNo); };
     const std::string firstScores = rowsOf().back().STD;  // latest first: the oldest last
     // A measurement typed over keeps the scores of the one it replaced.
-    records::Statement copy(*db, "INSERT INTO OvData (CustNo, MeDate, MeVota, STD" +
+    store::Statement copy(*db, "INSERT INTO OvData (CustNo, MeDate, MeVota, STD" +
                                      records::MeasurementValueColumns() + ") SELECT CustNo, ?1, MeVota, STD" +
                                      records::MeasurementValueColumns() +
                                      " FROM OvData WHERE MeDate = ?2");
     copy.Bind(1, EncodeDate(2025, 3, 1)).Bind(2, EncodeDate(2025, 1, 1)).Run();
     // A measurement entered by hand has no scores at all.
-    records::Statement none(*db, "INSERT INTO OvData (CustNo, MeDate, MeVota, STD" +
+    store::Statement none(*db, "INSERT INTO OvData (CustNo, MeDate, MeVota, STD" +
                                      records::MeasurementValueColumns() + ") SELECT CustNo, ?1, MeVota, ''" +
                                      records::MeasurementValueColumns() +
                                      " FROM OvData WHERE MeDate = ?2");

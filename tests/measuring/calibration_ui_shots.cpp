@@ -73,10 +73,15 @@ void Calibrate(const std::filesystem::path& folder, const char* version, const s
     Stack stack(version);
     olva::SilentMessages messages;
     olva::Settings settings;
-    settings.calibrationDate = "2025/11/03";
-    olva::measuring::CalibrationWindow window(
-        {stack.link, stack.connection, stack.clock, stack.pump, messages, settings, {},
-         [] { return std::string("2026/12/13"); }});
+    settings.calibration.date = "2025/11/03";
+    olva::measuring::CalibrationWindow window({stack.link,
+                                               stack.connection,
+                                               stack.clock,
+                                               stack.pump,
+                                               messages,
+                                               olva::measuring::CalibrationSettingsFrom(settings),
+                                               {},
+                                               [] { return std::string("2026/12/13"); }});
     window.show();
     QApplication::processEvents();
     Save(window, folder, "calibration_" + kind + "_before");
@@ -96,8 +101,13 @@ void Calibrate(const std::filesystem::path& folder, const char* version, const s
 void Locate(const std::filesystem::path& folder) {
     Stack stack(olva::kOwnFullScaleVersion);
     olva::Settings settings;
-    olva::measuring::LocatorWindow window(
-        {stack.link, stack.connection, stack.clock, stack.pump, settings, {}});
+    olva::measuring::LocatorWindow window({stack.link,
+                                           stack.connection,
+                                           stack.clock,
+                                           stack.pump,
+                                           settings.locator,
+                                           settings.fullScales.probeStandard,
+                                           {}});
     window.show();
     QApplication::processEvents();
     Save(window, folder, "locator_before");

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "measuring/calibrationsession.h"
 #include "support/scriptedmessages.h"
 #include "support/simrig.h"
@@ -89,14 +89,16 @@ struct CalibrationRig : olva::test::SimRig {
     explicit CalibrationRig(std::string hardware = kOwnFullScaleVersion)
         : BasicSimRig(5000, std::move(hardware)) {
         Connect();
-        settings.calibrationDate = "2025-01-02";
+        settings.calibration.date = "2025-01-02";
     }
 
     CalibrationSession& Session() {
         if (!session) {
             session = std::make_unique<CalibrationSession>(
-                CalibrationContext{link, connection, clock, pump, messages, settings,
-                                   [this] {
+                CalibrationContext{link, connection, clock, pump, messages,
+                                   CalibrationSettingsFrom(settings),
+                                   [this](const CalibrationSettings& values) {
+                                       StoreCalibrationSettings(values, settings);
                                        ++saves;
                                        return saveResult;
                                    },

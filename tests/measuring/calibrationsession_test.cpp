@@ -33,8 +33,8 @@ TEST(Calibration, OpeningShowsTheKindTargetsAndPreviousRegisters) {
     };
     for (const Case& c : cases) {
         CalibrationRig rig(c.version);
-        rig.settings.fullScaleProbeStandard = 3700;
-        rig.settings.fullScaleProbeHigh = 3650;
+        rig.settings.fullScales.probeStandard = 3700;
+        rig.settings.fullScales.probeHigh = 3650;
         rig.instrument->SetRegister(0x0D, 0x21);
         rig.Session().Open();
         EXPECT_EQ(rig.view.registerKind, c.registers) << c.version;
@@ -66,8 +66,8 @@ TEST(Calibration, UnreadableTrimRegistersReadAsTheirDefaults) {
 TEST(Calibration, ChoosingTheChannelAimsAtTheChannelPairOnlyInSettingsCalibration) {
     for (const char* version : {kOwnFullScaleVersion, kPlainVersion}) {
         CalibrationRig rig(version);
-        rig.settings.fullScaleChannelStandard = 3300;
-        rig.settings.fullScaleChannelHigh = 3200;
+        rig.settings.fullScales.channelStandard = 3300;
+        rig.settings.fullScales.channelHigh = 3200;
         rig.Session().Open();
         // Before a run the status line gives the steps, for the input chosen.
         EXPECT_EQ(rig.view.statusLines.back(), kCalibrationStepsProbe) << version;
@@ -103,7 +103,7 @@ TEST(Calibration, RegisterCalibrationTunesTheTrimsToTheFullScale) {
     EXPECT_EQ(rig.view.current, o.current);
     EXPECT_EQ(rig.view.values[0], "pass");
     EXPECT_EQ(rig.view.values[1], "pass");
-    EXPECT_EQ(rig.settings.calibrationDate, "2026-03-14");
+    EXPECT_EQ(rig.settings.calibration.date, "2026-03-14");
     EXPECT_EQ(rig.view.date, "2026-03-14");
     EXPECT_EQ(rig.saves, 1);
     EXPECT_EQ(rig.view.StatusCount(kCalibrationPassed), 1);
@@ -111,7 +111,7 @@ TEST(Calibration, RegisterCalibrationTunesTheTrimsToTheFullScale) {
     EXPECT_EQ(rig.view.statusLines.back(), kCalibrationDonePassed);
     EXPECT_EQ(rig.messages.shown.size(), 0u);
     // Settings are not touched by register calibration.
-    EXPECT_EQ(rig.settings.fullScaleProbeStandard, 4000);
+    EXPECT_EQ(rig.settings.fullScales.probeStandard, 4000);
     // The run starts and ends in idle, with the probe's reference.
     const size_t x = rig.IndexOf("X0000");
     ASSERT_LT(x + 3, rig.Log().size());
@@ -187,12 +187,14 @@ TEST(Calibration, SettingsCalibrationStoresTheMeansPassOrFail) {
         EXPECT_EQ(o.high, c.high);
         EXPECT_EQ(o.targetStandard, 4000);
         const bool probe = c.input == CalibrationInput::kProbe;
-        EXPECT_EQ(probe ? rig.settings.fullScaleProbeStandard : rig.settings.fullScaleChannelStandard,
-                  c.standard);
-        EXPECT_EQ(probe ? rig.settings.fullScaleProbeHigh : rig.settings.fullScaleChannelHigh,
+        EXPECT_EQ(
+            probe ? rig.settings.fullScales.probeStandard : rig.settings.fullScales.channelStandard,
+            c.standard);
+        EXPECT_EQ(probe ? rig.settings.fullScales.probeHigh : rig.settings.fullScales.channelHigh,
                   c.high);
-        EXPECT_EQ(probe ? rig.settings.fullScaleChannelStandard : rig.settings.fullScaleProbeStandard,
-                  4000);
+        EXPECT_EQ(
+            probe ? rig.settings.fullScales.channelStandard : rig.settings.fullScales.probeStandard,
+            4000);
         EXPECT_EQ(rig.saves, 1);
         // The new values become the targets; "SDV-L:" shows the old target and the new value.
         EXPECT_EQ(rig.Session().TargetStandard(), c.standard);
@@ -342,7 +344,8 @@ TEST(Calibration, SoundChoosesTheTones) {
         }
         EXPECT_EQ(rig.Count("SA060"), c.phaseEnds);
         EXPECT_EQ(rig.Count("S8863"), c.passTone);
-        EXPECT_EQ(rig.settings.calibrationSound, static_cast<int>(c.sound));
+        rig.Session().Closing();
+        EXPECT_EQ(rig.settings.calibration.sound, c.sound);
     }
 }
 
@@ -383,8 +386,8 @@ TEST(Calibration, StopEndsTheRunWithoutStoring) {
         EXPECT_LT(rig.clock.NowMs() - t0, 6000u) << i;
         EXPECT_FALSE(rig.Session().Outcome()) << i;
         EXPECT_EQ(rig.saves, 0) << i;
-        EXPECT_EQ(rig.settings.fullScaleProbeStandard, 4000) << i;
-        EXPECT_EQ(rig.settings.calibrationDate, "2025-01-02") << i;
+        EXPECT_EQ(rig.settings.fullScales.probeStandard, 4000) << i;
+        EXPECT_EQ(rig.settings.calibration.date, "2025-01-02") << i;
         EXPECT_EQ(rig.Log().back(), "X0000") << i;
         EXPECT_EQ(rig.view.values[0], "off") << i;
         EXPECT_EQ(rig.view.values[1], "off") << i;

@@ -34,20 +34,34 @@ struct Rig : olva::test::BasicSimRig<olva::test::QtSimPump> {
         op.sweepToMm = -15.0;
         op.sweepMs = 3000;
         instrument->SetOperator(op);
-        settings.calibrationDate = "2025/11/03";
+        settings.calibration.date = "2025/11/03";
     }
 
     CalibrationContext Calibration() {
-        return {link,     connection,         clock,
-                pump,     messages,           settings,
-                [this] {
+        return {link,
+                connection,
+                clock,
+                pump,
+                messages,
+                CalibrationSettingsFrom(settings),
+                [this](const CalibrationSettings& values) {
+                    StoreCalibrationSettings(values, settings);
                     ++saves;
                     return saveResult;
                 },
                 [] { return std::string("2026/12/13"); }};
     }
     LocatorContext Locator() {
-        return {link, connection, clock, pump, settings, [this] { ++saves; }};
+        return {link,
+                connection,
+                clock,
+                pump,
+                settings.locator,
+                settings.fullScales.probeStandard,
+                [this](const LocatorSettings& kept) {
+                    settings.locator = kept;
+                    ++saves;
+                }};
     }
     // Runs `action` from the event loop of a run once simulated time reached `ms` from now.
     void After(uint32_t ms, std::function<void()> action) {
@@ -86,8 +100,8 @@ private slots:
         window.StartAction()->trigger();
         QVERIFY(stopDuringRun);
         QVERIFY(!modeDuringRun);
-        QCOMPARE(rig.settings.fullScaleProbeStandard, 3600);
-        QCOMPARE(rig.settings.fullScaleProbeHigh, 3500);
+        QCOMPARE(rig.settings.fullScales.probeStandard, 3600);
+        QCOMPARE(rig.settings.fullScales.probeHigh, 3500);
         QCOMPARE(window.ValueDisplay(CalibrationPhase::kStandard)->text(), QStringLiteral("pass"));
         QCOMPARE(window.ValueDisplay(CalibrationPhase::kHigh)->text(), QStringLiteral("pass"));
         QCOMPARE(window.DeviationLabel(CalibrationPhase::kStandard)->text(),
@@ -116,7 +130,7 @@ private slots:
         QCOMPARE(window.RegisterValue(false, 1)->text(), QStringLiteral("29"));
         QCOMPARE(window.RegisterValue(true, 1)->text(), QStringLiteral("37"));
         QCOMPARE(window.RegisterValue(true, 2)->text(), QStringLiteral("30"));  // channel: untouched
-        QCOMPARE(rig.settings.fullScaleProbeStandard, 4000);
+        QCOMPARE(rig.settings.fullScales.probeStandard, 4000);
     }
 
     // Closing the window while a calibration runs stops it first; nothing is stored.
@@ -127,8 +141,8 @@ private slots:
         rig.After(2500, [&] { window.close(); });
         window.StartAction()->trigger();
         QVERIFY(!window.isVisible());
-        QCOMPARE(rig.settings.fullScaleProbeStandard, 4000);
-        QCOMPARE(rig.settings.calibrationDate, std::string("2025/11/03"));
+        QCOMPARE(rig.settings.fullScales.probeStandard, 4000);
+        QCOMPARE(rig.settings.calibration.date, std::string("2025/11/03"));
         QCOMPARE(rig.instrument->CommandLog().back(), std::string("X0000"));
     }
 
@@ -171,11 +185,11 @@ private slots:
 
     void LocatorOpensFromTheSettings() {
         Rig rig(kOwnFullScaleVersion);
-        rig.settings.locatorSound = false;
-        rig.settings.locatorKeepMaximum = false;
-        rig.settings.locatorMaximumMicroAmps = 42.0;
-        rig.settings.locatorSensitivityMicroAmps = 7;
-        rig.settings.locatorHighPotential = true;
+        rig.settings.locator.sound = false;
+        rig.settings.locator.keepMaximum = false;
+        rig.settings.locator.maximumMicroAmps = 42.0;
+        rig.settings.locator.sensitivityMicroAmps = 7;
+        rig.settings.locator.highPotential = true;
         LocatorWindow window(rig.Locator());
         window.show();
         QVERIFY(!window.SoundBox()->isChecked());
@@ -233,9 +247,9 @@ private slots:
         window.SensitivityBox()->setValue(9);
         window.close();
         QCOMPARE(rig.saves, 1);
-        QVERIFY(rig.settings.locatorKeepMaximum);
-        QCOMPARE(rig.settings.locatorSensitivityMicroAmps, 9);
-        QCOMPARE(rig.settings.locatorMaximumMicroAmps, window.Session().Maximum());
+        QVERIFY(rig.settings.locator.keepMaximum);
+        QCOMPARE(rig.settings.locator.sensitivityMicroAmps, 9);
+        QCOMPARE(rig.settings.locator.maximumMicroAmps, window.Session().Maximum());
 
         LocatorWindow again(rig.Locator());
         QVERIFY(again.LocatingChoice()->isChecked());

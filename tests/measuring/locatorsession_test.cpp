@@ -62,7 +62,13 @@ struct LocatorRig : olva::test::SimRig {
     LocatorSession& Open() {
         if (!connection.Online()) Connect();
         session = std::make_unique<LocatorSession>(
-            LocatorContext{link, connection, clock, pump, settings, [this] { ++saves; }}, view);
+            LocatorContext{link, connection, clock, pump, settings.locator,
+                           settings.fullScales.probeStandard,
+                           [this](const LocatorSettings& kept) {
+                               settings.locator = kept;
+                               ++saves;
+                           }},
+            view);
         session->Open();
         return *session;
     }
@@ -119,10 +125,10 @@ TEST(Locator, CountsPerMicroAmpFromTheStandardFullScale) {
         LocatorRig rig(c.version);
         rig.instrument->SetRegister(0x0B, 0x0C);
         rig.instrument->SetRegister(0x0C, 0x80);
-        rig.settings.fullScaleProbeStandard = 3600;
-        rig.settings.fullScaleProbeHigh = 3000;
-        rig.settings.locatorHighPotential = c.high;
-        rig.settings.locatorSensitivityMicroAmps = 3;
+        rig.settings.fullScales.probeStandard = 3600;
+        rig.settings.fullScales.probeHigh = 3000;
+        rig.settings.locator.highPotential = c.high;
+        rig.settings.locator.sensitivityMicroAmps = 3;
         LocatorSession& s = rig.Open();
         EXPECT_DOUBLE_EQ(s.CountsPerMicroAmp(), c.c) << c.version << " " << c.high;
         EXPECT_DOUBLE_EQ(s.Threshold(), 3 * c.c);
@@ -146,10 +152,10 @@ TEST(Locator, OpeningTakesTheSettingsAndTheKeptMaximum) {
     };
     for (const Case& c : cases) {
         LocatorRig rig;
-        rig.settings.locatorKeepMaximum = c.keep;
-        rig.settings.locatorMaximumMicroAmps = c.maximum;
-        rig.settings.locatorSensitivityMicroAmps = c.sensitivity;
-        rig.settings.locatorSound = false;
+        rig.settings.locator.keepMaximum = c.keep;
+        rig.settings.locator.maximumMicroAmps = c.maximum;
+        rig.settings.locator.sensitivityMicroAmps = c.sensitivity;
+        rig.settings.locator.sound = false;
         LocatorSession& s = rig.Open();
         EXPECT_EQ(s.Mode(), c.mode) << c.keep << " " << c.maximum;
         EXPECT_EQ(rig.view.mode, c.mode);
@@ -170,8 +176,8 @@ TEST(Locator, OpeningTakesTheSettingsAndTheKeptMaximum) {
 // the instrument's lamp and a tone.
 TEST(Locator, LocatingModeJudgesEveryReadingAgainstTheMaximum) {
     LocatorRig rig;
-    rig.settings.locatorKeepMaximum = true;
-    rig.settings.locatorMaximumMicroAmps = 40.0;
+    rig.settings.locator.keepMaximum = true;
+    rig.settings.locator.maximumMicroAmps = 40.0;
     LocatorSession& s = rig.Open();
     ASSERT_EQ(s.Mode(), LocatorMode::kLocating);
     EXPECT_EQ(rig.view.bands, (LevelBands{320, 60, 20}));
@@ -222,9 +228,9 @@ TEST(Locator, LocatingModeJudgesEveryReadingAgainstTheMaximum) {
 
 TEST(Locator, SoundIndicationSilencesTheTonesOnly) {
     LocatorRig rig;
-    rig.settings.locatorKeepMaximum = true;
-    rig.settings.locatorMaximumMicroAmps = 40.0;
-    rig.settings.locatorSound = false;
+    rig.settings.locator.keepMaximum = true;
+    rig.settings.locator.maximumMicroAmps = 40.0;
+    rig.settings.locator.sound = false;
     LocatorSession& s = rig.Open();
     rig.instrument->ScriptReadings({800}, true);
     rig.StopAfter(2000);
@@ -275,9 +281,9 @@ TEST(Locator, MemoryModeRemembersThePeakOfTheSweep) {
 // Below the contact threshold nothing is judged; the run waits.
 TEST(Locator, ReadingsBelowTheThresholdWait) {
     LocatorRig rig;
-    rig.settings.locatorKeepMaximum = true;
-    rig.settings.locatorMaximumMicroAmps = 40.0;
-    rig.settings.locatorSensitivityMicroAmps = 5;
+    rig.settings.locator.keepMaximum = true;
+    rig.settings.locator.maximumMicroAmps = 40.0;
+    rig.settings.locator.sensitivityMicroAmps = 5;
     LocatorSession& s = rig.Open();
     rig.instrument->ScriptReadings({99}, true);  // 4.95 µA: under 5 x 20 counts
     rig.StopAfter(1500);
@@ -290,8 +296,8 @@ TEST(Locator, ReadingsBelowTheThresholdWait) {
 // stopped, and the run ends as always.
 TEST(Locator, InstrumentPulledOutWaitsUntilStopped) {
     LocatorRig rig;
-    rig.settings.locatorKeepMaximum = true;
-    rig.settings.locatorMaximumMicroAmps = 40.0;
+    rig.settings.locator.keepMaximum = true;
+    rig.settings.locator.maximumMicroAmps = 40.0;
     LocatorSession& s = rig.Open();
     rig.instrument->ScriptReadings({800}, true);
     rig.platform.UnplugAt(rig.slot, rig.clock.NowMs() + 1000);
@@ -313,9 +319,9 @@ TEST(Locator, AfterARunTheChoicesNeedAMaximumAboveTheSensitivity) {
     };
     for (const Case& c : {Case{4.0, 5, false}, Case{40.0, 5, true}}) {
         LocatorRig rig;
-        rig.settings.locatorKeepMaximum = true;
-        rig.settings.locatorMaximumMicroAmps = c.maximum;
-        rig.settings.locatorSensitivityMicroAmps = c.sensitivity;
+        rig.settings.locator.keepMaximum = true;
+        rig.settings.locator.maximumMicroAmps = c.maximum;
+        rig.settings.locator.sensitivityMicroAmps = c.sensitivity;
         LocatorSession& s = rig.Open();
         EXPECT_TRUE(rig.view.controls.modeChoices);
         rig.StopAfter(500);
@@ -335,7 +341,7 @@ TEST(Locator, AfterARunTheChoicesNeedAMaximumAboveTheSensitivity) {
 TEST(Locator, RunSetsUpThePotentialAndTheProbe) {
     for (bool high : {false, true}) {
         LocatorRig rig;
-        rig.settings.locatorHighPotential = high;
+        rig.settings.locator.highPotential = high;
         LocatorSession& s = rig.Open();
         bool boxDuringRun = true;
         rig.pump.PostAt(rig.clock.NowMs() + 100,
@@ -353,9 +359,9 @@ TEST(Locator, RunSetsUpThePotentialAndTheProbe) {
 TEST(Locator, ClearingGoesBackToMemoryMode) {
     for (bool sound : {true, false}) {
         LocatorRig rig;
-        rig.settings.locatorKeepMaximum = true;
-        rig.settings.locatorMaximumMicroAmps = 40.0;
-        rig.settings.locatorSound = sound;
+        rig.settings.locator.keepMaximum = true;
+        rig.settings.locator.maximumMicroAmps = 40.0;
+        rig.settings.locator.sound = sound;
         LocatorSession& s = rig.Open();
         s.Clear();
         EXPECT_EQ(s.Maximum(), 0.0);
@@ -384,11 +390,11 @@ TEST(Locator, ClosingWritesTheSettings) {
         s.SetHighPotential(true);
         s.Closing();
         EXPECT_EQ(rig.saves, 1);
-        EXPECT_DOUBLE_EQ(rig.settings.locatorMaximumMicroAmps, 35.0);
-        EXPECT_EQ(rig.settings.locatorKeepMaximum, keep);
-        EXPECT_FALSE(rig.settings.locatorSound);
-        EXPECT_EQ(rig.settings.locatorSensitivityMicroAmps, 12);
-        EXPECT_TRUE(rig.settings.locatorHighPotential);
+        EXPECT_DOUBLE_EQ(rig.settings.locator.maximumMicroAmps, 35.0);
+        EXPECT_EQ(rig.settings.locator.keepMaximum, keep);
+        EXPECT_FALSE(rig.settings.locator.sound);
+        EXPECT_EQ(rig.settings.locator.sensitivityMicroAmps, 12);
+        EXPECT_TRUE(rig.settings.locator.highPotential);
         LocatorSession& again = rig.Open();
         EXPECT_EQ(again.Maximum(), keep ? 35.0 : 0.0);
         EXPECT_EQ(again.Mode(), keep ? LocatorMode::kLocating : LocatorMode::kMemory);

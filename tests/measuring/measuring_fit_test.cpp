@@ -25,8 +25,9 @@ struct Rig : olva::test::BasicSimRig<olva::test::QtSimPump> {
                                  record, subject,    points, [] {}, [] { return 46000.0; }};
         return {
             .session = session,
-            .settings = settings,
-            .saveSettings = [] {},
+            .options = settings.measuring,
+            .fullScales = settings.fullScales,
+            .storeOptions = {},
             .dataFolder = std::filesystem::path(OLVA_SHARE_BUILD_DIR),
             .save = {},
             .read = {},
@@ -36,10 +37,19 @@ struct Rig : olva::test::BasicSimRig<olva::test::QtSimPump> {
         };
     }
     CalibrationContext Calibration() {
-        return {link,     connection, clock, pump, messages, settings, [] { return SettingsFileResult{}; },
+        return {link,
+                connection,
+                clock,
+                pump,
+                messages,
+                CalibrationSettingsFrom(settings),
+                [](const CalibrationSettings&) { return SettingsFileResult{}; },
                 [] { return std::string("2026/12/13"); }};
     }
-    LocatorContext Locator() { return {link, connection, clock, pump, settings, [] {}}; }
+    LocatorContext Locator() {
+        return {link, connection, clock, pump, settings.locator, settings.fullScales.probeStandard,
+                {}};
+    }
 
     olva::test::ScriptedMessages messages;
     MeridianModel meridians;

@@ -75,9 +75,11 @@ TEST(QualityDisplayTest, FinishedLampByColour) {
 std::vector<std::pair<int, int>> Ticks(int pointMs, Sound sound) {
     TickSchedule schedule(pointMs, sound);
     std::vector<std::pair<int, int>> ticks;
-    if (auto t = schedule.StartTone()) ticks.push_back({-1, *t});
+    if (auto t = schedule.StartTone()) ticks.push_back({-1, static_cast<int>(*t)});
     for (int elapsed = 0; !schedule.Ended(); ++elapsed) {
-        if (auto t = schedule.Due(pointMs - elapsed)) ticks.push_back({elapsed, *t});
+        if (auto t = schedule.Due(pointMs - elapsed)) {
+            ticks.push_back({elapsed, static_cast<int>(*t)});
+        }
     }
     return ticks;
 }
@@ -101,10 +103,12 @@ TEST(TickScheduleTest, SingleAndMuteSound) {
 }
 
 TEST(TickScheduleTest, CompletionTones) {
-    EXPECT_EQ(CompletionTones(Sound::kStandard, false), std::vector<int>{5});
-    EXPECT_EQ(CompletionTones(Sound::kStandard, true), std::vector<int>{6});
-    EXPECT_EQ(CompletionTones(Sound::kSingle, false), std::vector<int>{4});
-    EXPECT_EQ(CompletionTones(Sound::kSingle, true), (std::vector<int>{4, 5}));
+    using T = std::vector<ToneKind>;
+    EXPECT_EQ(CompletionTones(Sound::kStandard, false), T{ToneKind::kPointMeasured});
+    EXPECT_EQ(CompletionTones(Sound::kStandard, true), T{ToneKind::kLastPointMeasured});
+    EXPECT_EQ(CompletionTones(Sound::kSingle, false), T{ToneKind::kLateTick});
+    EXPECT_EQ(CompletionTones(Sound::kSingle, true),
+              (T{ToneKind::kLateTick, ToneKind::kPointMeasured}));
     EXPECT_TRUE(CompletionTones(Sound::kMute, true).empty());
 }
 
@@ -205,31 +209,30 @@ TEST(GaugeTest, TraceRisesToTheCentreThenFollowsTheDeviation) {
     EXPECT_EQ(scale.Deviation(50, 0, 4000, 20).y, 195);
 }
 
-TEST(ParametersTest, FromSettingsBringsValuesIntoRange) {
-    Settings s;
-    s.measuringProgramme = 1;
-    s.ldsTimeMs = 430;
-    s.dssTimeMs = 20000;
-    s.measuringSensitivityMicroAmps = 7.3;
-    s.measuringSound = 5;
-    s.pointPictureKind = 9;
-    s.measuringInput = 3;
-    MeasuringParameters p = ParametersFromSettings(s, true);
+TEST(ParametersTest, FromTheKeptOptionsBringsValuesIntoRange) {
+    MeasuringOptions kept;
+    kept.userProgramme = true;
+    kept.ldsTimeMs = 430;
+    kept.dssTimeMs = 20000;
+    kept.sensitivityMicroAmps = 7.3;
+    kept.input = 3;
+    const FullScales fullScales{4000, 4200, 3600, 3800};
+    MeasuringParameters p = ParametersFrom(kept, fullScales, true);
     EXPECT_EQ(p.ldsMs, 500);
     EXPECT_EQ(p.dssMs, 10000);
     EXPECT_DOUBLE_EQ(p.sensitivityMicroAmps, 5.0);
     EXPECT_EQ(p.sound, Sound::kStandard);
     EXPECT_EQ(p.pictureKind, PictureKind::kPhoto);
     EXPECT_TRUE(p.highPotential);
+    EXPECT_EQ(p.fullScale, fullScales);
     EXPECT_EQ(p.PointMs(), 10500);
     p.userProgramme = false;
     EXPECT_EQ(p.PointMs(), 2500);
 
-    Settings back;
-    StoreParameters(p, back);
-    EXPECT_EQ(back.measuringInput, 3);
+    const MeasuringOptions back = OptionsFrom(p);
+    EXPECT_EQ(back.input, 3);
     EXPECT_EQ(back.ldsTimeMs, 500);
-    EXPECT_EQ(back.measuringProgramme, 0);
+    EXPECT_FALSE(back.userProgramme);
 }
 
 TEST(ParametersTest, FullScaleOfInputAndPotential) {

@@ -37,9 +37,9 @@ struct WindowRig : olva::test::BasicSimRig<olva::test::QtSimPump> {
         stack.Connect();
         instrument->SetOperator(VirtualOperator::Points());
         // Short points keep the simulated runs short.
-        settings.measuringProgramme = 1;
-        settings.ldsTimeMs = 500;
-        settings.dssTimeMs = 100;
+        settings.measuring.userProgramme = true;
+        settings.measuring.ldsTimeMs = 500;
+        settings.measuring.dssTimeMs = 100;
     }
 
     MeasuringWindowContext Context() {
@@ -48,8 +48,13 @@ struct WindowRig : olva::test::BasicSimRig<olva::test::QtSimPump> {
                                  [] { return measuring::test::kNow; }};
         return {
             .session = session,
-            .settings = settings,
-            .saveSettings = [this] { ++saves; },
+            .options = settings.measuring,
+            .fullScales = settings.fullScales,
+            .storeOptions =
+                [this](const MeasuringOptions& kept) {
+                    settings.measuring = kept;
+                    ++saves;
+                },
             .dataFolder = std::filesystem::path(OLVA_SHARE_BUILD_DIR),
             .save = {},
             .read = {},
@@ -262,12 +267,12 @@ void MeasuringWindowTest::closingWritesTheSettings() {
         QVERIFY(!w.isVisible());
     }
     QCOMPARE(rig.saves, 1);
-    QCOMPARE(rig.settings.measuringInput, 2);
-    QCOMPARE(rig.settings.measuringMode, 0);
-    QCOMPARE(rig.settings.measuringSound, 0);
-    QCOMPARE(rig.settings.pointPictureKind, 3);
-    QCOMPARE(rig.settings.ldsTimeMs, 4000);
-    QCOMPARE(rig.settings.measuringSensitivityMicroAmps, 2.3);
+    QCOMPARE(rig.settings.measuring.input, 2);
+    QVERIFY(!rig.settings.measuring.automatic);
+    QVERIFY(rig.settings.measuring.sound == Sound::kMute);
+    QVERIFY(rig.settings.measuring.pictureKind == PictureKind::kComposite);
+    QCOMPARE(rig.settings.measuring.ldsTimeMs, 4000);
+    QCOMPARE(rig.settings.measuring.sensitivityMicroAmps, 2.3);
     QVERIFY(rig.record.MeVota);
 }
 

@@ -5,13 +5,39 @@
 
 #include <gtest/gtest.h>
 
-#include "records/schema.h"
+#include "programmes/programmestore.h"
+#include "store/schema.h"
 #include "support/scriptedmessages.h"
 
 namespace olva::programmes {
 namespace {
 
-using records::Database;
+using store::Database;
+
+// The editor and the analysis window start a key's program by the same rule: a key is
+// offered when its character of ProFN is "1", and runs its program and parameters trimmed.
+TEST(CustomKeys, AKeyStartsItsTrimmedProgramOnlyWhenOffered) {
+    TherapyProgramme p;
+    p.ProFN = "0110";
+    p.ProPrg = {"a", "  /usr/bin/music-player ", "\tviewer", "d"};
+    p.ProParm = {"", " relax.ogg ", "", "x"};
+    struct Case {
+        int k;
+        std::optional<CustomKeyLaunch> launch;
+    };
+    const Case cases[] = {
+        {0, std::nullopt},
+        {1, std::nullopt},
+        {2, CustomKeyLaunch{"/usr/bin/music-player", "relax.ogg"}},
+        {3, CustomKeyLaunch{"viewer", ""}},
+        {4, std::nullopt},
+        {5, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CustomKeyProgram(p, c.k), c.launch) << c.k;
+    // A shorter flag text offers none of the keys it does not reach.
+    p.ProFN = "01";
+    EXPECT_FALSE(CustomKeyProgram(p, 3));
+}
 
 struct CodeCase {
     const char* what;
@@ -126,8 +152,11 @@ TEST(ConditionControls, AgeSpinnersKeepTheLowerBoundAtOrBelowTheUpper) {
 }
 
 struct EditorFixture : ::testing::Test {
-    EditorFixture() : db(Database::InMemory()), editor(*db, messages, [this](int k) { tones.push_back(k); }) {
-        records::CreateSchema(*db, records::FileLayout::kMain);
+    EditorFixture()
+        : db(Database::InMemory()), editor(*db, messages, [this](olva::ToneKind k) {
+              tones.push_back(static_cast<int>(k));
+          }) {
+        store::CreateSchema(*db, store::FileLayout::kMain);
     }
     ProgrammeFields Fields(std::string number, std::string name) {
         ProgrammeFields f;
@@ -136,7 +165,7 @@ struct EditorFixture : ::testing::Test {
         return f;
     }
     int Count(const char* table) {
-        records::Statement s(*db, std::string("SELECT count(*) FROM ") + table);
+        store::Statement s(*db, std::string("SELECT count(*) FROM ") + table);
         s.Step();
         return static_cast<int>(s.ColumnInteger(0));
     }
@@ -181,7 +210,7 @@ TEST_F(EditorFixture, AddConditionFollowsTheProgrammeNotTheGrid) {
     };
     for (const Case& c : cases) {
         auto db = Database::InMemory();
-        records::CreateSchema(*db, records::FileLayout::kMain);
+        store::CreateSchema(*db, store::FileLayout::kMain);
         ProgrammeEditor e(*db, messages, {});
         e.Open();
         if (c.programme) ASSERT_TRUE(e.SaveNewProgramme(Fields("A01", "肝经调理")));
@@ -292,7 +321,7 @@ TEST_F(EditorFixture, ModifyKeepsTheNumberAndTooLongANameIsRefused) {
     EXPECT_EQ(editor.Programme()->ProNo, "K1");
     EXPECT_EQ(editor.Programme()->ProName, "新名");
     EXPECT_EQ(editor.Programme()->ProFN, "1010");
-    EXPECT_THROW(editor.SaveProgramme(Fields("", std::string(25, 'x'))), records::DatabaseError);
+    EXPECT_THROW(editor.SaveProgramme(Fields("", std::string(25, 'x'))), store::DatabaseError);
     EXPECT_EQ(editor.Programme()->ProName, "新名");
 }
 

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "programmes/programmecontent.h"
+#include "tools/programmecontent.h"
 #include "programmes/programmeeditor.h"
-#include "records/schema.h"
-#include "records/shippeddatabases.h"
-#include "records/testutil.h"
+#include "store/schema.h"
+#include "store/shippeddatabases.h"
+#include "store/testutil.h"
 #include "support/clirun.h"
 #include "support/scriptedmessages.h"
 
@@ -31,10 +31,10 @@ const char* kLiverHigh =
 
 struct DataFolder {
     DataFolder() {
-        records::WriteEmptyDatabase(folder / records::kMainFile, records::FileLayout::kMain);
-        WriteMakerDatabase(folder / records::kMakerFile,
-                           ReadProgrammeFolder(SourceDir() / "tests/programmes/data"));
-        records::Database db(folder / records::kMainFile, records::OpenMode::kSharedReadWrite);
+        store::WriteEmptyDatabase(folder / store::kMainFile, store::FileLayout::kMain);
+        tools::WriteMakerDatabase(folder / store::kMakerFile,
+                           tools::ReadProgrammeFolder(SourceDir() / "tests/programmes/data"));
+        store::Database db(folder / store::kMainFile, store::OpenMode::kSharedReadWrite);
         test::ScriptedMessages messages;
         ProgrammeEditor editor(db, messages, {});
         editor.Open();
@@ -59,7 +59,7 @@ struct DataFolder {
     }
     std::string Args() const { return "--data-dir " + folder.Path().string(); }
 
-    records::test::TempFolder folder;
+    store::test::TempFolder folder;
     std::map<std::string, std::int64_t> keys;
 };
 
@@ -101,7 +101,7 @@ TEST(AnalyseProgrammes, WithoutTheOptionTheOutputIsUnchanged) {
 TEST(AnalyseProgrammes, AMainDatabaseThatIsNoDatabaseIsAnErrorNotAnEmptyList) {
     DataFolder data;
     {
-        std::ofstream(data.folder / records::kMainFile, std::ios::trunc) << "not a database";
+        std::ofstream(data.folder / store::kMainFile, std::ios::trunc) << "not a database";
     }
     const auto r = test::RunCli("analyse --programmes " + data.Args() + " " + kLiverHigh);
     EXPECT_EQ(r.exitCode, 1);

@@ -6,7 +6,7 @@
 
 #include "model/datetime.h"
 #include "model/meridianmodel.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "records/subjectedit.h"
 
 namespace olva::records {
@@ -145,8 +145,8 @@ TEST(ManualEntryBufferTest, DateTimeToWholeSeconds) {
 class ManualEntryStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        db = Database::InMemory();
-        CreateSchema(*db, FileLayout::kMain);
+        db = store::Database::InMemory();
+        store::CreateSchema(*db, store::FileLayout::kMain);
         SubjectFields f;
         f.CustNo = "M01";
         f.Name = "李";
@@ -159,7 +159,7 @@ protected:
         CurrentSubject ignored;
         mkey = StoreMeasurement(*db, subject, r, ignored);
     }
-    std::unique_ptr<Database> db;
+    std::unique_ptr<store::Database> db;
     SubjectRecord subject;
     std::int64_t mkey = 0;
 };

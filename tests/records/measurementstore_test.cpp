@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "model/datetime.h"
-#include "records/database.h"
+#include "store/database.h"
 #include "records/measurementstore.h"
 #include "records/recordlisttext.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "records/subjectedit.h"
 
 namespace olva::records {
@@ -16,8 +16,8 @@ namespace {
 
 class MeasurementStoreTest : public ::testing::Test {
 protected:
-    MeasurementStoreTest() : db(Database::InMemory()) {
-        CreateSchema(*db, FileLayout::kMain);
+    MeasurementStoreTest() : db(store::Database::InMemory()) {
+        store::CreateSchema(*db, store::FileLayout::kMain);
         SubjectFields f;
         f.CustNo = "S1";
         f.Name = "张三";
@@ -35,7 +35,7 @@ protected:
         return StoreMeasurement(*db, Subject(), r, current);
     }
 
-    std::unique_ptr<Database> db;
+    std::unique_ptr<store::Database> db;
     std::int64_t subjectKey = 0;
 };
 
@@ -79,7 +79,7 @@ TEST_F(MeasurementStoreTest, StoreMovesLatestDateOnlyForwards) {
         {45000.5, 45000.5, 45000.5},
     };
     for (const Case& c : cases) {
-        Statement s(*db, "UPDATE OvCust SET PREMEA = ?1");
+        store::Statement s(*db, "UPDATE OvCust SET PREMEA = ?1");
         s.Bind(1, c.premea);
         s.Step();
         Store(c.stored);
@@ -132,7 +132,7 @@ TEST_F(MeasurementStoreTest, NumberWithBlanksFindsItsMeasurementsByOneRule) {
     EXPECT_EQ(moved.measurementsMoved, 2);
     EXPECT_EQ(CountMeasurements(*db, "S8"), 2);
     EXPECT_EQ(DeleteSubject(*db, key), 2);
-    Statement left(*db, "SELECT count(*) FROM OvData");
+    store::Statement left(*db, "SELECT count(*) FROM OvData");
     ASSERT_TRUE(left.Step());
     EXPECT_EQ(left.ColumnInteger(0), 0);
 }

@@ -20,10 +20,10 @@
 #include "history/measurementcsv.h"
 #include "history/subjecthistory.h"
 #include "model/meridianmodel.h"
-#include "records/conversion.h"
-#include "records/database.h"
+#include "store/conversion.h"
+#include "store/database.h"
 #include "records/measurementstore.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "records/subjectedit.h"
 #include "records/subjectrecord.h"
 #include "report/reportdata.h"
@@ -32,7 +32,7 @@ namespace olva::records {
 namespace {
 
 // The SQL text of every statement run on the connection while the operation runs.
-std::vector<std::string> StatementsRunBy(Database& db, const std::function<void()>& operation) {
+std::vector<std::string> StatementsRunBy(store::Database& db, const std::function<void()>& operation) {
     std::vector<std::string> seen;
     auto record = [](unsigned, void* context, void* statement, void*) -> int {
         auto& list = *static_cast<std::vector<std::string>*>(context);
@@ -58,8 +58,8 @@ struct PlanRow {
     std::string detail;
 };
 
-std::vector<PlanRow> PlanOf(Database& db, const std::string& sql) {
-    Statement s(db, "EXPLAIN QUERY PLAN " + sql);
+std::vector<PlanRow> PlanOf(store::Database& db, const std::string& sql) {
+    store::Statement s(db, "EXPLAIN QUERY PLAN " + sql);
     std::vector<PlanRow> rows;
     while (s.Step()) {
         rows.push_back({static_cast<int>(s.ColumnInteger(0)), static_cast<int>(s.ColumnInteger(1)),
@@ -115,13 +115,13 @@ std::vector<std::string> PlanFaults(const std::vector<PlanRow>& plan, const std:
 
 class NumberPlans : public ::testing::Test {
 protected:
-    NumberPlans() : db_(Database::InMemory()) {
-        CreateSchema(*db_, FileLayout::kMain);
+    NumberPlans() : db_(store::Database::InMemory()) {
+        store::CreateSchema(*db_, store::FileLayout::kMain);
         // A few rows so the operations find something; the plans do not depend on them.
-        Statement subject(*db_,
+        store::Statement subject(*db_,
                           "INSERT INTO OvCust (CustNo, Name, Sex, DBirth, PrtFG) VALUES (?1, ?2, 1, "
                           "30000, 0)");
-        Statement data(*db_,
+        store::Statement data(*db_,
                        "INSERT INTO OvData (CustNo, MeDate, MeVota, PrtFG" + MeasurementValueColumns() +
                            ") VALUES (?1, ?2, 0, 0" + Values() + ")");
         for (const char* no : {"P001", " P002\t", "P003"}) {
@@ -141,12 +141,12 @@ protected:
         return s;
     }
 
-    std::unique_ptr<Database> db_;
+    std::unique_ptr<store::Database> db_;
     std::int64_t key_ = 0;
 };
 
 TEST_F(NumberPlans, EveryStatementBySubjectNumberUsesAnIndex) {
-    Database& db = *db_;
+    store::Database& db = *db_;
     const MeridianModel meridians;
     struct Case {
         const char* operation;
@@ -218,7 +218,7 @@ TEST_F(NumberPlans, EveryStatementBySubjectNumberUsesAnIndex) {
          {}},
         // Every subject's date is set: the subjects are read whole, each subject's
         // measurements through the index.
-        {"latest dates after a conversion", [&] { UpdateLatestMeasurements(db); }, {"OvCust"}},
+        {"latest dates after a conversion", [&] { store::UpdateLatestMeasurements(db); }, {"OvCust"}},
         {"delete a subject with its measurements",
          [&] { DeleteSubject(db, FindSubjectNumber(db, "P003")->rowKey); },
          {}},
@@ -266,13 +266,13 @@ TEST_F(NumberPlans, AnOlderDatabaseGainsTheNumberIndexesOnce) {
     const std::string sql = "SELECT MKEY FROM OvData WHERE " + OfSubjectCondition(1);
     ASSERT_FALSE(PlanFaults(PlanOf(*db_, sql), sql, {}).empty());
 
-    EnsureLookupIndexes(*db_, FileLayout::kMain);
+    store::EnsureLookupIndexes(*db_, store::FileLayout::kMain);
     EXPECT_TRUE(db_->HasIndex("OvDataTrimmedNo"));
     EXPECT_TRUE(db_->HasIndex("OvCustTrimmedNo"));
     EXPECT_TRUE(PlanFaults(PlanOf(*db_, sql), sql, {}).empty());
     // A second start-up finds nothing to do and runs no statement that changes the file.
     const std::vector<std::string> again =
-        StatementsRunBy(*db_, [&] { EnsureLookupIndexes(*db_, FileLayout::kMain); });
+        StatementsRunBy(*db_, [&] { store::EnsureLookupIndexes(*db_, store::FileLayout::kMain); });
     for (const std::string& s : again) EXPECT_EQ(s.find("CREATE"), std::string::npos) << s;
 }
 

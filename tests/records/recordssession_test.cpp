@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "model/datetime.h"
-#include "records/database.h"
+#include "store/database.h"
 #include "records/measurementstore.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "records/subjectedit.h"
 #include "support/scriptedmessages.h"
-#include "testutil.h"
+#include "store/testutil.h"
 
 namespace olva::records {
 namespace {
@@ -55,9 +55,9 @@ struct RecordingRecordsView : RecordsView {
 class RecordsSessionTest : public ::testing::Test {
 protected:
     RecordsSessionTest()
-        : db(Database::InMemory()),
+        : db(store::Database::InMemory()),
           context{*db, record, subject, sort, messages, TableOrder(), {}, [] { return kNow; }, {}} {
-        CreateSchema(*db, FileLayout::kMain);
+        store::CreateSchema(*db, store::FileLayout::kMain);
     }
 
     std::int64_t Add(const std::string& number) {
@@ -77,7 +77,7 @@ protected:
     }
 
     static constexpr double kNow = 46000;
-    std::unique_ptr<Database> db;
+    std::unique_ptr<store::Database> db;
     MeasurementRecord record;
     CurrentSubject subject;
     SubjectSortState sort;  // by number
@@ -119,8 +119,8 @@ TEST_F(RecordsSessionTest, ButtonsFollowTheFocusedList) {
         {false, false, true, true, {false, false, false, false, false, false, false}},
     };
     for (const Case& c : cases) {
-        db = Database::InMemory();
-        CreateSchema(*db, FileLayout::kMain);
+        db = store::Database::InMemory();
+        store::CreateSchema(*db, store::FileLayout::kMain);
         RecordsContext here{*db, record, subject, sort, messages, TableOrder(), {}, {}, {}};
         if (c.manualEntry) here.manualEntry = [](int, const SubjectRecord&, std::int64_t) {};
         if (c.subjects) {
@@ -153,8 +153,8 @@ TEST_F(RecordsSessionTest, AfterDeletingASubjectTheNextRowStandsElseTheOneBefore
         {0, {"A"}, ""},
     };
     for (const Case& c : cases) {
-        db = Database::InMemory();
-        CreateSchema(*db, FileLayout::kMain);
+        db = store::Database::InMemory();
+        store::CreateSchema(*db, store::FileLayout::kMain);
         RecordsContext here{*db, record, subject, sort, messages, TableOrder(), {}, {}, {}};
         for (const std::string& n : c.numbers) Measure(Add(n), 45000);
         RecordsSession session(here, view, false);
@@ -376,8 +376,8 @@ TEST_F(RecordsSessionTest, HistoryNeedsASubjectOnDisplayAndGetsItsStoredNumber) 
     const Case cases[] = {
         {true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
     for (const Case& c : cases) {
-        db = Database::InMemory();
-        CreateSchema(*db, FileLayout::kMain);
+        db = store::Database::InMemory();
+        store::CreateSchema(*db, store::FileLayout::kMain);
         RecordsContext here{*db, record, subject, sort, messages, TableOrder(), {}, {}, {}};
         std::vector<std::string> asked;
         if (c.hook) {
@@ -439,8 +439,8 @@ TEST_F(RecordsSessionTest, AVisitThatCannotBeReadChangesNothing) {
     };
     const Case cases[] = {{"removed meanwhile", true, false}, {"engine fails", false, true}};
     for (const Case& c : cases) {
-        db = Database::InMemory();
-        CreateSchema(*db, FileLayout::kMain);
+        db = store::Database::InMemory();
+        store::CreateSchema(*db, store::FileLayout::kMain);
         RecordsContext here{*db, record, subject, sort, messages, TableOrder(), {}, {}, {}};
         messages.shown.clear();
         record = MeasurementRecord{};
@@ -480,8 +480,8 @@ TEST_F(RecordsSessionTest, SuggestedCsvNamesHoldNoCharacterAFileNameCannot) {
         {"B2  ", "", false, "B2_" + day + ".csv"},
     };
     for (const Case& c : cases) {
-        db = Database::InMemory();
-        CreateSchema(*db, FileLayout::kMain);
+        db = store::Database::InMemory();
+        store::CreateSchema(*db, store::FileLayout::kMain);
         RecordsContext here{
             *db, record, subject, sort, messages, TableOrder(), {}, [] { return kNow; }, {}};
         SubjectFields f;
@@ -513,9 +513,9 @@ protected:
         return text.str();
     }
 
-    test::TempFolder folder;
+    store::test::TempFolder folder;
     std::vector<std::string> scopes;
-    std::optional<DatabaseError> failWith;
+    std::optional<store::DatabaseError> failWith;
 };
 
 TEST_F(CsvExportTest, WritesTheSubjectOnDisplayOrEveryoneAndTellsTheCount) {
@@ -553,7 +553,7 @@ TEST_F(CsvExportTest, AFailureLeavesTheOldFileAndTellsWhy) {
         const std::filesystem::path file = dir / "old.csv";
         if (c.folderName.empty()) std::ofstream(file, std::ios::binary) << "before";
         failWith.reset();
-        if (c.locked) failWith = DatabaseError("database is locked", 5);
+        if (c.locked) failWith = store::DatabaseError("database is locked", 5);
         messages.shown.clear();
         RecordsSession session(context, view, false);
         session.Open();

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "model/datetime.h"
-#include "records/database.h"
+#include "store/database.h"
 #include "records/measurementstore.h"
 #include "records/recordlisttext.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "records/subjectedit.h"
 #include "records/subjectlist.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 class SubjectsTest : public ::testing::Test {
 protected:
-    SubjectsTest() : db(Database::InMemory()) { CreateSchema(*db, FileLayout::kMain); }
+    SubjectsTest() : db(store::Database::InMemory()) { store::CreateSchema(*db, store::FileLayout::kMain); }
 
     std::int64_t Add(const std::string& number, const std::string& name = "名",
                      double birth = 0, bool male = true) {
@@ -34,7 +34,7 @@ protected:
         return r.rowKey;
     }
     void AddMeasurement(const std::string& number, double date) {
-        Statement s(*db, "INSERT INTO OvData (CustNo, MeDate, ME1) VALUES (?1, ?2, 10)");
+        store::Statement s(*db, "INSERT INTO OvData (CustNo, MeDate, ME1) VALUES (?1, ?2, 10)");
         s.Bind(1, number).Bind(2, date);
         s.Step();
     }
@@ -44,13 +44,13 @@ protected:
         return out;
     }
     int Count(const std::string& sql, const std::string& bound) {
-        Statement s(*db, sql);
+        store::Statement s(*db, sql);
         s.Bind(1, bound);
         s.Step();
         return static_cast<int>(s.ColumnInteger(0));
     }
 
-    std::unique_ptr<Database> db;
+    std::unique_ptr<store::Database> db;
     SubjectSortState sort;
 };
 
@@ -140,7 +140,7 @@ TEST_F(SubjectsTest, ListOrderEqualsTheEnginesGbkOrderInBothDirections) {
             sort.Set(descending ? -column : column);
             SubjectList list(*db, sort);
             list.Open();
-            Statement s(*db, std::string("SELECT CustNo FROM OvCust ORDER BY ") +
+            store::Statement s(*db, std::string("SELECT CustNo FROM OvCust ORDER BY ") +
                                  SubjectColumnAt(column).sortField + " COLLATE GBK" +
                                  (descending ? " DESC" : "") + ", rowid");
             std::vector<std::string> engine;
@@ -252,7 +252,7 @@ TEST_F(SubjectsTest, AddingRefusesEmptyAndDuplicateNumbersIgnoringCase) {
 TEST_F(SubjectsTest, OverlongTextIsRefusedAndNothingWritten) {
     SubjectFields f;
     f.CustNo = std::string(16, '9');
-    EXPECT_THROW(AddSubject(*db, f), FieldSizeError);
+    EXPECT_THROW(AddSubject(*db, f), store::FieldSizeError);
     EXPECT_EQ(Count("SELECT count(*) FROM OvCust WHERE ?1 = ?1", ""), 0);
 }
 
@@ -311,7 +311,7 @@ TEST_F(SubjectsTest, UntouchedFieldsAreWrittenBackExactly) {
                               "\U0001F606\U0001F607";
     const std::string name(50, 'N');
     const std::string address = std::string(60, 'A') + std::string(40, ' ');
-    Statement put(*db, "INSERT INTO OvCust (CustNo, Name, Addr, Tel, Sex, PREMEA) "
+    store::Statement put(*db, "INSERT INTO OvCust (CustNo, Name, Addr, Tel, Sex, PREMEA) "
                        "VALUES (?1, ?2, ?3, ' 12 ', 1, 0)");
     put.Bind(1, emoji).Bind(2, name).Bind(3, address);
     put.Step();
@@ -339,7 +339,7 @@ TEST_F(SubjectsTest, UntouchedFieldsAreWrittenBackExactly) {
 
     // An edited text is trimmed and held to its field's size (counted in characters).
     f.Name = std::string(51, 'n');
-    EXPECT_THROW(UpdateSubject(*db, key, f), FieldSizeError);
+    EXPECT_THROW(UpdateSubject(*db, key, f), store::FieldSizeError);
     f.Name = " " + std::string(50, 'n') + " ";
     EXPECT_EQ(UpdateSubject(*db, key, f).status, SubjectSaveStatus::kSaved);
     EXPECT_EQ(ReadSubject(*db, key).Name, std::string(50, 'n'));
@@ -355,7 +355,7 @@ TEST_F(SubjectsTest, RenumberingIsOneTransaction) {
         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     SubjectFields f;
     f.CustNo = "T2";
-    EXPECT_THROW(UpdateSubject(*db, key, f), DatabaseError);
+    EXPECT_THROW(UpdateSubject(*db, key, f), store::DatabaseError);
     EXPECT_EQ(ReadSubject(*db, key).CustNo, "T1");
     EXPECT_EQ(CountMeasurements(*db, "T1"), 2);
 }
@@ -366,7 +366,7 @@ TEST_F(SubjectsTest, DeletingASubjectIsOneTransaction) {
     db->Execute(
         "CREATE TRIGGER refuse BEFORE DELETE ON OvCust "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    EXPECT_THROW(DeleteSubject(*db, key), DatabaseError);
+    EXPECT_THROW(DeleteSubject(*db, key), store::DatabaseError);
     EXPECT_EQ(CountMeasurements(*db, "D1"), 1);
 }
 

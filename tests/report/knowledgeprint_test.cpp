@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <map>
 
-#include "records/knowledgecontent.h"
+#include "tools/knowledgecontent.h"
 #include "report/reportjob.h"
 #include "report/ui/qttextmeasure.h"
 
@@ -37,7 +37,7 @@ class KnowledgePrintTest : public QObject {
     Q_OBJECT
 private slots:
     void LeadSentencesFitOnePrintedLine() {
-        const std::vector<KnowledgeRow> rows = records::ReadKnowledgeFolder(KnowledgeFolder());
+        const std::vector<KnowledgeRow> rows = tools::ReadKnowledgeFolder(KnowledgeFolder());
         QVERIFY(rows.size() >= 17);
         // The PDF of olva-cli report (A4 and letter at 600 dpi, full page) and a printer
         // that cannot print the outer half inch on either side; the normal (larger) report

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <string>
 
-#include "records/database.h"
+#include "store/database.h"
 #include "support/clirun.h"
 #include "support/fullfolder.h"
 
@@ -33,7 +33,7 @@ protected:
         fs::remove_all(*folder_);
         fs::create_directories(*folder_);
         ASSERT_EQ(RunCli("startup --data-dir " + folder_->string()).exitCode, 0);
-        records::Database db(*folder_ / "olva6.mdb", records::OpenMode::kSharedReadWrite);
+        store::Database db(*folder_ / "olva6.mdb", store::OpenMode::kSharedReadWrite);
         db.Execute(
             "INSERT INTO OvCust (CustNo, Name, Sex, DBirth, Addr, Tel) "
             "VALUES ('A001', '王小明', 1, 29500, '台北市', '02-2712-3456')");
@@ -41,7 +41,7 @@ protected:
         for (int p = 1; p <= 24; ++p) values += std::string(p > 1 ? "," : "") + std::to_string(20 + 3 * p);
         std::string columns;
         for (int p = 1; p <= 24; ++p) columns += ",ME" + std::to_string(p);
-        records::Statement s(db, "INSERT INTO OvData (CustNo, MeDate, MeVota, MEMO1, STD" + columns +
+        store::Statement s(db, "INSERT INTO OvData (CustNo, MeDate, MeVota, MEMO1, STD" + columns +
                                      ") VALUES (?1, 46000.5, 0, ?2, ''," + values + ")");
         s.Bind(1, std::string_view("a001 ")).Bind(2, std::string_view("主诉：失眠")).Run();
     }
@@ -102,7 +102,7 @@ TEST_F(ReportCli, LetterPaperAndTheSettingsFilesOptions) {
 // first sentence for a meridian out of range and the change since the earlier visit.
 TEST_F(ReportCli, SummaryPrintsOnePage) {
     {
-        records::Database db(*folder_ / "olva6.mdb", records::OpenMode::kSharedReadWrite);
+        store::Database db(*folder_ / "olva6.mdb", store::OpenMode::kSharedReadWrite);
         std::string columns;
         std::string values;
         for (int p = 1; p <= 24; ++p) {

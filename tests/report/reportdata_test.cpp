@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "records/schema.h"
+#include "store/schema.h"
 
 namespace olva {
 namespace {
@@ -10,8 +10,8 @@ namespace {
 class StoredReport : public ::testing::Test {
 protected:
     void SetUp() override {
-        db_ = records::Database::InMemory();
-        records::CreateSchema(*db_, records::FileLayout::kMain);
+        db_ = store::Database::InMemory();
+        store::CreateSchema(*db_, store::FileLayout::kMain);
         db_->Execute(
             "INSERT INTO OvCust (CustNo, Name, Sex, DBirth, Addr, Tel) "
             "VALUES ('A001', '王小明', 1, 29500, '台北市', '02')");
@@ -32,7 +32,7 @@ protected:
             "INSERT INTO OvPrDt (ProNo, ProCond, ProAnd, ProFlg) VALUES "
             "('P1', '000000000000000000000001', '', 0), ('P2', '000000000000000000000002', '', 0)");
     }
-    std::unique_ptr<records::Database> db_;
+    std::unique_ptr<store::Database> db_;
 };
 
 TEST_F(StoredReport, ReadsTheRowItsSubjectAndItsMatchingProgrammes) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "app/shell/instrumentcheckwindow.h"
 #include "app/shell/shellbackend.h"
 #include "model/messages.h"
@@ -25,7 +25,9 @@ public:
         return ready;
     }
     bool InstrumentOnline() const override { return online; }
-    void PlayTone(int kind) override { sent.push_back("tone " + std::to_string(kind)); }
+    void PlayTone(ToneKind kind) override {
+        sent.push_back("tone " + std::to_string(static_cast<int>(kind)));
+    }
     void SendCommand(const std::string& command) override { sent.push_back(command); }
     AboutInstrumentInfo AboutInfo() override { return about; }
     void CloseDatabases() override { databasesClosed = true; }

@@ -225,7 +225,7 @@ private slots:
         QFETCH(QString, flags);
         QFETCH(QString, visible);
         Fixture f;
-        f.backend.settings.functionButtonFlags = flags.toStdString();
+        f.backend.settings.user.functionButtons.flags = flags.toStdString();
         f.Create();
         for (int n = 1; n <= 6; ++n) {
             QCOMPARE(f.window->FunctionAction(n)->isVisible(), visible[n - 1] == '1');
@@ -234,9 +234,9 @@ private slots:
 
     void functionButtonStartsItsProgramWithItsHint() {
         Fixture f;
-        f.backend.settings.functionButtons[1].description = "启动影音播放功能";
-        f.backend.settings.functionButtons[1].program = "player";
-        f.backend.settings.functionButtons[1].parameter = "--fullscreen";
+        f.backend.settings.user.functionButtons.buttons[1].description = "启动影音播放功能";
+        f.backend.settings.user.functionButtons.buttons[1].program = "player";
+        f.backend.settings.user.functionButtons.buttons[1].parameter = "--fullscreen";
         QVERIFY(f.Start());
         QCOMPARE(f.window->FunctionAction(2)->toolTip(), QStringLiteral("启动影音播放功能"));
         f.window->FunctionAction(2)->trigger();

@@ -17,7 +17,7 @@
 #include "app/shell/traynotifier.h"
 #include "device/instrument.h"
 #include "fakebackend.h"
-#include "records/datafolder.h"
+#include "store/datafolder.h"
 #include "support/qtsimpump.h"
 #include "support/simrig.h"
 
@@ -44,7 +44,7 @@ struct Program : test::SimPlatformRig<test::QtSimPump> {
 
     explicit Program(bool plugged, bool withDatabases = true) : SimPlatformRig(1000) {
         if (withDatabases) {
-            records::CopyShippedFiles(records::ShippedDataFolder(), folder.path().toStdString());
+            store::CopyShippedFiles(store::ShippedDataFolder(), folder.path().toStdString());
         }
         if (plugged) PlugInstrument().SetMeasurementCounter(12345);
         backend = std::make_unique<CoreBackend>(CoreBackendParts{
@@ -133,7 +133,7 @@ private slots:
         backend.Create();
         QVERIFY(backend.SettingsFileUnreadable());
         QCOMPARE(messages.shown.size(), size_t{1});  // reported once, at start
-        backend.CurrentSettings().measuringInput = 3;
+        backend.CurrentSettings().measuring.input = 3;
         backend.SaveCurrentSettings();  // what the measuring window does when it closes
         QCOMPARE(messages.shown.size(), size_t{1});
         QVERIFY(std::filesystem::is_directory(settingsFile));

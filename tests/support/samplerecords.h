@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/database.h"
+#include "store/database.h"
 
 namespace olva::test {
 
@@ -24,7 +24,7 @@ struct SampleRecords {
 };
 
 // Inserts the subjects and their measurements; the caller holds the transaction.
-inline void FillSampleRecords(records::Database& db, const SampleRecords& shape) {
+inline void FillSampleRecords(store::Database& db, const SampleRecords& shape) {
     std::mt19937 random(12345);
     std::uniform_real_distribution<double> value(0.1, 200.0);
     std::uniform_real_distribution<double> when(36000.0, 46000.0);
@@ -35,14 +35,14 @@ inline void FillSampleRecords(records::Database& db, const SampleRecords& shape)
         subjectSql += ", PREMEA";
         subjectParams += ", ?8";
     }
-    records::Statement subject(db, subjectSql + ") VALUES (" + subjectParams + ")");
+    store::Statement subject(db, subjectSql + ") VALUES (" + subjectParams + ")");
     std::string data = "INSERT INTO OvData (CustNo, MeDate, MeVota, MEMO1, AutoKey";
     std::string params = "?1, ?2, ?3, ?4, ?5";
     for (int p = 1; p <= 24; ++p) {
         data += ", ME" + std::to_string(p);
         params += ", ?" + std::to_string(5 + p);
     }
-    records::Statement measurement(db, data + ", PrtFG, STD) VALUES (" + params + ", 0, ?30)");
+    store::Statement measurement(db, data + ", PrtFG, STD) VALUES (" + params + ", 0, ?30)");
     const char* names[] = {"张三", "李四", "王五", "赵六", "陈七", "刘八"};
     const std::string std(120, ' ');
     for (int s = 0; s < shape.subjects; ++s) {

@@ -9,7 +9,7 @@
 
 namespace olva::test {
 
-inline void StoreWeeklyVisits(records::Database& db, const records::SubjectRecord& subject,
+inline void StoreWeeklyVisits(store::Database& db, const records::SubjectRecord& subject,
                               double firstDay, int count) {
     for (int v = 0; v < count; ++v) {
         MeasurementRecord r;

@@ -22,10 +22,10 @@ void AnalysisSession::Open() {
     treatmentChanged_ = false;
     rows_.clear();
     shownRow_ = -1;
-    std::optional<records::DatabaseError> programmeError;
+    std::optional<store::DatabaseError> programmeError;
     try {
         ReadProgrammes();
-    } catch (const records::DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         programmeError = e;
     }
     Analyse();
@@ -49,6 +49,7 @@ void AnalysisSession::ReadProgrammes() {
 }
 
 void AnalysisSession::Analyse() {
+    makerShown_.reset();
     indices_ = olva::Analyse(shown_, subject_, parts_.meridians.Coefficients());
     analysis_ = AnalysisList(indices_);
     food_ = FoodList(indices_);
@@ -60,6 +61,70 @@ void AnalysisSession::Analyse() {
 
 const TherapyProgramme* AnalysisSession::MakerProgrammeNamed(std::string_view name) const {
     return programmes::FindProgrammeByName(makerProgrammes_, name);
+}
+
+const TherapyProgramme* AnalysisSession::ChooseMakerProgramme(int row) {
+    if (row < 0 || row >= static_cast<int>(makerMatches_.size())) return nullptr;
+    // The list shows names: the programme is the first of the file with that name.
+    const TherapyProgramme* p = MakerProgrammeNamed(makerMatches_[row].ProName);
+    if (!p) return nullptr;
+    makerShown_ = *p;
+    return MakerShown();
+}
+
+int AnalysisSession::AdviceButtonCount(MeridianList list) {
+    switch (list) {
+        case MeridianList::kPrescription:
+            return static_cast<int>(TherapyProgramme{}.ProMed.size());
+        case MeridianList::kFood:
+            return static_cast<int>(TherapyProgramme{}.ProHel.size());
+        case MeridianList::kAnalysis:
+            break;
+    }
+    return 0;
+}
+
+std::optional<std::string> AnalysisSession::MakerAdvice(MeridianList list, int button) const {
+    if (!makerShown_ || button < 0 || button >= AdviceButtonCount(list)) return std::nullopt;
+    return list == MeridianList::kPrescription ? makerShown_->ProMed[button]
+                                               : makerShown_->ProHel[button];
+}
+
+std::optional<programmes::CustomKeyLaunch> AnalysisSession::UserProgrammeKey(int index,
+                                                                             int k) const {
+    if (index < 0 || index >= static_cast<int>(userMatches_.size())) return std::nullopt;
+    return programmes::CustomKeyProgram(userMatches_[index], k);
+}
+
+records::Outcome AnalysisSession::OpenKnowledge() {
+    knowledge_.reset();
+    if (!parts_.knowledge) return {};
+    return records::Attempt(
+        [this] { knowledge_ = std::make_unique<records::KnowledgeBase>(*parts_.knowledge); });
+}
+
+records::Outcome AnalysisSession::SelectedKnowledge(const ListSelections& selections,
+                                                    KnowledgePanels& panels) const {
+    panels = {};
+    if (!knowledge_) return {};
+    auto entryAt = [](const std::vector<ListEntry>& entries, int i) -> const ListEntry* {
+        return i >= 0 && i < static_cast<int>(entries.size()) ? &entries[std::size_t(i)]
+                                                              : nullptr;
+    };
+    KnowledgePanels read;
+    records::Outcome outcome = records::Attempt([&] {
+        if (const ListEntry* e = entryAt(analysis_, selections.analysis)) {
+            read.analysis = AnalysisTexts(*knowledge_, *e, indices_);
+        }
+        if (const ListEntry* e = entryAt(food_, selections.food)) {
+            read.food = FoodTexts(*knowledge_, e->key, indices_);
+        }
+        if (const ListEntry* e = entryAt(prescriptions_, selections.prescription)) {
+            read.prescription = PrescriptionTexts(*knowledge_, e->key, indices_);
+        }
+    });
+    if (outcome.Ok()) panels = std::move(read);
+    return outcome;
 }
 
 std::string AnalysisSession::UserProgrammePicture(std::int64_t mkey) const {

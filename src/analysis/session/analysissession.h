@@ -5,32 +5,57 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/assessmenttexts.h"
 #include "analysis/energyindices.h"
+#include "analysis/knowledge.h"
 #include "analysis/programmematching.h"
 #include "model/measurementrecord.h"
 #include "model/meridianmodel.h"
-#include "records/database.h"
+#include "programmes/programmestore.h"
+#include "store/database.h"
+#include "records/failure.h"
+#include "records/knowledgebase.h"
 #include "records/measurementstore.h"
 #include "records/subjectrecord.h"
 
 namespace olva {
 
 struct AnalysisSessionParts {
-    records::Database& db;
+    store::Database& db;
     // The program's current measurement: its notes follow the treatment record.
     MeasurementRecord& current;
     const CurrentSubject& subject;
     const MeridianModel& meridians;
     // The maker's programmes ("olvaMCn.mdb"); none when null.
-    records::Database* maker = nullptr;
+    store::Database* maker = nullptr;
     // The present local date-time, for the age in programme conditions; NowDateTime when
     // empty.
     std::function<double()> now = {};
+    // The knowledge base ("olvaCn.mdb") whose texts pages 3 to 5 show; none when null.
+    store::Database* knowledge = nullptr;
+};
+
+// The three meridian lists of pages 3 to 5 keep their selections in step.
+enum class MeridianList { kAnalysis, kFood, kPrescription };
+struct ListSelections {
+    int analysis = -1;  // -1: nothing selected
+    int food = -1;
+    int prescription = -1;
+    friend bool operator==(const ListSelections&, const ListSelections&) = default;
+};
+
+// The knowledge texts of the selected entries: the two panels of the meridian analysis
+// page, and the panels of the food and prescription pages.
+struct KnowledgePanels {
+    AnalysisPanels analysis;
+    PanelLines food;
+    PanelLines prescription;
 };
 
 class AnalysisSession {
@@ -55,6 +80,32 @@ public:
     const std::vector<TherapyProgramme>& MakerProgrammes() const { return makerMatches_; }
     // Choosing an entry of "多经络分析": the first maker's programme with that name.
     const TherapyProgramme* MakerProgrammeNamed(std::string_view name) const;
+    // Choosing row `row` of "多经络分析" (MakerProgrammes() order): the programme found by
+    // its name is on display in the panels of pages 3 to 5 until a meridian entry is
+    // chosen or another record is analysed. Null, with nothing changed, for no such row.
+    const TherapyProgramme* ChooseMakerProgramme(int row);
+    void ForgetMakerProgramme() { makerShown_.reset(); }
+    const TherapyProgramme* MakerShown() const { return makerShown_ ? &*makerShown_ : nullptr; }
+    // The advice buttons of a page: "针  灸", "汉  方", "按  摩" on the prescription page,
+    // "营养素", "禁  忌", "药  膳", "花草茶", "按  摩" on the food page, none on the analysis
+    // page.
+    static int AdviceButtonCount(MeridianList list);
+    // The text behind advice button `button` of a page for the maker's programme on
+    // display; none without one or for a button the page lacks.
+    std::optional<std::string> MakerAdvice(MeridianList list, int button) const;
+    // What custom key k of the user's programme in row `index` starts; none when the key
+    // is not offered.
+    std::optional<programmes::CustomKeyLaunch> UserProgrammeKey(int index, int k) const;
+
+    // Opens the knowledge base, when there is one; the explanation panels stay empty
+    // without it (or after a failure, which the outcome holds).
+    records::Outcome OpenKnowledge();
+    bool HasKnowledge() const { return static_cast<bool>(knowledge_); }
+    records::KnowledgeBase* Knowledge() const { return knowledge_.get(); }
+    // The knowledge texts of the entries selected in the three meridian lists; empty
+    // panels where nothing is selected or there is no knowledge base.
+    records::Outcome SelectedKnowledge(const ListSelections& selections,
+                                       KnowledgePanels& panels) const;
     // The picture of a user's programme (bytes of a picture file); empty when it has none.
     std::string UserProgrammePicture(std::int64_t mkey) const;
 
@@ -107,19 +158,13 @@ private:
     int shownRow_ = -1;
     std::string treatment_;
     bool treatmentChanged_ = false;
+    std::optional<TherapyProgramme> makerShown_;
+    std::unique_ptr<records::KnowledgeBase> knowledge_;
 };
 
 // "贴上": the treatment text with an empty line and the selection added as new lines.
 std::string AppendPastedText(std::string_view treatment, std::string_view selected);
 
-// The three meridian lists of pages 3 to 5 keep their selections in step.
-enum class MeridianList { kAnalysis, kFood, kPrescription };
-struct ListSelections {
-    int analysis = -1;  // -1: nothing selected
-    int food = -1;
-    int prescription = -1;
-    friend bool operator==(const ListSelections&, const ListSelections&) = default;
-};
 // Opening: the first analysis entry, and the first food and prescription entries when
 // those lists have any.
 ListSelections InitialSelections(const AnalysisSession& session);

@@ -15,19 +15,20 @@ bool OpenAnalysisWindow(QWidget* parent, AnalysisContext& context) {
     return true;
 }
 
-AnalysisContext AnalysisContextFor(const ProgramParts& parts, records::Database& db) {
+AnalysisContext AnalysisContextFor(const ProgramParts& parts, store::Database& db) {
     ProgramState& state = parts.state;
     return {
         .db = db,
         .record = state.record,
         .subject = state.subject,
-        .settings = parts.settings,
+        .options = parts.settings.analysis,
+        .reportHeader = parts.settings.user.reportHeader,
         .meridians = parts.meridians,
         .choices = state.analysis,
         .messages = parts.messages,
         .playTone = parts.playTone,
         .now = {},
-        .saveSettings = parts.saveSettings,
+        .storeOptions = parts.Keep(&Settings::analysis),
         .pictureFolder = parts.dataFolder,
         .maker = parts.makerProgrammes(),
         .launch = parts.launch,
@@ -36,7 +37,7 @@ AnalysisContext AnalysisContextFor(const ProgramParts& parts, records::Database&
 }
 
 void OpenExplanation(QWidget* parent, const ProgramParts& parts) {
-    records::Database* knowledge = parts.knowledgeBase();
+    store::Database* knowledge = parts.knowledgeBase();
     if (!knowledge) return;
     ExplanationContext context{
         .knowledge = *knowledge,

@@ -18,7 +18,7 @@ bool OpenAnalysisWindow(QWidget* parent, AnalysisContext& context);
 // The analysis window's context over the program's parts and the main database `db`, for
 // the current measurement with the settings, meridian model, knowledge base and maker's
 // programmes in force. The history and the report header question are the caller's to add.
-AnalysisContext AnalysisContextFor(const ProgramParts& parts, records::Database& db);
+AnalysisContext AnalysisContextFor(const ProgramParts& parts, store::Database& db);
 
 // "经络解说": the meridian explanation browser over the knowledge base; nothing opens
 // without one.

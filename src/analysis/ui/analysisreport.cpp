@@ -40,7 +40,7 @@ ReportContent AnalysisWindow::MakeReportContent() const {
     c.prescriptionList = session_.PrescriptionEntries();
     c.programmes = ReportProgrammes();
     c.treatmentRecord = S(treatment_->toPlainText());
-    SetOrganisation(c, context_.settings);
+    SetOrganisation(c, context_.reportHeader);
     c.today = context_.Now();
     c.shortDate = format_.shortDate;
     c.longTime = format_.longTime;
@@ -82,7 +82,7 @@ void AnalysisWindow::ExportPdf() {
     const ReportPrintResult result = WriteReportPdf(file.toStdString(), content, print_->Options(),
                                                     layout.pageSize(), layout.orientation(), view);
     if (!result.printed && !result.aborted) {
-        context_.Tone(1);
+        context_.Tone(ToneKind::kNotice);
         context_.messages.ShowMessage(kInformImportant,
                                       "PDF文件无法写入：" + file.toStdString());
     }
@@ -128,7 +128,7 @@ void AnalysisWindow::ExportSummaryPdf() {
         WriteSummaryPdf(file.toStdString(), summary, print_->Options().colour, layout.pageSize(),
                         layout.orientation(), view);
     if (!result.printed && !result.aborted) {
-        context_.Tone(1);
+        context_.Tone(ToneKind::kNotice);
         context_.messages.ShowMessage(kInformImportant,
                                       "PDF文件无法写入：" + file.toStdString());
     }

@@ -27,7 +27,7 @@
 #include "analysis/ui/textpanel.h"
 #include "charts/ui/chartpanel.h"
 #include "programmes/programmestore.h"
-#include "records/errortext.h"
+#include "records/failure.h"
 #include "widgets/captions.h"
 #include "widgets/qtformat.h"
 #include "widgets/screenfit.h"
@@ -44,7 +44,7 @@ AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
     : QDialog(parent),
       context_(context),
       session_({context.db, context.record, context.subject, context.meridians, context.maker,
-                [&context] { return context.Now(); }}),
+                [&context] { return context.Now(); }, context.knowledge}),
       format_(SystemDateTimeFormat()) {
     setWindowTitle("资料分析");
     setModal(true);
@@ -126,10 +126,10 @@ AnalysisWindow::AnalysisWindow(AnalysisContext& context, QWidget* parent)
     connect(programmes_, &ProgrammesPage::programmeChosen, this, &AnalysisWindow::ShowUserProgramme);
     connect(programmes_, &ProgrammesPage::customKeyPressed, this, &AnalysisWindow::StartCustomKey);
     connect(makerList_, &QListWidget::currentRowChanged, this, &AnalysisWindow::MakerProgrammeChosen);
-    for (MeridianListPage* page : {prescriptions_, advice_}) {
-        connect(page, &MeridianListPage::adviceChosen, this,
-                [this, page](int i) { ShowMakerAdvice(page, i); });
-    }
+    connect(prescriptions_, &MeridianListPage::adviceChosen, this,
+            [this](int i) { ShowMakerAdvice(MeridianList::kPrescription, i); });
+    connect(advice_, &MeridianListPage::adviceChosen, this,
+            [this](int i) { ShowMakerAdvice(MeridianList::kFood, i); });
     connect(print_->PrintButton(), &QPushButton::clicked, this, &AnalysisWindow::PrintReport);
     connect(print_->PdfButton(), &QPushButton::clicked, this, &AnalysisWindow::ExportPdf);
     connect(print_->SummaryPrintAction(), &QAction::triggered, this, &AnalysisWindow::PrintSummary);
@@ -161,11 +161,13 @@ QWidget* AnalysisWindow::BuildTreatmentPage() {
 }
 
 void AnalysisWindow::Open() {
-    // Steps 1 to 4: copy and analyse the current measurement, list the subject's rows.
+    // The current measurement with its notes is copied and analysed, the programmes are
+    // matched and the subject's stored measurements listed; a list that could not be read
+    // leaves both record lists disabled.
     bool listed = true;
     try {
         session_.Open();
-    } catch (const records::DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         listed = false;
         ReportDatabaseError(e);
     }
@@ -175,17 +177,12 @@ void AnalysisWindow::Open() {
         body_->Records()->setEnabled(false);
         charts_->SetRecordListEnabled(false);
     }
-    // Step 3: the knowledge base; without it the explanation panels stay empty.
-    if (context_.knowledge) {
-        try {
-            knowledge_ = std::make_unique<records::KnowledgeBase>(*context_.knowledge);
-            reportKnowledge_ = std::make_unique<TableKnowledgeTexts>(*knowledge_);
-        } catch (const records::DatabaseError& e) {
-            ReportDatabaseError(e);
-        }
+    // Without the knowledge base the explanation panels stay empty.
+    if (Reported(session_.OpenKnowledge()) && session_.HasKnowledge()) {
+        reportKnowledge_ = std::make_unique<TableKnowledgeTexts>(*session_.Knowledge());
     }
 
-    // Step 5: the page kept from last time with its guidance.
+    // The page open when the window was last closed, with its guidance.
     const int page = std::clamp(context_.choices.page, 0, kAnalysisPageCount - 1);
     {
         const QSignalBlocker block(tabs_);
@@ -193,12 +190,13 @@ void AnalysisWindow::Open() {
     }
     PageChanged(page);
 
-    // Steps 6 and 7: chart, first page, lists and their first selections.
+    // The chart last chosen, the body-condition page, the three meridian lists with their
+    // first entries chosen and explained, and the programme lists.
     ShowRecord();
 
-    // Step 8: print options and the balance-figure mode.
-    print_->SetOptions(ParsePrintOptions(context_.settings.printOptions));
-    body_->SetBalanceFigureMode(context_.settings.balanceFigureMode);
+    // The print options and the balance-figure mode kept in the settings.
+    print_->SetOptions(ParsePrintOptions(context_.options.printOptions));
+    body_->SetBalanceFigureMode(context_.options.balanceFigureMode);
 }
 
 void AnalysisWindow::FillRecordLists() {
@@ -256,7 +254,7 @@ void AnalysisWindow::RecordChosen(int row) {
     AnalysisSession::Choice choice = AnalysisSession::Choice::kUnchanged;
     try {
         choice = session_.ChooseRecord(row);
-    } catch (const records::DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         ReportDatabaseError(e);
         for (RecordListView* list : {body_->Records(), charts_->Records()}) {
             list->ShowSelection(session_.ShownRow(), false);
@@ -275,11 +273,11 @@ void AnalysisWindow::PageChanged(int page) {
     if (page == kChartsPage && !chartStatus_.isEmpty()) {
         guidance_->setText(chartStatus_);
     } else {
-        guidance_->setText(Q(AnalysisStatusGuidance(page, makerShown_.has_value())));
+        guidance_->setText(Q(AnalysisStatusGuidance(page, session_.MakerShown() != nullptr)));
     }
     makerProgrammes_->setVisible(ProgrammeListFloatsOver(page));
     for (MeridianListPage* p : {meridianAnalysis_, prescriptions_, advice_}) {
-        p->SetAdviceEnabled(makerShown_.has_value());
+        p->SetAdviceEnabled(session_.MakerShown() != nullptr);
     }
     if (makerProgrammes_->isVisible()) {
         PlaceMakerProgrammes();
@@ -299,7 +297,7 @@ void AnalysisWindow::MeridianEntryChosen(MeridianList list, int index) {
         makerList_->setCurrentRow(-1);
         makerList_->clearSelection();
     }
-    makerShown_.reset();
+    session_.ForgetMakerProgramme();
     for (MeridianListPage* page : {meridianAnalysis_, prescriptions_, advice_}) {
         page->SetAdviceEnabled(false);
     }
@@ -312,20 +310,19 @@ void AnalysisWindow::MeridianEntryChosen(MeridianList list, int index) {
 void AnalysisWindow::RefreshGuidance() {
     const int page = tabs_->currentIndex();
     if (page != kChartsPage) {
-        guidance_->setText(Q(AnalysisStatusGuidance(page, makerShown_.has_value())));
+        guidance_->setText(Q(AnalysisStatusGuidance(page, session_.MakerShown() != nullptr)));
     }
 }
 
 void AnalysisWindow::ShowPanelTopic(MeridianListPage* page, const QString& topic) {
     // While a programme of "多经络分析" is on display the first panel of pages 3 to 5 names
     // what it shows: "营养素 — 肝郁气滞".
+    const TherapyProgramme* shown = session_.MakerShown();
     page->Panel(0)->Caption()->setText(
-        makerShown_ ? Q(MakerAdviceCaption(S(topic), makerShown_->ProName))
-                    : QString(kDetailsCaption));
+        shown ? Q(MakerAdviceCaption(S(topic), shown->ProName)) : QString(kDetailsCaption));
 }
 
 void AnalysisWindow::FillProgrammeLists() {
-    makerShown_.reset();
     for (MeridianListPage* p : {meridianAnalysis_, prescriptions_, advice_}) {
         ShowPanelTopic(p, kDetailsCaption);
     }
@@ -349,31 +346,26 @@ void AnalysisWindow::ShowUserProgramme(int index) {
             picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
                                  static_cast<uint>(bytes.size()));
         }
-    } catch (const records::DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         ReportDatabaseError(e);
     }
     std::array<ProgrammesPage::KeyState, 4> keys;
     for (int k = 1; k <= 4; ++k) {
-        keys[k - 1] = {programmes::CustomKeyEnabled(p, k), Q(p.ProScrp[k - 1])};
+        keys[k - 1] = {session_.UserProgrammeKey(index, k).has_value(), Q(p.ProScrp[k - 1])};
     }
     programmes_->ShowProgramme(Q(p.ProData), picture, p.ProScal, keys);
 }
 
 void AnalysisWindow::StartCustomKey(int k) {
     // Only a press of the key starts its program; nothing of a programme runs by itself.
-    const int index = programmes_->List()->currentRow();
-    const std::vector<TherapyProgramme>& list = session_.UserProgrammes();
-    if (index < 0 || index >= static_cast<int>(list.size()) || k < 1 || k > 4) return;
-    const TherapyProgramme& p = list[index];
-    if (!programmes::CustomKeyEnabled(p, k) || !context_.launch) return;
-    context_.launch(records::TrimBlanks(p.ProPrg[k - 1]), records::TrimBlanks(p.ProParm[k - 1]));
+    const std::optional<programmes::CustomKeyLaunch> key =
+        session_.UserProgrammeKey(programmes_->List()->currentRow(), k);
+    if (key && context_.launch) context_.launch(key->program, key->parameters);
 }
 
 void AnalysisWindow::MakerProgrammeChosen(int row) {
-    if (row < 0 || row >= makerList_->count()) return;
-    const TherapyProgramme* p = session_.MakerProgrammeNamed(S(makerList_->item(row)->text()));
+    const TherapyProgramme* p = session_.ChooseMakerProgramme(row);
     if (!p) return;
-    makerShown_ = *p;
     for (MeridianListPage* page : {meridianAnalysis_, prescriptions_, advice_}) {
         page->ClearPanels();
     }
@@ -394,15 +386,24 @@ void AnalysisWindow::MakerProgrammeChosen(int row) {
     RefreshGuidance();
 }
 
-void AnalysisWindow::ShowMakerAdvice(MeridianListPage* page, int button) {
-    if (!makerShown_) return;
-    const bool prescription = page == prescriptions_;
-    const int count = prescription ? 3 : 5;
-    if (button < 0 || button >= count) return;
-    const std::string& text =
-        prescription ? makerShown_->ProMed[button] : makerShown_->ProHel[button];
+MeridianListPage* AnalysisWindow::PageOf(MeridianList list) const {
+    switch (list) {
+        case MeridianList::kAnalysis:
+            return meridianAnalysis_;
+        case MeridianList::kFood:
+            return advice_;
+        case MeridianList::kPrescription:
+            return prescriptions_;
+    }
+    return meridianAnalysis_;
+}
+
+void AnalysisWindow::ShowMakerAdvice(MeridianList list, int button) {
+    const std::optional<std::string> text = session_.MakerAdvice(list, button);
+    if (!text) return;
+    MeridianListPage* page = PageOf(list);
     page->Panel(0)->Clear();
-    page->Panel(0)->Text()->setPlainText(Q(text));
+    page->Panel(0)->Text()->setPlainText(Q(*text));
     page->PressAdvice(button);
     page->Paste()->Refresh();
     ShowPanelTopic(page, page->AdviceButton(button)->text());
@@ -415,34 +416,16 @@ void AnalysisWindow::ApplySelections(const ListSelections& s) {
 }
 
 void AnalysisWindow::ShowKnowledgeTexts() {
-    if (!knowledge_) return;
-    const EnergyIndices& indices = session_.Indices();
-    auto entryAt = [](const std::vector<ListEntry>& entries, int i) -> const ListEntry* {
-        return i >= 0 && i < static_cast<int>(entries.size())
-                   ? &entries[static_cast<std::size_t>(i)]
-                   : nullptr;
-    };
-    try {
-        AnalysisPanels analysis;
-        if (const ListEntry* e = entryAt(session_.AnalysisEntries(), meridianAnalysis_->Selected())) {
-            analysis = AnalysisTexts(*knowledge_, *e, indices);
-        }
-        PanelLines food;
-        if (const ListEntry* e = entryAt(session_.FoodEntries(), advice_->Selected())) {
-            food = FoodTexts(*knowledge_, e->key, indices);
-        }
-        PanelLines prescription;
-        if (const ListEntry* e =
-                entryAt(session_.PrescriptionEntries(), prescriptions_->Selected())) {
-            prescription = PrescriptionTexts(*knowledge_, e->key, indices);
-        }
-        meridianAnalysis_->ShowLines(0, analysis.main);
-        meridianAnalysis_->ShowLines(1, analysis.second);
-        advice_->ShowLines(0, food);
-        prescriptions_->ShowLines(0, prescription);
-    } catch (const records::DatabaseError& e) {
-        ReportDatabaseError(e);
-    }
+    if (!session_.HasKnowledge()) return;
+    const ListSelections selected{meridianAnalysis_->Selected(), advice_->Selected(),
+                                  prescriptions_->Selected()};
+    KnowledgePanels panels;
+    // A failure keeps the panels as they were.
+    if (!Reported(session_.SelectedKnowledge(selected, panels))) return;
+    meridianAnalysis_->ShowLines(0, panels.analysis.main);
+    meridianAnalysis_->ShowLines(1, panels.analysis.second);
+    advice_->ShowLines(0, panels.food);
+    prescriptions_->ShowLines(0, panels.prescription);
 }
 
 void AnalysisWindow::PasteIntoTreatmentRecord(const QString& text) {
@@ -466,20 +449,24 @@ void AnalysisWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void AnalysisWindow::ReportDatabaseError(const std::exception& error) {
-    context_.Tone(1);
-    context_.messages.ShowMessage(kInformImportant, records::ShownErrorText(error));
+    records::FailureReporter(context_.messages, context_.playTone).Report(error);
+}
+
+bool AnalysisWindow::Reported(const records::Outcome& outcome) {
+    return records::FailureReporter(context_.messages, context_.playTone).Check(outcome);
 }
 
 void AnalysisWindow::done(int result) {
     if (!closed_) {
         closed_ = true;
         context_.choices.page = tabs_->currentIndex();
-        context_.settings.printOptions = PrintOptionsText(print_->Options());
-        context_.settings.balanceFigureMode = body_->BalanceFigureMode();
-        if (context_.saveSettings) context_.saveSettings();
+        if (context_.storeOptions) {
+            context_.storeOptions(
+                {PrintOptionsText(print_->Options()), body_->BalanceFigureMode()});
+        }
         try {
             session_.Close();
-        } catch (const records::DatabaseError& e) {
+        } catch (const store::DatabaseError& e) {
             ReportDatabaseError(e);
         }
     }

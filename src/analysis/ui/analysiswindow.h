@@ -97,8 +97,11 @@ private:
     // buttons wait for.
     void RefreshGuidance();
     void ShowPanelTopic(MeridianListPage* page, const QString& topic);
-    void ShowMakerAdvice(MeridianListPage* page, int button);
+    void ShowMakerAdvice(MeridianList list, int button);
+    MeridianListPage* PageOf(MeridianList list) const;
     void ReportDatabaseError(const std::exception& error);
+    // Reports the outcome's failure, if any; true when the action was done.
+    bool Reported(const records::Outcome& outcome);
     void PrintReport();
     void ExportPdf();
     void PrintSummary();
@@ -117,7 +120,6 @@ private:
 
     AnalysisContext& context_;
     AnalysisSession session_;
-    std::unique_ptr<records::KnowledgeBase> knowledge_;
     std::unique_ptr<TableKnowledgeTexts> reportKnowledge_;
     records::DateTimeFormat format_;
     QTabWidget* tabs_;
@@ -135,8 +137,6 @@ private:
     QLabel* guidance_;
     QLabel* disclaimer_;
     QString chartStatus_;
-    // The maker's programme on display in the panels of pages 3 to 5, if any.
-    std::optional<TherapyProgramme> makerShown_;
     bool closed_ = false;
     std::function<QString(const QString&)> pdfFileChooser_;
 };

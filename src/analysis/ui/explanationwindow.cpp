@@ -18,7 +18,7 @@
 #include "model/meridiantable.h"
 #include "widgets/captions.h"
 #include "widgets/screenfit.h"
-#include "records/errortext.h"
+#include "records/failure.h"
 
 namespace olva {
 namespace {
@@ -118,9 +118,8 @@ void ExplanationWindow::ShowMeridian(int m) {
     MeridianExplanation e;
     try {
         e = ExplainMeridian(table_, m);
-    } catch (const records::DatabaseError& error) {
-        if (context_.playTone) context_.playTone(1);
-        context_.messages.ShowMessage(kInformImportant, records::ShownErrorText(error));
+    } catch (const store::DatabaseError& error) {
+        records::FailureReporter(context_.messages, context_.playTone).Report(error);
         return;
     }
     shown_ = m;
@@ -146,9 +145,8 @@ void OpenExplanationWindow(QWidget* parent, ExplanationContext& context) {
     std::unique_ptr<records::KnowledgeBase> table;
     try {
         table = std::make_unique<records::KnowledgeBase>(context.knowledge);
-    } catch (const records::DatabaseError& e) {
-        if (context.playTone) context.playTone(1);
-        context.messages.ShowMessage(kInformImportant, records::ShownErrorText(e));
+    } catch (const store::DatabaseError& e) {
+        records::FailureReporter(context.messages, context.playTone).Report(e);
         return;
     }
     ExplanationWindow window(context, *table, parent);

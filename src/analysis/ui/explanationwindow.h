@@ -11,7 +11,8 @@
 
 #include "analysis/explanation.h"
 #include "model/messages.h"
-#include "records/database.h"
+#include "model/tonekind.h"
+#include "store/database.h"
 #include "records/knowledgebase.h"
 
 class QLabel;
@@ -26,10 +27,10 @@ namespace olva {
 class TextPanel;
 
 struct ExplanationContext {
-    records::Database& knowledge;  // "olvaCn.mdb"
+    store::Database& knowledge;  // "olvaCn.mdb"
     MessagePresenter& messages;
     // Plays a signal tone of the instrument (1 before a notice); may be empty.
-    std::function<void(int)> playTone;
+    ToneFn playTone;
 };
 
 class ExplanationWindow : public QDialog {

@@ -24,9 +24,9 @@
 #include "model/datetime.h"
 #include "model/meridianmodel.h"
 #include "programmes/programmestore.h"
-#include "records/datafolder.h"
-#include "records/errortext.h"
-#include "records/schema.h"
+#include "store/datafolder.h"
+#include "store/errortext.h"
+#include "store/schema.h"
 
 namespace {
 
@@ -278,19 +278,19 @@ ProgrammeLists MatchProgrammesOfDataFolder(const std::filesystem::path& folder,
                                            const EnergyIndices& indices,
                                            const olva::SubjectData& subject) {
     namespace fs = std::filesystem;
-    using olva::records::Database;
+    using olva::store::Database;
     const double now = olva::NowDateTime();
     ProgrammeLists lists;
-    const fs::path main = folder / olva::records::kMainFile;
+    const fs::path main = folder / olva::store::kMainFile;
     if (fs::exists(main)) {
-        Database db(main, olva::records::OpenMode::kReadOnly);
+        Database db(main, olva::store::OpenMode::kReadOnly);
         lists.user = olva::MatchProgrammes(olva::programmes::LoadProgrammes(db), indices, subject,
                                            now, olva::kUserProgrammeLimit);
     }
-    fs::path maker = folder / olva::records::kMakerFile;
-    if (!fs::exists(maker)) maker = olva::records::ShippedDataFolder() / olva::records::kMakerFile;
-    if (!fs::exists(maker)) throw std::runtime_error("no " + std::string(olva::records::kMakerFile));
-    Database db(maker, olva::records::OpenMode::kReadOnly);
+    fs::path maker = folder / olva::store::kMakerFile;
+    if (!fs::exists(maker)) maker = olva::store::ShippedDataFolder() / olva::store::kMakerFile;
+    if (!fs::exists(maker)) throw std::runtime_error("no " + std::string(olva::store::kMakerFile));
+    Database db(maker, olva::store::OpenMode::kReadOnly);
     lists.maker = olva::MatchProgrammes(olva::programmes::LoadProgrammes(db), indices, subject, now);
     return lists;
 }
@@ -309,9 +309,9 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (input.programmes) {
         try {
             programmes = MatchProgrammesOfDataFolder(
-                input.dataDir.value_or(olva::records::DefaultDataFolder()), indices, input.subject);
+                input.dataDir.value_or(olva::store::DefaultDataFolder()), indices, input.subject);
         } catch (const std::exception& e) {
-            err << "olva-cli analyse: " << olva::cli::OneLine(olva::records::ShownErrorText(e)) << "\n";
+            err << "olva-cli analyse: " << olva::cli::OneLine(olva::store::ShownErrorText(e)) << "\n";
             return 1;
         }
     }
@@ -319,13 +319,13 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ost
         std::optional<olva::cli::KnowledgeSource> knowledge;
         if (input.knowledge) {
             knowledge = olva::cli::OpenKnowledge(
-                input.dataDir.value_or(olva::records::DefaultDataFolder()));
+                input.dataDir.value_or(olva::store::DefaultDataFolder()));
         }
         // Written whole at the end so a failure can never leave half an object on stdout.
         out << olva::cli::JsonText(ToJson(indices, knowledge ? knowledge->table.get() : nullptr,
                                           input.programmes ? &programmes : nullptr));
-    } catch (const olva::records::DatabaseError& e) {
-        err << "olva-cli analyse: " << olva::cli::OneLine(olva::records::ShownErrorText(e)) << "\n";
+    } catch (const olva::store::DatabaseError& e) {
+        err << "olva-cli analyse: " << olva::cli::OneLine(olva::store::ShownErrorText(e)) << "\n";
         return 1;
     }
     return 0;

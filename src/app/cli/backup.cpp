@@ -7,13 +7,13 @@
 #include "command.h"
 #include "maindatabase.h"
 #include "model/datetime.h"
-#include "records/backups.h"
-#include "records/database.h"
-#include "records/datafolder.h"
+#include "store/backups.h"
+#include "store/database.h"
+#include "store/datafolder.h"
 
 namespace {
 
-using namespace olva::records;
+using namespace olva::store;
 
 constexpr char kUsage[] = "backup [--data-dir DIR]";
 

@@ -17,15 +17,15 @@
 #include <system_error>
 #include <vector>
 
-#include "app/settings/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "command.h"
 #include "device/instrument.h"
 #include "maindatabase.h"
 #include "device/instrumentstack.h"
 #include "device/sim/simulatedplatform.h"
 #include "measuring/calibrationsession.h"
-#include "records/datafolder.h"
-#include "records/fileops.h"
+#include "store/datafolder.h"
+#include "store/fileops.h"
 
 namespace {
 
@@ -70,8 +70,8 @@ struct Options {
 std::string Parse(const std::vector<std::string>& all, Options& o) {
     std::vector<std::string> args;
     try {
-        o.dataFolder = olva::records::DataDirArgument(all).value_or(olva::records::DefaultDataFolder());
-        args = olva::records::WithoutDataDirArgument(all);
+        o.dataFolder = olva::store::DataDirArgument(all).value_or(olva::store::DefaultDataFolder());
+        args = olva::store::WithoutDataDirArgument(all);
     } catch (const std::invalid_argument& e) {
         return e.what();
     }
@@ -156,7 +156,7 @@ int RunCalibrate(const std::vector<std::string>& args, std::ostream& out, std::o
         err << "olva-cli calibrate: " << error << "\n";
         return 2;
     }
-    if (!olva::records::CreateOwnerOnlyFolders(o.dataFolder)) {
+    if (!olva::store::CreateOwnerOnlyFolders(o.dataFolder)) {
         err << "olva-cli calibrate: cannot create the data folder " << o.dataFolder.string() << "\n";
         return 1;
     }
@@ -187,8 +187,12 @@ int RunCalibrate(const std::vector<std::string>& args, std::ostream& out, std::o
     {
         olva::measuring::NullCalibrationView view;
         olva::measuring::CalibrationSession session(
-            {stack.link, stack.connection, stack.clock, stack.pump, messages, settings,
-             [&] { return olva::SaveSettingsFile(olva::SettingsFilePath(o.dataFolder), settings); },
+            {stack.link, stack.connection, stack.clock, stack.pump, messages,
+             olva::measuring::CalibrationSettingsFrom(settings),
+             [&](const olva::measuring::CalibrationSettings& values) {
+                 olva::measuring::StoreCalibrationSettings(values, settings);
+                 return olva::SaveSettingsFile(olva::SettingsFilePath(o.dataFolder), settings);
+             },
              [] { return olva::TodayIsoDate(); }},
             view);
         messages.session = &session;

@@ -12,21 +12,21 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/settings/settingsfile.h"
-#include "app/settings/settingsmodel.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsmodel.h"
 #include "command.h"
 #include "history/measurementcsv.h"
 #include "history/subjecthistory.h"
 #include "maindatabase.h"
-#include "records/datafolder.h"
-#include "records/replacingfile.h"
+#include "store/datafolder.h"
+#include "store/replacingfile.h"
 
 namespace {
 
 constexpr const char* kUsage = "history [--data-dir DIR] --subject CUSTNO [--csv FILE]";
 
 struct Input {
-    std::filesystem::path dataDir = olva::records::DefaultDataFolder();
+    std::filesystem::path dataDir = olva::store::DefaultDataFolder();
     std::string subject;
     std::optional<std::filesystem::path> csv;
 };
@@ -90,7 +90,7 @@ int RunHistory(const std::vector<std::string>& args, std::ostream& out, std::ost
     auto connections = olva::cli::OpenMainDatabase(input.dataDir, *lock, "history", err, false);
     if (!connections) return 1;
     try {
-        olva::records::Database& db = *connections->main;
+        olva::store::Database& db = *connections->main;
         const auto subject = olva::history::FindSubjectByNumber(db, input.subject);
         if (!subject) {
             err << "olva-cli history: no subject with the number '" << input.subject << "'\n";
@@ -101,7 +101,7 @@ int RunHistory(const std::vector<std::string>& args, std::ostream& out, std::ost
             // Written beside the file and renamed over it only when complete, as the records
             // window writes it: a failure leaves an older file as it was.
             std::string why;
-            const bool written = olva::records::WriteFileReplacing(
+            const bool written = olva::store::WriteFileReplacing(
                 *input.csv, [&](std::ostream& file) {
                     olva::history::WriteMeasurementsCsv(file, db, coefficients, &*subject);
                 },

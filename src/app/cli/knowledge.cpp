@@ -11,14 +11,14 @@
 
 #include "command.h"
 #include "knowledgesource.h"
-#include "records/datafolder.h"
-#include "records/errortext.h"
+#include "store/datafolder.h"
+#include "store/errortext.h"
 
 namespace {
 
-using olva::records::DataDirArgument;
-using olva::records::DefaultDataFolder;
-using olva::records::WithoutDataDirArgument;
+using olva::store::DataDirArgument;
+using olva::store::DefaultDataFolder;
+using olva::store::WithoutDataDirArgument;
 
 constexpr const char* kUsage = "knowledge [--data-dir DIR] [MKEY ...]";
 
@@ -66,8 +66,8 @@ int RunKnowledge(const std::vector<std::string>& args, std::ostream& out, std::o
         }
         // Written whole at the end so a failure can never leave half an array on stdout.
         out << olva::cli::JsonText(rows);
-    } catch (const olva::records::DatabaseError& e) {
-        err << "olva-cli knowledge: " << olva::cli::OneLine(olva::records::ShownErrorText(e)) << "\n";
+    } catch (const olva::store::DatabaseError& e) {
+        err << "olva-cli knowledge: " << olva::cli::OneLine(olva::store::ShownErrorText(e)) << "\n";
         return 1;
     }
     return 0;

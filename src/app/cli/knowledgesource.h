@@ -5,18 +5,18 @@
 #include <memory>
 #include <string>
 
-#include "records/database.h"
+#include "store/database.h"
 #include "records/knowledgebase.h"
 
 namespace olva::cli {
 
 struct KnowledgeSource {
-    std::unique_ptr<records::Database> db;
+    std::unique_ptr<store::Database> db;
     std::unique_ptr<records::KnowledgeBase> table;
 };
 
 // Opens the data folder's knowledge base read only, or the shipped one when the folder has
-// none (nothing is written into the folder). Throws records::DatabaseError.
+// none (nothing is written into the folder). Throws store::DatabaseError.
 KnowledgeSource OpenKnowledge(const std::filesystem::path& dataFolder);
 
 // A message of several lines as the one line a command prints on stderr.

@@ -6,17 +6,17 @@
 
 #include "model/datetime.h"
 #include "model/messages.h"
-#include "records/datafolder.h"
+#include "store/datafolder.h"
 
 namespace olva::cli {
 namespace {
 
-class SilentView : public records::StartupView {
+class SilentView : public store::StartupView {
 public:
     void SetStatus(const std::string&) override {}
     void SetCaption(const std::string&) override {}
     void SetProgress(int) override {}
-    void SetLamps(const records::StageLamps&) override {}
+    void SetLamps(const store::StageLamps&) override {}
 };
 
 class CollectedMessages : public MessagePresenter {
@@ -32,12 +32,12 @@ constexpr int kCliLockWaitMs = 20000;
 
 }  // namespace
 
-std::unique_ptr<records::DataFolderLock> LockDataFolder(const std::filesystem::path& folder,
+std::unique_ptr<store::DataFolderLock> LockDataFolder(const std::filesystem::path& folder,
                                                         const std::string& command,
                                                         std::ostream& err) {
     bool inUse = false;
     std::string lockError;
-    auto lock = records::DataFolderLock::Take(folder, kCliLockWaitMs, &lockError, &inUse);
+    auto lock = store::DataFolderLock::Take(folder, kCliLockWaitMs, &lockError, &inUse);
     if (!lock) {
         if (inUse) {
             err << "olva-cli " << command << ": 资料夹 " << folder.string()
@@ -50,19 +50,19 @@ std::unique_ptr<records::DataFolderLock> LockDataFolder(const std::filesystem::p
     // The default data folder holds every patient's record: it and its databases are
     // the owner's alone. A folder chosen with --data-dir is left as the user set it.
     std::error_code ec;
-    if (std::filesystem::equivalent(folder, records::DefaultDataFolder(), ec)) {
-        records::RestrictDataFolderToOwner(folder);
+    if (std::filesystem::equivalent(folder, store::DefaultDataFolder(), ec)) {
+        store::RestrictDataFolderToOwner(folder);
     }
     return lock;
 }
 
-std::unique_ptr<records::DatabaseConnections> OpenMainDatabase(const std::filesystem::path& folder,
-                                                               const records::DataFolderLock&,
+std::unique_ptr<store::DatabaseConnections> OpenMainDatabase(const std::filesystem::path& folder,
+                                                               const store::DataFolderLock&,
                                                                const std::string& command,
                                                                std::ostream& err,
                                                                bool wholeFileCheck) {
-    records::ShippedCopyResult copied =
-        records::CopyShippedFiles(records::ShippedDataFolder(), folder);
+    store::ShippedCopyResult copied =
+        store::CopyShippedFiles(store::ShippedDataFolder(), folder);
     if (copied.folderMissing) {
         err << "olva-cli " << command << ": cannot create the data folder " << folder.string()
             << "\n";
@@ -70,9 +70,9 @@ std::unique_ptr<records::DatabaseConnections> OpenMainDatabase(const std::filesy
     }
     SilentView view;
     CollectedMessages messages;
-    records::DatabaseStartup startup(folder, messages, view, NowDateTime);
+    store::DatabaseStartup startup(folder, messages, view, NowDateTime);
     startup.SetWholeFileCheck(wholeFileCheck);
-    auto connections = std::make_unique<records::DatabaseConnections>();
+    auto connections = std::make_unique<store::DatabaseConnections>();
     bool ready = true;
     startup.Run(ready, *connections);
     if (!ready || !connections->main) {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "records/databasestartup.h"
-#include "records/datafolderlock.h"
+#include "store/databasestartup.h"
+#include "store/datafolderlock.h"
 
 namespace olva::cli {
 
@@ -16,15 +16,15 @@ namespace olva::cli {
 // (it may convert and replace the main database): another holder is waited for a while,
 // then the command gives up. Nothing after printing why on err in one line. Taking the lock
 // of the default data folder also makes the folder and its databases the owner's alone.
-std::unique_ptr<records::DataFolderLock> LockDataFolder(const std::filesystem::path& folder,
+std::unique_ptr<store::DataFolderLock> LockDataFolder(const std::filesystem::path& folder,
                                                         const std::string& command,
                                                         std::ostream& err);
 
 // Returns the connections, or nothing after printing why on err (prefixed with the
 // command's name). Only with the folder's lock held. A command that only reads may leave
 // out the whole-file damage check.
-std::unique_ptr<records::DatabaseConnections> OpenMainDatabase(const std::filesystem::path& folder,
-                                                               const records::DataFolderLock& lock,
+std::unique_ptr<store::DatabaseConnections> OpenMainDatabase(const std::filesystem::path& folder,
+                                                               const store::DataFolderLock& lock,
                                                                const std::string& command,
                                                                std::ostream& err,
                                                                bool wholeFileCheck = true);

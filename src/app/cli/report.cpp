@@ -12,13 +12,13 @@
 #include <stdexcept>
 
 #include "analysis/session/printoptions.h"
-#include "app/settings/settingsfile.h"
-#include "app/settings/settingsmodel.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsmodel.h"
 #include "command.h"
 #include "model/datetime.h"
-#include "records/database.h"
-#include "records/datafolder.h"
-#include "records/schema.h"
+#include "store/database.h"
+#include "store/datafolder.h"
+#include "store/schema.h"
 #include "records/knowledgebase.h"
 #include "report/reportdata.h"
 #include "report/tableknowledgetexts.h"
@@ -43,8 +43,8 @@ struct Arguments {
 
 // Fills `a`; returns an error line, empty when all is well.
 std::string Parse(const std::vector<std::string>& all, Arguments& a) {
-    a.folder = olva::records::DataDirArgument(all).value_or(olva::records::DefaultDataFolder());
-    const std::vector<std::string> args = olva::records::WithoutDataDirArgument(all);
+    a.folder = olva::store::DataDirArgument(all).value_or(olva::store::DefaultDataFolder());
+    const std::vector<std::string> args = olva::store::WithoutDataDirArgument(all);
     bool haveKey = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string option = args[i];
@@ -115,27 +115,27 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
     }
     const olva::PrintOptions options =
-        olva::ParsePrintOptions(a.options.value_or(settings.printOptions));
+        olva::ParsePrintOptions(a.options.value_or(settings.analysis.printOptions));
 
     std::optional<olva::ReportContent> content;
     // The text pages print the data folder's knowledge base when it has one; the summary's
     // explanations come from the shipped one when the folder has none.
-    std::unique_ptr<olva::records::Database> knowledgeDb;
+    std::unique_ptr<olva::store::Database> knowledgeDb;
     std::unique_ptr<olva::records::KnowledgeBase> knowledge;
     olva::cli::KnowledgeSource shippedKnowledge;
     std::unique_ptr<olva::TableKnowledgeTexts> knowledgeTexts;
     std::vector<std::string> makerProgrammes;
     std::optional<olva::SummaryPrevious> previous;
     try {
-        olva::records::Database db(a.folder / olva::records::kMainFile,
-                                   olva::records::OpenMode::kReadOnly);
+        olva::store::Database db(a.folder / olva::store::kMainFile,
+                                   olva::store::OpenMode::kReadOnly);
         const olva::MeridianModel meridians = olva::MeridianModelFrom(settings);
         content = olva::StoredMeasurementReport(db, a.mkey, meridians, now);
         if (content) content->programmes = olva::MatchingProgrammes(db, *content);
-        const std::filesystem::path knowledgeFile = a.folder / olva::records::kKnowledgeFile;
+        const std::filesystem::path knowledgeFile = a.folder / olva::store::kKnowledgeFile;
         if (content && std::filesystem::exists(knowledgeFile)) {
-            knowledgeDb = std::make_unique<olva::records::Database>(
-                knowledgeFile, olva::records::OpenMode::kReadOnly);
+            knowledgeDb = std::make_unique<olva::store::Database>(
+                knowledgeFile, olva::store::OpenMode::kReadOnly);
             knowledge = std::make_unique<olva::records::KnowledgeBase>(*knowledgeDb);
             knowledgeTexts = std::make_unique<olva::TableKnowledgeTexts>(*knowledge);
             content->knowledge = knowledgeTexts.get();
@@ -152,12 +152,12 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
                                                  meridians.Coefficients());
             // The maker's programmes of the data folder, else the shipped ones; none when
             // neither is there.
-            std::filesystem::path makerFile = a.folder / olva::records::kMakerFile;
+            std::filesystem::path makerFile = a.folder / olva::store::kMakerFile;
             if (!std::filesystem::exists(makerFile)) {
-                makerFile = olva::records::ShippedDataFolder() / olva::records::kMakerFile;
+                makerFile = olva::store::ShippedDataFolder() / olva::store::kMakerFile;
             }
             if (std::filesystem::exists(makerFile)) {
-                olva::records::Database maker(makerFile, olva::records::OpenMode::kReadOnly);
+                olva::store::Database maker(makerFile, olva::store::OpenMode::kReadOnly);
                 for (const olva::TherapyProgramme& p : olva::MatchProgrammes(
                          olva::programmes::LoadProgrammes(maker), content->indices, subject, now)) {
                     makerProgrammes.push_back(p.ProName);
@@ -172,7 +172,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "olva-cli report: no measurement with MKEY " << a.mkey << "\n";
         return 2;
     }
-    olva::SetOrganisation(*content, settings);
+    olva::SetOrganisation(*content, settings.user.reportHeader);
 
     // The report is painted by the toolkit without a screen; its own notices (a missing
     // runtime folder) are no concern of the command's output.

@@ -8,14 +8,14 @@
 #include "maindatabase.h"
 #include "model/datetime.h"
 #include "model/messages.h"
-#include "records/contentupdate.h"
-#include "records/databasestartup.h"
-#include "records/datafolder.h"
-#include "records/datafolderlock.h"
+#include "store/contentupdate.h"
+#include "store/databasestartup.h"
+#include "store/datafolder.h"
+#include "store/datafolderlock.h"
 
 namespace {
 
-using namespace olva::records;
+using namespace olva::store;
 
 class PrintingView : public StartupView {
 public:

@@ -9,12 +9,13 @@
 #include "command.h"
 #include "maindatabase.h"
 #include "model/datetime.h"
-#include "records/datafolder.h"
-#include "records/transfer.h"
+#include "store/datafolder.h"
+#include "transfer/transfer.h"
 
 namespace {
 
-using namespace olva::records;
+using namespace olva::transfer;
+using namespace olva::store;
 
 constexpr char kExportUsage[] =
     "export [--data-dir DIR] --to FOLDER [--programmes] [--cases]";

@@ -1,15 +1,15 @@
 #include "app/shell/corebackend.h"
 
-#include "app/settings/settingsfile.h"
-#include "app/settings/settingsmodel.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsmodel.h"
 #include "app/shell/databasestep.h"
 #include "app/shell/instrumentcheckwindow.h"
 #include "app/ui/launchexternal.h"
 #include "device/instrument.h"
 #include "device/startupcheck.h"
 #include "model/messages.h"
-#include "records/databasestartup.h"
-#include "records/errortext.h"
+#include "store/databasestartup.h"
+#include "records/failure.h"
 
 namespace olva {
 namespace {
@@ -111,7 +111,7 @@ bool CoreBackend::RunStartup(InstrumentCheckWindow& window) {
 
 bool CoreBackend::InstrumentOnline() const { return instrument_.connection.Online(); }
 
-void CoreBackend::PlayTone(int kind) { instrument_.link.PlayTone(kind); }
+void CoreBackend::PlayTone(ToneKind kind) { instrument_.link.PlayTone(kind); }
 
 void CoreBackend::SendCommand(const std::string& command) { instrument_.link.SendCommand(command); }
 
@@ -130,18 +130,18 @@ AboutInstrumentInfo CoreBackend::AboutInfo() {
     return info;
 }
 
-records::Database* CoreBackend::MainDatabase() {
-    records::DatabaseConnections* c = databases_ ? databases_->Connections() : nullptr;
+store::Database* CoreBackend::MainDatabase() {
+    store::DatabaseConnections* c = databases_ ? databases_->Connections() : nullptr;
     return c ? c->main.get() : nullptr;
 }
 
-records::Database* CoreBackend::KnowledgeBase() {
-    records::DatabaseConnections* c = databases_ ? databases_->Connections() : nullptr;
+store::Database* CoreBackend::KnowledgeBase() {
+    store::DatabaseConnections* c = databases_ ? databases_->Connections() : nullptr;
     return c ? c->knowledge.get() : nullptr;
 }
 
-records::Database* CoreBackend::MakerProgrammes() {
-    records::DatabaseConnections* c = databases_ ? databases_->Connections() : nullptr;
+store::Database* CoreBackend::MakerProgrammes() {
+    store::DatabaseConnections* c = databases_ ? databases_->Connections() : nullptr;
     return c ? c->maker.get() : nullptr;
 }
 
@@ -158,7 +158,7 @@ void CoreBackend::TogglePlug() {
 }
 
 std::string CoreBackend::ErrorMessage(const std::exception& error) const {
-    return records::DatabaseErrorMessage(error);
+    return records::FailureText(records::FailureOf(error));
 }
 
 }  // namespace olva

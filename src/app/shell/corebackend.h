@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/settings/settings.h"
-#include "app/settings/settingsfile.h"
+#include "settings/settings.h"
+#include "settings/settingsfile.h"
 #include "app/shell/databasestep.h"
 #include "widgets/programstate.h"
 #include "app/shell/shellbackend.h"
@@ -19,7 +19,7 @@
 #include "device/instrumentconnection.h"
 #include "device/instrumentstack.h"
 #include "device/notifier.h"
-#include "app/settings/settingsmodel.h"
+#include "settings/settingsmodel.h"
 #include "model/meridianmodel.h"
 
 namespace olva {
@@ -49,7 +49,7 @@ public:
     void EndStartupPending() override;
     bool RunStartup(InstrumentCheckWindow& window) override;
     bool InstrumentOnline() const override;
-    void PlayTone(int kind) override;
+    void PlayTone(ToneKind kind) override;
     void SendCommand(const std::string& command) override;
     AboutInstrumentInfo AboutInfo() override;
     void CloseDatabases() override;
@@ -84,10 +84,10 @@ public:
     // The current measurement, its subject and the other values held for the whole run.
     ProgramState& State() { return state_; }
     // The main database after a successful start-up; null before it and after closing.
-    records::Database* MainDatabase();
+    store::Database* MainDatabase();
     // The read-only knowledge base and the maker's programmes; null when not open.
-    records::Database* KnowledgeBase();
-    records::Database* MakerProgrammes();
+    store::Database* KnowledgeBase();
+    store::Database* MakerProgrammes();
 
 private:
     CoreBackendParts parts_;

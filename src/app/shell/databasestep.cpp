@@ -2,22 +2,22 @@
 
 #include "app/shell/instrumentcheckwindow.h"
 #include "model/datetime.h"
-#include "records/databasestartup.h"
+#include "store/databasestartup.h"
 
 namespace olva {
 namespace {
 
-LampLight LightOf(records::LampState state) {
+LampLight LightOf(store::LampState state) {
     switch (state) {
-        case records::LampState::kOff: return LampLight::kOff;
-        case records::LampState::kYellow: return LampLight::kYellow;
-        case records::LampState::kGreen: return LampLight::kGreen;
+        case store::LampState::kOff: return LampLight::kOff;
+        case store::LampState::kYellow: return LampLight::kYellow;
+        case store::LampState::kGreen: return LampLight::kGreen;
     }
     return LampLight::kOff;
 }
 
 // The database start-up drawn on the status window's lamps, caption, bar and status line.
-class WindowStartupView : public records::StartupView {
+class WindowStartupView : public store::StartupView {
 public:
     WindowStartupView(InstrumentCheckWindow& window, std::function<void()> pump)
         : window_(window), pump_(std::move(pump)) {}
@@ -28,8 +28,8 @@ public:
         window_.SetCaption(QString::fromStdString(text));
     }
     void SetProgress(int percent) override { window_.SetProgress(percent); }
-    void SetLamps(const records::StageLamps& lamps) override {
-        for (int n = 1; n <= records::kStageLampCount; ++n) window_.SetLamp(n, LightOf(lamps[n - 1]));
+    void SetLamps(const store::StageLamps& lamps) override {
+        for (int n = 1; n <= store::kStageLampCount; ++n) window_.SetLamp(n, LightOf(lamps[n - 1]));
     }
     void ProcessEvents() override { pump_(); }
 
@@ -46,20 +46,20 @@ public:
 
     bool Run(InstrumentCheckWindow& window) override {
         WindowStartupView view(window, pump_);
-        records::DatabaseStartup startup(folder_, messages_, view, [] { return NowDateTime(); });
+        store::DatabaseStartup startup(folder_, messages_, view, [] { return NowDateTime(); });
         bool ready = true;  // set just before the start-up, which clears it on failure
         startup.Run(ready, connections_);
         if (!ready) connections_.Close();
         return ready;
     }
     void Close() override { connections_.Close(); }
-    records::DatabaseConnections* Connections() override { return &connections_; }
+    store::DatabaseConnections* Connections() override { return &connections_; }
 
 private:
     std::filesystem::path folder_;
     MessagePresenter& messages_;
     std::function<void()> pump_;
-    records::DatabaseConnections connections_;
+    store::DatabaseConnections connections_;
 };
 
 }  // namespace

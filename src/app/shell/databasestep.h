@@ -7,7 +7,7 @@
 #include <memory>
 
 namespace olva {
-namespace records {
+namespace store {
 struct DatabaseConnections;
 }
 
@@ -23,7 +23,7 @@ public:
     virtual void Close() = 0;
     // The connections opened by a successful start-up (main database, knowledge base,
     // the maker's programmes); null where there are none (tests).
-    virtual records::DatabaseConnections* Connections() { return nullptr; }
+    virtual store::DatabaseConnections* Connections() { return nullptr; }
 };
 
 // The records core's start-up over the data folder; pump lets window events run.

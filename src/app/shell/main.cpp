@@ -21,7 +21,7 @@
 #include <utility>
 
 #include "analysis/ui/analysisentry.h"
-#include "app/settings/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "app/shell/artwork.h"
 #include "app/shell/branding.h"
 #include "app/shell/corebackend.h"
@@ -33,25 +33,32 @@
 #include "app/ui/messagewindow.h"
 #include "app/ui/settingsentry.h"
 #include "compare/ui/compareentry.h"
+#include "settings/reportheader.h"
+#include "settings/settingsfile.h"
 #include "history/measurementcsv.h"
 #include "history/ui/historyentry.h"
 #include "measuring/ui/measuringentry.h"
 #include "programmes/ui/programmesentry.h"
-#include "records/datafolderlock.h"
+#include "records/failure.h"
+#include "store/backups.h"
+#include "store/contentupdate.h"
+#include "store/datafolder.h"
+#include "store/datafolderlock.h"
 #include "records/ui/recordsentry.h"
 #include "records/ui/recordswindow.h"
+#include "transfer/ui/transferwindow.h"
 #include "widgets/filedialogs.h"
 #include "widgets/programparts.h"
 
 namespace {
 
-bool OpenAnalysis(const olva::ProgramParts& parts, QWidget* parent, olva::records::Database& db,
+bool OpenAnalysis(const olva::ProgramParts& parts, QWidget* parent, olva::store::Database& db,
                   bool withHistory);
 
 // The records windows over the main database `db`, with the history of a subject and the
 // CSV export; a visit chosen in the history opens in the analysis window over it.
 olva::records::RecordsContext RecordsFor(const olva::ProgramParts& parts,
-                                         olva::records::Database& db) {
+                                         olva::store::Database& db) {
     olva::records::RecordsContext context = olva::records::RecordsContextFor(parts, db);
     // The records window whose button was pressed: the history and the visits opened from
     // it stand over it.
@@ -77,7 +84,7 @@ olva::records::RecordsContext RecordsFor(const olva::ProgramParts& parts,
 // Opens the analysis window modally for the current measurement; false when there is
 // nothing to analyse. Its history shows the chosen visit in the same window; opened from
 // the history (withHistory false) it offers no second one.
-bool OpenAnalysis(const olva::ProgramParts& parts, QWidget* parent, olva::records::Database& db,
+bool OpenAnalysis(const olva::ProgramParts& parts, QWidget* parent, olva::store::Database& db,
                   bool withHistory) {
     olva::AnalysisContext context = olva::AnalysisContextFor(parts, db);
     if (withHistory) {
@@ -96,14 +103,14 @@ bool OpenAnalysis(const olva::ProgramParts& parts, QWidget* parent, olva::record
 }
 
 void OpenRecords(QWidget* parent, const olva::ProgramParts& parts) {
-    olva::records::Database* db = parts.mainDatabase();
+    olva::store::Database* db = parts.mainDatabase();
     if (!db) return;
     olva::records::RecordsContext context = RecordsFor(parts, *db);
     olva::records::OpenRecordsWindow(parent, context, olva::records::RecordsOpener::kMainWindow);
 }
 
 void OpenMultiCompare(QWidget* parent, const olva::ProgramParts& parts) {
-    olva::records::Database* db = parts.mainDatabase();
+    olva::store::Database* db = parts.mainDatabase();
     if (!db) return;
     olva::records::RecordsContext records = RecordsFor(parts, *db);
     olva::compare::OpenMultiCompare(parent, parts, records);
@@ -116,7 +123,7 @@ void OpenMeasuring(QWidget* parent, const olva::ProgramParts& parts) {
     olva::measuring::MeasuringWindowContext context =
         olva::measuring::MeasuringWindowContextFor(parts);
     std::optional<olva::records::RecordsContext> records;
-    if (olva::records::Database* db = parts.mainDatabase()) {
+    if (olva::store::Database* db = parts.mainDatabase()) {
         records.emplace(RecordsFor(parts, *db));
         context.save = [&records](QWidget* over) {
             return olva::records::OpenSaveMeasurementWindow(over, *records);
@@ -179,7 +186,7 @@ int main(int argc, char** argv) {
     // One program per data folder, before any file in it is touched. The lock goes with the
     // process, so one left by a program that crashed is taken over.
     std::string lockError;
-    const auto folderLock = olva::records::DataFolderLock::Take(options.dataFolder, 0, &lockError);
+    const auto folderLock = olva::store::DataFolderLock::Take(options.dataFolder, 0, &lockError);
     if (!folderLock) {
         olva::MessageWindow refusal;
         refusal.ShowMessage(olva::kInformImportant, lockError);
@@ -219,7 +226,7 @@ int main(int argc, char** argv) {
         .mainDatabase = [&backend] { return backend.MainDatabase(); },
         .knowledgeBase = [&backend] { return backend.KnowledgeBase(); },
         .makerProgrammes = [&backend] { return backend.MakerProgrammes(); },
-        .playTone = [&backend](int kind) { backend.PlayTone(kind); },
+        .playTone = [&backend](olva::ToneKind kind) { backend.PlayTone(kind); },
         .saveSettings = [&backend] { backend.SaveCurrentSettings(); },
         .writeSettings = [&backend] { return backend.WriteCurrentSettings(); },
         .reloadMeridians = [&backend] { backend.ReloadMeridianModel(); },

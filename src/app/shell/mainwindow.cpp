@@ -10,7 +10,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "app/shell/aboutbox.h"
 #include "app/shell/artwork.h"
 #include "app/shell/branding.h"
@@ -70,7 +70,7 @@ MainWindow::MainWindow(ShellBackend& backend, MessagePresenter& messages, TrayNo
     for (QAction* menu : startupHiddenMenus_) menu->setVisible(false);
 
     backend_.Create();
-    statusTitle_->setText(QString::fromStdString(backend_.CurrentSettings().systemTitle));
+    statusTitle_->setText(QString::fromStdString(backend_.CurrentSettings().user.systemTitle));
     UpdateFunctionButtons();
     tray_.Show();
 }
@@ -254,8 +254,9 @@ void MainWindow::UpdateFunctionButtons() {
     const Settings& settings = backend_.CurrentSettings();
     for (int n = 1; n <= kFunctionButtonCount; ++n) {
         QAction* action = functionActions_[n - 1];
-        action->setVisible(FunctionButtonVisible(settings, n));
-        SetHint(action, QString::fromStdString(settings.functionButtons[n - 1].description));
+        action->setVisible(settings.user.functionButtons.Visible(n));
+        const FunctionButton& entry = settings.user.functionButtons.buttons[n - 1];
+        SetHint(action, QString::fromStdString(entry.description));
     }
 }
 
@@ -275,7 +276,7 @@ void MainWindow::OpenFeature(Feature feature) {
         messages_.ShowMessage(kInformImportant, backend_.ErrorMessage(e));
     }
     if (feature == Feature::kSettings) {
-        statusTitle_->setText(QString::fromStdString(backend_.CurrentSettings().systemTitle));
+        statusTitle_->setText(QString::fromStdString(backend_.CurrentSettings().user.systemTitle));
         UpdateFunctionButtons();
     }
     SetToolbarEnabled(true);
@@ -303,7 +304,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::RunFunctionButton(int button) {
-    const FunctionButton& entry = backend_.CurrentSettings().functionButtons.at(button - 1);
+    const FunctionButton& entry =
+        backend_.CurrentSettings().user.functionButtons.buttons.at(button - 1);
     SetToolbarEnabled(false);
     backend_.LaunchExternal(entry.program, entry.parameter);
     SetToolbarEnabled(true);
@@ -361,7 +363,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     if (ready_) {
-        backend_.PlayTone(2);
+        backend_.PlayTone(ToneKind::kWarning);
         if (!messages_.ShowMessage(kAskAttention, kCloseQuestion)) {
             SetToolbarEnabled(true);
             event->ignore();

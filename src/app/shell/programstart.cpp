@@ -9,9 +9,9 @@
 #include "app/shell/corebackend.h"
 #include "device/sim/demonstration.h"
 #include "model/datetime.h"
-#include "records/backups.h"
-#include "records/contentupdate.h"
-#include "records/datafolder.h"
+#include "store/backups.h"
+#include "store/contentupdate.h"
+#include "store/datafolder.h"
 
 namespace olva {
 
@@ -26,12 +26,12 @@ std::optional<Options> ReadOptions(int& exitCode) {
     for (const QString& argument : QApplication::arguments().mid(1))
         args.push_back(argument.toStdString());
     try {
-        options.dataFolder = records::DataDirArgument(args).value_or(records::DefaultDataFolder());
+        options.dataFolder = store::DataDirArgument(args).value_or(store::DefaultDataFolder());
     } catch (const std::invalid_argument&) {
         exitCode = Usage(stderr);
         return std::nullopt;
     }
-    for (const std::string& arg : records::WithoutDataDirArgument(args)) {
+    for (const std::string& arg : store::WithoutDataDirArgument(args)) {
         if (arg == "--simulate") {
             options.simulate = true;
         } else if (arg == "--startup-timing") {
@@ -91,22 +91,22 @@ void PrepareDataFolder(const std::filesystem::path& dataFolder) {
     // The default data folder holds every patient's record: it and its databases are the
     // owner's alone. A folder chosen with --data-dir is left as the user set it.
     std::error_code sameFolder;
-    if (std::filesystem::equivalent(dataFolder, records::DefaultDataFolder(), sameFolder)) {
-        records::RestrictDataFolderToOwner(dataFolder);
+    if (std::filesystem::equivalent(dataFolder, store::DefaultDataFolder(), sameFolder)) {
+        store::RestrictDataFolderToOwner(dataFolder);
     }
     // The shipped databases and pictures are put in place when missing, never over a
     // user's file; what cannot be copied is reported by the database start-up.
-    records::CopyShippedFiles(records::ShippedDataFolder(), dataFolder);
+    store::CopyShippedFiles(store::ShippedDataFolder(), dataFolder);
     // A newer edition of the maker's texts and programmes replaces the data folder's copy,
     // which stays beside it.
-    records::UpdateShippedContent(records::ShippedDataFolder(), dataFolder);
+    store::UpdateShippedContent(store::ShippedDataFolder(), dataFolder);
 }
 
 void BackUpIfDue(const ProgramParts& parts, bool ready) {
-    records::Database* db = parts.mainDatabase();
+    store::Database* db = parts.mainDatabase();
     if (!ready || !db) return;
     try {
-        records::WriteDailyBackupIfDue(*db, parts.dataFolder, NowDateTime());
+        store::WriteDailyBackupIfDue(*db, parts.dataFolder, NowDateTime());
     } catch (const std::exception& e) {
         parts.messages.ShowMessage(
             kInformAttention, std::string("今天的数据库备份无法写入，系统照常运行。\n") + e.what());

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/shell/aboutbox.h"
+#include "model/tonekind.h"
 
 namespace olva {
 
@@ -31,7 +32,7 @@ public:
     virtual bool RunStartup(InstrumentCheckWindow& window) = 0;
 
     virtual bool InstrumentOnline() const = 0;
-    virtual void PlayTone(int kind) = 0;
+    virtual void PlayTone(ToneKind kind) = 0;
     virtual void SendCommand(const std::string& command) = 0;
     virtual AboutInstrumentInfo AboutInfo() = 0;
     virtual void CloseDatabases() = 0;

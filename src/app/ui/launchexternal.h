@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/settings/launch.h"
+#include "settings/launch.h"
 
 namespace olva {
 

@@ -1,6 +1,6 @@
 #include "app/ui/settingsentry.h"
 
-#include "app/settings/reportheader.h"
+#include "settings/reportheader.h"
 #include "app/ui/settingswindow.h"
 
 namespace olva {
@@ -13,7 +13,7 @@ void OpenSettings(QWidget* parent, const ProgramParts& parts) {
 
 void AskForReportHeader(QWidget* parent, const ProgramParts& parts) {
     bool& asked = parts.state.reportHeaderAsked;
-    if (asked || !ReportHeaderUnset(parts.settings)) return;
+    if (asked || !ReportHeaderUnset(parts.settings.user.reportHeader)) return;
     asked = true;
     if (!parts.messages.ShowMessage(kAskInquiry, kReportHeaderQuestion)) return;
     SettingsWindow settings(parts.settings, parts.dataFolder, parts.messages, parent, parts.launch);

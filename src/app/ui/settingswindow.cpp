@@ -12,14 +12,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/settings/settingsfile.h"
 #include "app/ui/launchexternal.h"
+#include "settings/settingsfile.h"
 #include "widgets/screenfit.h"
 
 namespace olva {
 namespace {
 
-std::string Trimmed(const QLineEdit* field) { return field->text().trimmed().toStdString(); }
+std::string Text(const QLineEdit* field) { return field->text().toStdString(); }
+
+void SetText(QLineEdit* field, const std::string& text) {
+    field->setText(QString::fromStdString(text));
+    field->setCursorPosition(0);  // long texts show their beginning
+}
 
 QLabel* NoteLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -35,9 +40,13 @@ SettingsWindow::SettingsWindow(Settings& settings, std::filesystem::path dataFol
                                MessagePresenter& messages, QWidget* parent, Launcher launcher)
     : QDialog(parent),
       settings_(settings),
-      dataFolder_(std::move(dataFolder)),
-      messages_(messages),
-      launcher_(launcher ? std::move(launcher) : Launcher(&LaunchExternal)) {
+      session_(
+          settings, *this, messages,
+          [file = SettingsFilePath(dataFolder)](const Settings& next) {
+              return SaveSettingsFile(file, next);
+          },
+          [this](const UserSettings& values) { settings_.user = values; },
+          launcher ? std::move(launcher) : Launcher(&LaunchExternal)) {
     setWindowTitle(QStringLiteral("用户基本资料设定"));
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -54,8 +63,8 @@ SettingsWindow::SettingsWindow(Settings& settings, std::filesystem::path dataFol
     leave_->setToolTip(QStringLiteral("离开基本资料异动系统"));
     save_->setAutoDefault(false);
     leave_->setAutoDefault(false);
-    connect(save_, &QPushButton::clicked, this, &SettingsWindow::Save);
-    connect(leave_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(save_, &QPushButton::clicked, this, [this] { session_.Save(Typed()); });
+    connect(leave_, &QPushButton::clicked, this, [this] { session_.Leave(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -66,11 +75,11 @@ SettingsWindow::SettingsWindow(Settings& settings, std::filesystem::path dataFol
     layout->addWidget(pages_, 1);
     layout->addLayout(buttons);
     FitToScreen(*this, QSize(820, 360));
+    session_.Open();
 }
 
-QLineEdit* SettingsWindow::NewField(const std::string& text) {
-    auto* field = new QLineEdit(QString::fromStdString(text));
-    field->setCursorPosition(0);  // long texts show their beginning
+QLineEdit* SettingsWindow::NewField() {
+    auto* field = new QLineEdit;
     // The hint follows the text so that long paths can be read in full.
     field->setToolTip(field->text());
     connect(field, &QLineEdit::textChanged, field, &QWidget::setToolTip);
@@ -90,16 +99,15 @@ QWidget* SettingsWindow::BuildUserPage() {
     struct Line {
         const char* label;
         const char* note;
-        const std::string& value;
     };
     const Line lines[] = {
-        {"用户名称1:", "(本资料将显示在萤幕主画面底部)", settings_.systemTitle},
-        {"用户名称2:", "(本资料将打印在报表抬头的第一行)", settings_.reportTitle},
-        {"用户资料1:", "(本资料将在打印报表时显示在第二行)", settings_.userLine1},
-        {"用户资料2:", "(本资料将在打印报表时显示在第三行)", settings_.userLine2},
+        {"用户名称1:", "(本资料将显示在萤幕主画面底部)"},
+        {"用户名称2:", "(本资料将打印在报表抬头的第一行)"},
+        {"用户资料1:", "(本资料将在打印报表时显示在第二行)"},
+        {"用户资料2:", "(本资料将在打印报表时显示在第三行)"},
     };
     for (int i = 0; i < 4; ++i) {
-        QLineEdit* field = NewField(lines[i].value);
+        QLineEdit* field = NewField();
         userFields_[static_cast<std::size_t>(i)] = field;
         grid->addWidget(new QLabel(QString::fromUtf8(lines[i].label), page), 2 * i, 0);
         grid->addWidget(field, 2 * i, 1);
@@ -121,14 +129,11 @@ QWidget* SettingsWindow::BuildButtonsPage() {
         grid->addWidget(heading, 0, headingColumns[i], 1, i == 1 || i == 2 ? 2 : 1);
     }
     for (int n = 1; n <= kFunctionButtonCount; ++n) {
-        const FunctionButton& button = settings_.functionButtons[Row(n)];
         ButtonRow& row = rows_[Row(n)];
         row.box = new QCheckBox(QStringLiteral("程序 %1").arg(n), page);
-        const std::string& flags = settings_.functionButtonFlags;
-        row.box->setChecked(Row(n) < flags.size() && flags[Row(n)] == '1');
-        row.description = NewField(button.description);
-        row.program = NewField(button.program);
-        row.parameter = NewField(button.parameter);
+        row.description = NewField();
+        row.program = NewField();
+        row.parameter = NewField();
         row.programBrowse = new QToolButton(page);
         row.programBrowse->setText(QStringLiteral("..."));
         row.programBrowse->setToolTip(QStringLiteral("设定执行程序或功能"));
@@ -154,7 +159,7 @@ QWidget* SettingsWindow::BuildButtonsPage() {
         connect(row.parameterBrowse, &QToolButton::clicked, this,
                 [this, parameter] { Browse(parameter, FileKind::kAnyFile); });
         connect(row.test, &QPushButton::clicked, this,
-                [this, program, parameter] { launcher_(Trimmed(program), Trimmed(parameter)); });
+                [this, n] { session_.Test(TypedRow(Row(n))); });
     }
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(2, 3);
@@ -171,25 +176,46 @@ void SettingsWindow::Browse(QLineEdit* field, FileKind kind) {
     if (!chosen.isEmpty()) field->setText(QDir::toNativeSeparators(chosen));
 }
 
-void SettingsWindow::Save() {
-    settings_.systemTitle = userFields_[0]->text().toStdString();
-    settings_.reportTitle = userFields_[1]->text().toStdString();
-    settings_.userLine1 = userFields_[2]->text().toStdString();
-    settings_.userLine2 = userFields_[3]->text().toStdString();
-    std::string flags;
+FunctionButtonRow SettingsWindow::TypedRow(std::size_t index) const {
+    const ButtonRow& row = rows_.at(index);
+    return {row.box->isChecked(), Text(row.description), Text(row.program), Text(row.parameter)};
+}
+
+UserSettingsForm SettingsWindow::Typed() const {
+    UserSettingsForm form;
+    form.systemTitle = Text(userFields_[0]);
+    form.reportTitle = Text(userFields_[1]);
+    form.userLine1 = Text(userFields_[2]);
+    form.userLine2 = Text(userFields_[3]);
+    for (std::size_t i = 0; i < rows_.size(); ++i) form.rows[i] = TypedRow(i);
+    return form;
+}
+
+void SettingsWindow::ShowForm(const UserSettingsForm& form) {
+    SetText(userFields_[0], form.systemTitle);
+    SetText(userFields_[1], form.reportTitle);
+    SetText(userFields_[2], form.userLine1);
+    SetText(userFields_[3], form.userLine2);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        const ButtonRow& row = rows_[i];
-        flags += row.box->isChecked() ? '1' : '0';
-        FunctionButton& button = settings_.functionButtons[i];
-        button.description = Trimmed(row.description);
-        button.program = Trimmed(row.program);
-        button.parameter = Trimmed(row.parameter);
+        const FunctionButtonRow& shown = form.rows[i];
+        ButtonRow& row = rows_[i];
+        row.box->setChecked(shown.ticked);
+        SetText(row.description, shown.description);
+        SetText(row.program, shown.program);
+        SetText(row.parameter, shown.parameter);
     }
-    settings_.functionButtonFlags = flags;
-    // A failed write is reported inside; the values stay in memory for this run.
-    SaveSettings(dataFolder_, settings_, messages_);
-    emit systemTitleChanged(QString::fromStdString(settings_.systemTitle));
-    accept();
+}
+
+void SettingsWindow::ShowSystemTitle(const std::string& title) {
+    emit systemTitleChanged(QString::fromStdString(title));
+}
+
+void SettingsWindow::Close(bool saved) {
+    if (saved) {
+        accept();
+    } else {
+        reject();
+    }
 }
 
 }  // namespace olva

@@ -1,6 +1,7 @@
 #pragma once
 // "用户基本资料设定": the user's titles and report lines, and the six function buttons
-// that start external programs. Saving writes the settings file.
+// that start external programs. The window shows and forwards; its session keeps the rules
+// and writes the settings file.
 
 #include <QDialog>
 #include <array>
@@ -8,7 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
+#include "settings/settingssession.h"
+#include "settings/settingsview.h"
 #include "widgets/filedialogs.h"
 
 class QCheckBox;
@@ -21,12 +24,14 @@ namespace olva {
 
 class MessagePresenter;
 
-class SettingsWindow : public QDialog {
+class SettingsWindow : public QDialog, private SettingsView {
     Q_OBJECT
 public:
     // Called by a test button with the row's program and parameter, trimmed.
-    using Launcher = std::function<void(const std::string& program, const std::string& parameter)>;
+    using Launcher = SettingsSession::Launcher;
 
+    // A save keeps the new titles and buttons in settings and writes the settings file in
+    // dataFolder.
     SettingsWindow(Settings& settings, std::filesystem::path dataFolder, MessagePresenter& messages,
                    QWidget* parent = nullptr, Launcher launcher = {});
 
@@ -66,14 +71,18 @@ private:
 
     QWidget* BuildUserPage();
     QWidget* BuildButtonsPage();
-    QLineEdit* NewField(const std::string& text);
+    QLineEdit* NewField();
     void Browse(QLineEdit* field, FileKind kind);
-    void Save();
+    UserSettingsForm Typed() const;
+    FunctionButtonRow TypedRow(std::size_t row) const;
+
+    // SettingsView
+    void ShowForm(const UserSettingsForm& form) override;
+    void ShowSystemTitle(const std::string& title) override;
+    void Close(bool saved) override;
 
     Settings& settings_;
-    std::filesystem::path dataFolder_;
-    MessagePresenter& messages_;
-    Launcher launcher_;
+    SettingsSession session_;
     QTabWidget* pages_ = nullptr;
     std::array<QLineEdit*, 4> userFields_{};
     std::array<ButtonRow, kFunctionButtonCount> rows_{};

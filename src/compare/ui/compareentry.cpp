@@ -9,8 +9,8 @@ CompareContext CompareContextFor(const ProgramParts& parts, records::RecordsCont
     return {
         .records = records,
         .coefficients = parts.meridians.Coefficients(),
-        .organisationLine1 = parts.settings.userLine1,
-        .organisationLine2 = parts.settings.userLine2,
+        .organisationLine1 = parts.settings.user.reportHeader.userLine1,
+        .organisationLine2 = parts.settings.user.reportHeader.userLine2,
     };
 }
 

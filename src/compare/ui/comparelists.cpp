@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "records/failure.h"
 #include "records/subjectrecord.h"
 #include "records/ui/measurementlistwidget.h"
 #include "records/ui/measurementtablemodel.h"
@@ -48,8 +49,8 @@ void CompareLists::Open() {
     try {
         subjects_->Open();
         list_.GotoNumberPrefix(records::TrimBlanks(context_.subject.CustNo));
-    } catch (const records::DatabaseError& e) {
-        context_.messages.ShowMessage(kInformImportant, e.what());
+    } catch (const store::DatabaseError& e) {
+        context_.Failures().Report(e);
     }
     subjects_->ShowCurrent();
     ListMeasurements();
@@ -65,8 +66,8 @@ int CompareLists::MeasurementCount() const { return static_cast<int>(measurement
 const records::SubjectRecord* CompareLists::CurrentSubject() {
     try {
         return list_.Current();
-    } catch (const records::DatabaseError& e) {
-        context_.messages.ShowMessage(kInformImportant, e.what());
+    } catch (const store::DatabaseError& e) {
+        context_.Failures().Report(e);
         return nullptr;
     }
 }
@@ -85,9 +86,9 @@ void CompareLists::ListMeasurements() {
         measurements_->ShowRows(s ? records::ListMeasurements(context_.db, s->CustNo)
                                   : std::vector<records::MeasurementRow>{},
                                 s ? s->DBirth : 0.0, 0);
-    } catch (const records::DatabaseError& e) {
+    } catch (const store::DatabaseError& e) {
         measurements_->ShowRows({}, 0, -1);
-        context_.messages.ShowMessage(kInformImportant, e.what());
+        context_.Failures().Report(e);
     }
 }
 

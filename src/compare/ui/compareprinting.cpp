@@ -35,8 +35,7 @@ ReportPrintResult PrintOn(QPrinter& printer, const std::string& title,
 
 }  // namespace
 
-ComparePrinting::ComparePrinting(QWidget* parent, MessagePresenter& messages,
-                                 std::function<void(int)> tone)
+ComparePrinting::ComparePrinting(QWidget* parent, MessagePresenter& messages, ToneFn tone)
     : parent_(parent), messages_(messages), tone_(std::move(tone)) {}
 
 ComparePrinting::~ComparePrinting() = default;
@@ -67,7 +66,7 @@ bool ComparePrinting::Print(const std::string& title, const CompareLayOut& layOu
     if (!result.printed && !result.aborted) {
         // Say so rather than nothing; a printer that refused a job is set up anew.
         if (!noPrinter) printer_.reset();
-        if (tone_) tone_(1);
+        if (tone_) tone_(ToneKind::kNotice);
         messages_.ShowMessage(kInformAttention, kNoPrinterMessage);
     }
     return result.printed;
@@ -86,7 +85,7 @@ bool ComparePrinting::WritePdf(const QString& file, const std::string& title,
         WritePdfInPlace(file.toStdString(), paper, orientation,
                         [&](QPrinter& printer) { return PrintOn(printer, title, layOut, view); });
     if (!result.printed && !result.aborted) {
-        if (tone_) tone_(1);
+        if (tone_) tone_(ToneKind::kNotice);
         messages_.ShowMessage(kInformImportant, "PDF文件无法写入：" + file.toStdString());
     }
     return result.printed;

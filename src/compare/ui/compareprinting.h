@@ -8,6 +8,7 @@
 #include <string>
 
 #include "compare/compareprint.h"
+#include "model/tonekind.h"
 
 class QPrinter;
 class QWidget;
@@ -22,7 +23,7 @@ inline constexpr char kNoPrinterMessage[] = "打印机无法打印，请检查�
 
 class ComparePrinting {
 public:
-    ComparePrinting(QWidget* parent, MessagePresenter& messages, std::function<void(int)> tone);
+    ComparePrinting(QWidget* parent, MessagePresenter& messages, ToneFn tone);
     ~ComparePrinting();
 
     // The system printer dialog.
@@ -45,7 +46,7 @@ public:
 private:
     QWidget* parent_;
     MessagePresenter& messages_;
-    std::function<void(int)> tone_;
+    ToneFn tone_;
     std::unique_ptr<QPrinter> printer_;
     std::function<QString(const QString&)> chooser_;
 };

@@ -24,7 +24,7 @@ CompareSelectWindow::CompareSelectWindow(CompareContext& context, CompareSelecti
     : QDialog(parent),
       context_(context),
       session_(selection, *this, context.records.messages,
-               [&context](int t) { context.records.Tone(t); }) {
+               [&context](ToneKind t) { context.records.Tone(t); }) {
     setWindowTitle("比对分析资料异动");
     setModal(true);
     lists_ = new CompareLists(context_.records, this);

@@ -49,8 +49,8 @@ CompareTwoWindow::CompareTwoWindow(CompareContext& context, QWidget* parent)
     : QDialog(parent),
       context_(context),
       session_(RecordOne(context), context.records.order, *this),
-      printing_(std::make_unique<ComparePrinting>(this, context.records.messages,
-                                                  [&context](int t) { context.records.Tone(t); })) {
+      printing_(std::make_unique<ComparePrinting>(
+          this, context.records.messages, [&context](ToneKind t) { context.records.Tone(t); })) {
     setWindowTitle("能量比对");
     setModal(true);
 

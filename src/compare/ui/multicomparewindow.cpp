@@ -25,8 +25,8 @@ MultiCompareWindow::MultiCompareWindow(CompareContext& context, CompareSelection
     : QDialog(parent),
       context_(context),
       selection_(selection),
-      printing_(std::make_unique<ComparePrinting>(this, context.records.messages,
-                                                  [&context](int t) { context.records.Tone(t); })) {
+      printing_(std::make_unique<ComparePrinting>(
+          this, context.records.messages, [&context](ToneKind t) { context.records.Tone(t); })) {
     setWindowTitle("多重能量比对");
     setModal(true);
 

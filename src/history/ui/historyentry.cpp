@@ -2,7 +2,7 @@
 
 namespace olva::history {
 
-void OpenHistory(QWidget* parent, const ProgramParts& parts, records::Database& db,
+void OpenHistory(QWidget* parent, const ProgramParts& parts, store::Database& db,
                  const std::string& custNo, std::function<void(std::int64_t mkey)> openVisit,
                  bool closeOnVisit) {
     HistoryContext context{
@@ -10,7 +10,7 @@ void OpenHistory(QWidget* parent, const ProgramParts& parts, records::Database& 
         .custNo = custNo,
         .coefficients = parts.meridians.Coefficients(),
         .order = parts.meridians.Order(),
-        .settings = parts.settings,
+        .reportHeader = parts.settings.user.reportHeader,
         .messages = parts.messages,
         .playTone = parts.playTone,
         .openVisit = std::move(openVisit),

@@ -6,10 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "app/settings/settings.h"
 #include "model/meridianmodel.h"
 #include "model/messages.h"
-#include "records/database.h"
+#include "model/tonekind.h"
+#include "settings/settings.h"
+#include "store/database.h"
 #include "widgets/programparts.h"
 
 class QWidget;
@@ -17,15 +18,15 @@ class QWidget;
 namespace olva::history {
 
 struct HistoryContext {
-    records::Database& db;
+    store::Database& db;
     std::string custNo;                    // the subject on display
     const CoefficientTable& coefficients;  // in force
     const DisplayOrder& order;             // meridian display order
-    // The report header (reportTitle, userLine1/2) of the printed pages.
-    const Settings& settings;
+    // The report header of the printed pages.
+    const ReportHeader& reportHeader;
     MessagePresenter& messages;
     // Plays a signal tone of the instrument (1 before a notice); may be empty.
-    std::function<void(int)> playTone;
+    ToneFn playTone;
     // Opens one stored measurement (its MKEY) in the analysis window. The history window
     // hides while it is open and shows itself again afterwards, read anew (the notes may
     // have changed). Empty: a double-click does nothing.
@@ -46,7 +47,7 @@ void OpenHistoryWindow(QWidget* parent, HistoryContext& context);
 // The history of the subject with that number over the program's parts and the main
 // database `db`, with the coefficients, order and report header in force; each visit
 // chosen there is handed to openVisit (closing the history first when closeOnVisit).
-void OpenHistory(QWidget* parent, const ProgramParts& parts, records::Database& db,
+void OpenHistory(QWidget* parent, const ProgramParts& parts, store::Database& db,
                  const std::string& custNo, std::function<void(std::int64_t mkey)> openVisit,
                  bool closeOnVisit);
 

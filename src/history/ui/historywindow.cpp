@@ -210,9 +210,9 @@ void HistoryWindow::OpenVisit(int row) {
 std::function<bool(RecordedPages&, const ReportPage&, PrintJobView&)> HistoryWindow::LayOut()
     const {
     HistoryPrintHeader header;
-    header.reportTitle = context_.settings.reportTitle;
-    header.organisationLine1 = context_.settings.userLine1;
-    header.organisationLine2 = context_.settings.userLine2;
+    header.reportTitle = context_.reportHeader.reportTitle;
+    header.organisationLine1 = context_.reportHeader.userLine1;
+    header.organisationLine2 = context_.reportHeader.userLine2;
     header.printedAt = context_.now ? context_.now() : NowDateTime();
     header.format = SystemDateTimeFormat();
     HistoryPrintInput input;

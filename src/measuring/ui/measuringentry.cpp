@@ -24,8 +24,9 @@ MeasuringWindowContext MeasuringWindowContextFor(const ProgramParts& parts) {
                 .resetViewState = [&state] { state.analysis.ResetForNewMeasurement(); },
                 .now = {},
             },
-        .settings = parts.settings,
-        .saveSettings = parts.saveSettings,
+        .options = parts.settings.measuring,
+        .fullScales = parts.settings.fullScales,
+        .storeOptions = parts.Keep(&Settings::measuring),
         .dataFolder = parts.dataFolder,
         .save = {},
         .read = {},
@@ -43,8 +44,12 @@ void OpenCalibration(QWidget* parent, const ProgramParts& parts) {
                                       .clock = parts.clock,
                                       .pump = parts.pump,
                                       .messages = parts.messages,
-                                      .settings = parts.settings,
-                                      .saveSettings = parts.writeSettings,
+                                      .settings = CalibrationSettingsFrom(parts.settings),
+                                      .store =
+                                          [&parts](const CalibrationSettings& values) {
+                                              StoreCalibrationSettings(values, parts.settings);
+                                              return parts.writeSettings();
+                                          },
                                       .today = [] { return S(ShortDateText(NowDateTime())); },
                                   });
 }
@@ -55,8 +60,9 @@ void OpenLocator(QWidget* parent, const ProgramParts& parts) {
                                   .connection = parts.connection,
                                   .clock = parts.clock,
                                   .pump = parts.pump,
-                                  .settings = parts.settings,
-                                  .saveSettings = parts.saveSettings,
+                                  .stored = parts.settings.locator,
+                                  .fullScaleProbeStandard = parts.settings.fullScales.probeStandard,
+                                  .store = parts.Keep(&Settings::locator),
                               });
 }
 

@@ -64,7 +64,7 @@ MeasuringWindow::MeasuringWindow(MeasuringWindowContext context, QWidget* parent
     layout->addWidget(status_);
 
     session_ = std::make_unique<MeasuringSession>(
-        c_.session, *this, ParametersFromSettings(c_.settings, c_.session.record.MeVota));
+        c_.session, *this, ParametersFrom(c_.options, c_.fullScales, c_.session.record.MeVota));
 
     connect(grid_, &MeasuringGrid::Clicked, this,
             [this](int row, int column) { session_->GridClicked(row, column); });
@@ -344,8 +344,7 @@ void MeasuringWindow::RequestSessionStop() { session_->RequestStop(); }
 
 void MeasuringWindow::SessionClosing() {
     session_->Closing();
-    StoreParameters(session_->Parameters(), c_.settings);
-    if (c_.saveSettings) c_.saveSettings();
+    if (c_.storeOptions) c_.storeOptions(OptionsFrom(session_->Parameters()));
 }
 
 void OpenMeasuringWindow(QWidget* parent, MeasuringWindowContext context) {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "device/clock.h"
 #include "device/devicelink.h"
 #include "device/eventpump.h"
@@ -38,9 +38,12 @@ class ReadingsPanel;
 struct MeasuringWindowContext {
     // What the measuring rules work on.
     MeasuringContext session;
-    Settings& settings;
-    // Writes the settings file.
-    std::function<void()> saveSettings;
+    // The choices kept from the last time and the instrument's full scales.
+    MeasuringOptions options;
+    FullScales fullScales;
+    // Keeps the window's choices when it closes; the program writes them into the
+    // settings file.
+    std::function<void(const MeasuringOptions&)> storeOptions;
     // The data folder: the point pictures are in its "DATA" folder.
     std::filesystem::path dataFolder;
     // Opens the save window over `over` for the current measurement; true when it was

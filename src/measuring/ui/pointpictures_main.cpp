@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder(argv[1]);
     std::error_code ec;
     std::filesystem::create_directories(folder / "DATA", ec);
-    using olva::measuring::PictureKind;
+    using olva::PictureKind;
     for (PictureKind kind : {PictureKind::kPhoto, PictureKind::kDrawing, PictureKind::kComposite}) {
         for (int point = 1; point <= 24; ++point) {
             const QImage image =

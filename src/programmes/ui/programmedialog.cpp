@@ -1,7 +1,6 @@
 #include "programmes/ui/programmedialog.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,7 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "records/database.h"
+#include "store/database.h"
+#include "records/failure.h"
 #include "records/subjectrecord.h"
 #include "widgets/captions.h"
 #include "widgets/filedialogs.h"
@@ -89,10 +89,11 @@ ProgrammeDialog::ProgrammeDialog(ProgrammeEditor& editor, MessagePresenter& mess
     connect(change, &QPushButton::clicked, this, [this] {
         const QString file = chooseFile(FileKind::kPicture);
         if (file.isEmpty()) return;
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) return;
-        const QByteArray bytes = f.readAll();
-        pictureBytes_.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        // A file that cannot be read leaves the picture as it was and says why.
+        if (!records::FailureReporter(messages_).Check(records::ReadFileBytes(
+                file.toStdString(), pictureBytes_, records::FailedAction::kOpenPicture))) {
+            return;
+        }
         ShowPicture();
     });
     connect(clear, &QPushButton::clicked, this, [this] {
@@ -212,8 +213,8 @@ void ProgrammeDialog::Save() {
         } else {
             editor_.SaveProgramme(Fields());
         }
-    } catch (const records::DatabaseError& e) {
-        messages_.ShowMessage(kInformImportant, e.what());
+    } catch (const store::DatabaseError& e) {
+        records::FailureReporter(messages_).Report(e);
         return;
     }
     accept();

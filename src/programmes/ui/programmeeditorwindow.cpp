@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,6 +20,7 @@
 #include "programmes/programmestore.h"
 #include "programmes/ui/conditionpanel.h"
 #include "programmes/ui/programmegroupdialog.h"
+#include "records/failure.h"
 #include "records/subjectrecord.h"
 #include "widgets/hiddenwhile.h"
 #include "widgets/qtformat.h"
@@ -178,10 +178,11 @@ ProgrammeEditorWindow::ProgrammeEditorWindow(ProgrammeEditorContext context, QWi
     connect(pictureChange_, &QPushButton::clicked, this, [this] {
         const QString file = choosePictureFile();
         if (file.isEmpty()) return;
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) return;
-        const QByteArray bytes = f.readAll();
-        pictureBytes_.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        // A file that cannot be read leaves the picture as it was and says why.
+        if (!records::FailureReporter(context_.messages, context_.playTone).Check(records::ReadFileBytes(
+                file.toStdString(), pictureBytes_, records::FailedAction::kOpenPicture))) {
+            return;
+        }
         ShowPicture();
     });
     connect(pictureClear_, &QPushButton::clicked, this, [this] {
@@ -215,12 +216,11 @@ QPushButton* ProgrammeEditorWindow::AddTool(QHBoxLayout* row, const QString& cap
 void ProgrammeEditorWindow::Guarded(const std::function<void()>& action) {
     try {
         action();
-    } catch (const records::DatabaseError& e) {
-        if (context_.playTone) context_.playTone(1);
-        context_.messages.ShowMessage(kInformImportant, e.what());
+    } catch (const store::DatabaseError& e) {
+        records::FailureReporter(context_.messages, context_.playTone).Report(e);
         try {
             if (editor_.Editing()) editor_.Abandon();
-        } catch (const records::DatabaseError&) {
+        } catch (const store::DatabaseError&) {
         }
     }
 }
@@ -420,8 +420,10 @@ void ProgrammeEditorWindow::Abandon() {
 void ProgrammeEditorWindow::StartKey(int k) {
     // Only a press of the key starts its program; nothing of a programme runs by itself.
     const TherapyProgramme* p = editor_.Programme();
-    if (!p || !CustomKeyEnabled(*p, k) || !context_.launch) return;
-    context_.launch(records::TrimBlanks(p->ProPrg[k - 1]), records::TrimBlanks(p->ProParm[k - 1]));
+    if (!p || !context_.launch) return;
+    if (const std::optional<CustomKeyLaunch> key = CustomKeyProgram(*p, k)) {
+        context_.launch(key->program, key->parameters);
+    }
 }
 
 void ProgrammeEditorWindow::reject() {

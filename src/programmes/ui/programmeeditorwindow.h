@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "model/tonekind.h"
 #include "programmes/programmeeditor.h"
 #include "programmes/ui/programmedialog.h"
 
@@ -23,9 +24,9 @@ namespace olva::programmes {
 class ConditionPanel;
 
 struct ProgrammeEditorContext {
-    records::Database& db;  // the main database
+    store::Database& db;  // the main database
     MessagePresenter& messages;
-    std::function<void(int)> playTone;  // may be empty
+    ToneFn playTone;                    // may be empty
     LaunchFn launch;                    // may be empty: the keys then start nothing
 };
 

@@ -5,7 +5,7 @@
 namespace olva::programmes {
 
 void OpenProgrammes(QWidget* parent, const ProgramParts& parts) {
-    records::Database* db = parts.mainDatabase();
+    store::Database* db = parts.mainDatabase();
     if (!db) return;
     OpenProgrammeEditor(parent, {
                                     .db = *db,

@@ -1,7 +1,5 @@
 #include "records/ui/backupwindow.h"
 
-#include <QDir>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,43 +7,21 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
-#include "model/datetime.h"
-#include "records/database.h"
 #include "widgets/captions.h"
 #include "widgets/qtformat.h"
 #include "widgets/screenfit.h"
 
 namespace olva::records {
-namespace {
-
-QString DateText(const CalendarDateTime& when) {
-    return QStringLiteral("%1-%2-%3")
-        .arg(when.year, 4, 10, QChar('0'))
-        .arg(when.month, 2, 10, QChar('0'))
-        .arg(when.day, 2, 10, QChar('0'));
-}
-
-QString TimeText(const BackupEntry& entry) {
-    if (entry.kind == BackupKind::kDaily) return QString();
-    return QStringLiteral("%1:%2:%3")
-        .arg(entry.when.hour, 2, 10, QChar('0'))
-        .arg(entry.when.minute, 2, 10, QChar('0'))
-        .arg(entry.when.second, 2, 10, QChar('0'));
-}
-
-}  // namespace
 
 BackupWindow::BackupWindow(BackupContext context, QWidget* parent)
-    : QDialog(parent), context_(std::move(context)) {
+    : QDialog(parent), context_(std::move(context)), session_(context_, *this) {
     setWindowTitle("数据备份与还原");
     setModal(true);
     FitToScreen(*this, QSize(640, 460));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(
-        QStringLiteral("备份文件夹: %1\n每天第一次启动时自动备份，保留最新的 %2 份。")
-            .arg(QDir::toNativeSeparators(Q(BackupFolder(context_.dataFolder).string())))
-            .arg(kBackupsKept)));
+    layout->addWidget(new QLabel(Q(session_.FolderNote())));
     list_ = new QTableWidget(0, 4);
     list_->setHorizontalHeaderLabels({"日期", "时间", "种类", "大小"});
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -72,18 +48,16 @@ BackupWindow::BackupWindow(BackupContext context, QWidget* parent)
     connect(leave, &QPushButton::clicked, this, &QDialog::reject);
     connect(list_, &QTableWidget::itemSelectionChanged, this,
             [this] { restore_->setEnabled(!list_->selectedItems().isEmpty()); });
-    Refresh();
+    session_.Open();
 }
 
-double BackupWindow::Now() const { return context_.now ? context_.now() : NowDateTime(); }
-
-void BackupWindow::Refresh() {
-    entries_ = ListBackups(context_.dataFolder);
-    list_->setRowCount(static_cast<int>(entries_.size()));
+void BackupWindow::ShowBackups(const std::vector<store::BackupEntry>& entries) {
+    list_->setRowCount(static_cast<int>(entries.size()));
     const QLocale locale;
     for (int row = 0; row < list_->rowCount(); ++row) {
-        const BackupEntry& e = entries_[static_cast<size_t>(row)];
-        const QString cells[] = {DateText(e.when), TimeText(e), Q(BackupKindText(e.kind)),
+        const store::BackupEntry& e = entries[static_cast<size_t>(row)];
+        const QString cells[] = {Q(BackupDateText(e)), Q(BackupTimeText(e)),
+                                 Q(store::BackupKindText(e.kind)),
                                  locale.formattedDataSize(static_cast<qint64>(e.bytes), 1,
                                                           QLocale::DataSizeTraditionalFormat)};
         for (int column = 0; column < 4; ++column) {
@@ -95,52 +69,15 @@ void BackupWindow::Refresh() {
     for (int column = 0; column < 3; ++column) {
         list_->setColumnWidth(column, std::max(list_->columnWidth(column), 96));
     }
-    if (!entries_.empty()) list_->selectRow(0);
+    if (!entries.empty()) list_->selectRow(0);
     restore_->setEnabled(!list_->selectedItems().isEmpty());
 }
 
-void BackupWindow::BackupNow() {
-    try {
-        const std::filesystem::path path =
-            WriteBackup(context_.db, context_.dataFolder, BackupKind::kManual, Now());
-        status_->setText(QStringLiteral("已备份: %1").arg(QDir::toNativeSeparators(Q(path.string()))));
-    } catch (const std::exception& e) {
-        if (context_.playTone) context_.playTone(1);
-        context_.messages.ShowMessage(kInformAttention, std::string("无法备份数据库。\n") + e.what());
-    }
-    Refresh();
-}
+void BackupWindow::ShowStatus(const std::string& text) { status_->setText(Q(text)); }
 
-void BackupWindow::RestoreSelected() {
-    const int row = list_->currentRow();
-    if (row < 0 || row >= static_cast<int>(entries_.size())) return;
-    const BackupEntry entry = entries_[static_cast<size_t>(row)];
-    if (context_.playTone) context_.playTone(2);
-    // Several backups of one day may exist: the backup is named by its date, time and kind.
-    const QString when = QStringLiteral("%1 的%2备份")
-                             .arg((DateText(entry.when) + " " + TimeText(entry)).trimmed(),
-                                  Q(BackupKindText(entry.kind)));
-    if (!context_.messages.ShowMessage(
-            kAskAttention, QStringLiteral("确定要用 %1还原数据库吗？\n现有的数据会先备份，"
-                                          "然后由这个备份取代。")
-                               .arg(when)
-                               .toStdString())) {
-        return;
-    }
-    try {
-        const std::filesystem::path saved =
-            RestoreBackup(context_.db, entry.path, context_.dataFolder, Now());
-        if (context_.afterRestore) context_.afterRestore();
-        context_.messages.ShowMessage(
-            kInformImportant, "数据库已还原。\n还原前的数据已备份为 " + saved.filename().string());
-        status_->setText(QStringLiteral("已还原: %1").arg(when));
-    } catch (const std::exception& e) {
-        if (context_.playTone) context_.playTone(1);
-        context_.messages.ShowMessage(kInformImportant,
-                                      std::string("无法还原数据库，原有的数据保持不变。\n") + e.what());
-    }
-    Refresh();
-}
+void BackupWindow::BackupNow() { (void)session_.BackupNow(); }
+
+void BackupWindow::RestoreSelected() { (void)session_.Restore(list_->currentRow()); }
 
 void OpenBackupWindow(QWidget* parent, BackupContext context) {
     BackupWindow window(std::move(context), parent);

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "model/messages.h"
-#include "records/backups.h"
+#include "model/tonekind.h"
+#include "records/backupsession.h"
+#include "store/backups.h"
 
 class QLabel;
 class QPushButton;
@@ -16,22 +18,7 @@ class QTableWidget;
 
 namespace olva::records {
 
-class Database;
-
-struct BackupContext {
-    Database& db;
-    std::filesystem::path dataFolder;
-    MessagePresenter& messages;
-    // Plays a signal tone of the instrument; may be empty.
-    std::function<void(int)> playTone;
-    // After a restore: what the program holds from the replaced content (the loaded
-    // measurement's key, the current subject) no longer applies. May be empty.
-    std::function<void()> afterRestore;
-    // The present local date-time; NowDateTime when empty.
-    std::function<double()> now;
-};
-
-class BackupWindow : public QDialog {
+class BackupWindow : public QDialog, private BackupView {
     Q_OBJECT
 public:
     explicit BackupWindow(BackupContext context, QWidget* parent = nullptr);
@@ -40,17 +27,17 @@ public:
     QPushButton* BackupButton() const { return backup_; }
     QPushButton* RestoreButton() const { return restore_; }
     QLabel* StatusLine() const { return status_; }
-    const std::vector<BackupEntry>& Entries() const { return entries_; }
+    const std::vector<store::BackupEntry>& Entries() const { return session_.Entries(); }
 
     void BackupNow();
     void RestoreSelected();
 
 private:
-    void Refresh();
-    double Now() const;
+    void ShowBackups(const std::vector<store::BackupEntry>& entries) override;
+    void ShowStatus(const std::string& text) override;
 
     BackupContext context_;
-    std::vector<BackupEntry> entries_;
+    BackupSession session_;
     QTableWidget* list_;
     QPushButton* backup_;
     QPushButton* restore_;

@@ -24,8 +24,6 @@
 namespace olva::records {
 namespace {
 
-constexpr const char* kClearQuestion = "确定要清除窗口表格中的经络能量数据吗?";
-
 QDateTime ToQDateTime(double value) {
     const CalendarDateTime c = DecodeDateTime(value);
     return QDateTime(QDate(c.year, c.month, c.day), QTime(c.hour, c.minute, c.second));
@@ -78,43 +76,22 @@ QToolButton* ToolButton(QToolBar* bar, const QString& caption, const QString& hi
 
 ManualEntryWindow::ManualEntryWindow(const ManualEntryContext& context, MeasurementRecord& record,
                                      QWidget* parent)
-    : QDialog(parent), context_(context), mode_(ManualEntryMode::kCurrent), record_(&record) {
-    buffer_ = OpenCurrent(record, Now());
+    : QDialog(parent), context_(context), session_(context, record) {
     Build();
     Fill();
 }
 
-ManualEntryWindow::ManualEntryWindow(const ManualEntryContext& context, Database& db,
+ManualEntryWindow::ManualEntryWindow(const ManualEntryContext& context, store::Database& db,
                                      ManualEntryMode mode, const SubjectRecord& subject,
                                      std::int64_t mkey, QWidget* parent)
-    : QDialog(parent), context_(context), mode_(mode), db_(&db), subject_(subject), mkey_(mkey) {
-    bool missing = false;
-    if (mode_ == ManualEntryMode::kModify) {
-        std::optional<MeasurementRow> row;
-        try {
-            row = ReadMeasurementRow(db, mkey);
-        } catch (const DatabaseError&) {
-            row.reset();
-        }
-        missing = !row;
-        buffer_ = row ? OpenModify(*row, Now()) : OpenAdd(Now());
-    } else {
-        mode_ = ManualEntryMode::kAdd;
-        buffer_ = OpenAdd(Now());
-    }
+    : QDialog(parent), context_(context), session_(context, db, mode, subject, mkey) {
     Build();
     Fill();
-    if (missing) {
-        store_->setEnabled(false);
-        status_->setText(QStringLiteral("找不到这笔经络能量数据，无法修改。"));
-    }
+    store_->setEnabled(session_.CanStore());
 }
 
-double ManualEntryWindow::Now() const { return context_.now ? context_.now() : NowDateTime(); }
-
 void ManualEntryWindow::Build() {
-    const bool modify = mode_ == ManualEntryMode::kModify;
-    setWindowTitle(modify ? QStringLiteral("经络能量数据修改") : QStringLiteral("经络能量数据输入"));
+    setWindowTitle(Q(session_.Title()));
     setModal(true);
 
     auto* bar = new QToolBar(this);
@@ -125,7 +102,7 @@ void ManualEntryWindow::Build() {
     connect(clear_, &QToolButton::clicked, this, &ManualEntryWindow::Clear);
     connect(abandon_, &QToolButton::clicked, this, &QDialog::reject);
 
-    caption_ = new QLabel(modify ? QStringLiteral("经络能量修改值") : QStringLiteral("经络能量新增输入值"), this);
+    caption_ = new QLabel(Q(session_.Caption()), this);
     QFont captionFont = caption_->font();
     captionFont.setPointSize(captionFont.pointSize() + 3);
     captionFont.setBold(true);
@@ -168,8 +145,7 @@ void ManualEntryWindow::Build() {
     status_ = new QLabel(this);
     status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     status_->setWordWrap(true);
-    status_->setText(modify ? QStringLiteral("修改原有数据。请输入 0.1 - 200.0 的数值，不在这个范围内将视为无效的输入值。")
-                            : QStringLiteral("输入经络能量数据。请输入 0.1 - 200.0 的数值，不在这个范围内将视为无效的输入值。"));
+    status_->setText(Q(session_.StatusText()));
 
     auto* titles = new QHBoxLayout;
     titles->addWidget(caption_);
@@ -208,16 +184,17 @@ bool ManualEntryWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ManualEntryWindow::Fill() {
+    const ManualEntryBuffer& buffer = session_.Buffer();
     clear_->setEnabled(false);
-    grid_->ShowValues(buffer_.values);
-    dateBox_->setChecked(buffer_.dateBox);
-    SetDateBox(buffer_.dateBox);
-    ShowPicked(buffer_.pickerDateTime);
-    notes_->setPlainText(QString::fromStdString(buffer_.notes));
-    SetPotential(buffer_.high);
+    grid_->ShowValues(buffer.values);
+    dateBox_->setChecked(buffer.dateBox);
+    SetDateBox(buffer.dateBox);
+    ShowPicked(buffer.pickerDateTime);
+    notes_->setPlainText(QString::fromStdString(buffer.notes));
+    SetPotential(buffer.high);
     grid_->SetCurrent({1, 1});
     grid_->setFocus();
-    clear_->setEnabled(std::any_of(buffer_.values.begin(), buffer_.values.end(),
+    clear_->setEnabled(std::any_of(buffer.values.begin(), buffer.values.end(),
                                    [](double v) { return v != 0; }));
 }
 
@@ -228,29 +205,29 @@ void ManualEntryWindow::ShowPicked(double dateTime) {
 }
 
 void ManualEntryWindow::SetDateBox(bool ticked) {
-    buffer_.dateBox = ticked;
+    session_.Buffer().dateBox = ticked;
     date_->setEnabled(ticked);
     time_->setEnabled(ticked);
 }
 
 void ManualEntryWindow::SetPotential(bool high) {
-    buffer_.high = high;
+    session_.Buffer().high = high;
     standard_->setChecked(!high);
     high_->setChecked(high);
     potential_->setIcon(PotentialIcon(high));
 }
 
 void ManualEntryWindow::Clear() {
-    if (!context_.messages.ShowMessage(kAskInquiry, kClearQuestion)) return;
-    ClearBuffer(buffer_, Now());
-    grid_->ShowValues(buffer_.values);
+    if (!context_.messages.ShowMessage(kAskInquiry, kManualClearQuestion)) return;
+    session_.Clear();
+    grid_->ShowValues(session_.Buffer().values);
     grid_->SetCurrent({1, 1});
     clear_->setEnabled(false);
     grid_->setFocus();
     SetPotential(false);
     dateBox_->setChecked(true);
     SetDateBox(true);
-    ShowPicked(buffer_.pickerDateTime);
+    ShowPicked(session_.Buffer().pickerDateTime);
 }
 
 void ManualEntryWindow::Store() {
@@ -262,27 +239,9 @@ void ManualEntryWindow::Store() {
     result.values = *values;
     result.MeDate = StoredDateTime(dateBox_->isChecked(), FromQDate(date_->date()),
                                    FromQTime(time_->time()));
-    result.high = buffer_.high;
+    result.high = session_.Buffer().high;
     result.notes = notes_->toPlainText().toStdString();
-    try {
-        switch (mode_) {
-            case ManualEntryMode::kModify:
-                UpdateMeasurementRow(*db_, mkey_, result);
-                break;
-            case ManualEntryMode::kAdd:
-                AppendMeasurementRow(*db_, subject_.CustNo, result);
-                break;
-            case ManualEntryMode::kCurrent:
-                ApplyToRecord(result, *record_);
-                break;
-        }
-    } catch (const DatabaseError& e) {
-        context_.messages.ShowMessage(kInformImportant, e.what());
-        return;
-    }
-    if (context_.resetViewState) context_.resetViewState();
-    stored_ = true;
-    accept();
+    if (session_.Store(result).Ok() && session_.Stored()) accept();
 }
 
 bool OpenManualEntryWindow(QWidget* parent, const ManualEntryContext& context,
@@ -292,7 +251,7 @@ bool OpenManualEntryWindow(QWidget* parent, const ManualEntryContext& context,
     return window.Stored();
 }
 
-bool OpenManualEntryWindow(QWidget* parent, const ManualEntryContext& context, Database& db,
+bool OpenManualEntryWindow(QWidget* parent, const ManualEntryContext& context, store::Database& db,
                            ManualEntryMode mode, const SubjectRecord& subject, std::int64_t mkey) {
     ManualEntryWindow window(context, db, mode, subject, mkey, parent);
     window.exec();
@@ -300,7 +259,7 @@ bool OpenManualEntryWindow(QWidget* parent, const ManualEntryContext& context, D
 }
 
 std::function<void(int, const SubjectRecord&, std::int64_t)> ManualEntryHook(
-    Database& db, ManualEntryContext context) {
+    store::Database& db, ManualEntryContext context) {
     return [&db, context](int mode, const SubjectRecord& subject, std::int64_t mkey) {
         OpenManualEntryWindow(nullptr, context, db,
                               mode == 1 ? ManualEntryMode::kModify : ManualEntryMode::kAdd, subject,

@@ -10,8 +10,9 @@
 #include "model/measurementrecord.h"
 #include "model/meridianmodel.h"
 #include "model/messages.h"
-#include "records/database.h"
+#include "store/database.h"
 #include "records/manualentry.h"
+#include "records/manualentrysession.h"
 #include "records/subjectrecord.h"
 
 class QAction;
@@ -27,16 +28,6 @@ namespace olva::records {
 
 class ManualEntryGrid;
 
-struct ManualEntryContext {
-    MessagePresenter& messages;
-    DisplayOrder order = TableOrder();
-    // The present local date-time; NowDateTime when empty.
-    std::function<double()> now;
-    // The view state the analysis and measuring windows keep for the current measurement,
-    // reset after every Store as a load does.
-    std::function<void()> resetViewState;
-};
-
 class ManualEntryWindow : public QDialog {
     Q_OBJECT
 public:
@@ -44,11 +35,11 @@ public:
     ManualEntryWindow(const ManualEntryContext& context, MeasurementRecord& record,
                       QWidget* parent = nullptr);
     // Mode 1 (the stored row with that key) or 2 (a new row of the subject).
-    ManualEntryWindow(const ManualEntryContext& context, Database& db, ManualEntryMode mode,
+    ManualEntryWindow(const ManualEntryContext& context, store::Database& db, ManualEntryMode mode,
                       const SubjectRecord& subject, std::int64_t mkey, QWidget* parent = nullptr);
 
-    ManualEntryMode Mode() const { return mode_; }
-    bool Stored() const { return stored_; }
+    ManualEntryMode Mode() const { return session_.Mode(); }
+    bool Stored() const { return session_.Stored(); }
 
     // "储  存", "清  除", "    放  弃    ".
     void Store();
@@ -66,7 +57,7 @@ public:
     QPlainTextEdit* Notes() const { return notes_; }
     QLabel* Caption() const { return caption_; }
     QLabel* StatusLine() const { return status_; }
-    bool HighPotential() const { return buffer_.high; }
+    bool HighPotential() const { return session_.Buffer().high; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,16 +68,9 @@ private:
     void SetPotential(bool high);
     void ShowPicked(double dateTime);
     void SetDateBox(bool ticked);
-    double Now() const;
 
     ManualEntryContext context_;
-    ManualEntryMode mode_;
-    Database* db_ = nullptr;
-    MeasurementRecord* record_ = nullptr;
-    SubjectRecord subject_;
-    std::int64_t mkey_ = 0;
-    ManualEntryBuffer buffer_;
-    bool stored_ = false;
+    ManualEntrySession session_;
 
     ManualEntryGrid* grid_ = nullptr;
     QToolButton* store_ = nullptr;
@@ -107,11 +91,11 @@ private:
 bool OpenManualEntryWindow(QWidget* parent, const ManualEntryContext& context,
                            MeasurementRecord& record);
 // Opens it in mode 1 or 2 over the main database; true when stored.
-bool OpenManualEntryWindow(QWidget* parent, const ManualEntryContext& context, Database& db,
+bool OpenManualEntryWindow(QWidget* parent, const ManualEntryContext& context, store::Database& db,
                            ManualEntryMode mode, const SubjectRecord& subject, std::int64_t mkey);
 
 // The records window's hook for "修改资料" (mode 1) and "资料新增" (mode 2).
 std::function<void(int mode, const SubjectRecord& subject, std::int64_t mkey)> ManualEntryHook(
-    Database& db, ManualEntryContext context);
+    store::Database& db, ManualEntryContext context);
 
 }  // namespace olva::records

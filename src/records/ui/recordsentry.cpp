@@ -4,7 +4,7 @@
 #include "records/ui/backupwindow.h"
 #include "records/ui/recordswindow.h"
 #include "records/ui/savemeasurementwindow.h"
-#include "records/ui/transferwindow.h"
+#include "transfer/ui/transferwindow.h"
 
 namespace olva::records {
 
@@ -32,7 +32,7 @@ ManualEntryContext ManualEntryContextFor(const ProgramParts& parts) {
     };
 }
 
-RecordsContext RecordsContextFor(const ProgramParts& parts, Database& db) {
+RecordsContext RecordsContextFor(const ProgramParts& parts, store::Database& db) {
     ProgramState& state = parts.state;
     return {
         .db = db,
@@ -48,9 +48,9 @@ RecordsContext RecordsContextFor(const ProgramParts& parts, Database& db) {
 }
 
 void OpenTransfer(QWidget* parent, const ProgramParts& parts) {
-    Database* db = parts.mainDatabase();
+    store::Database* db = parts.mainDatabase();
     if (!db) return;
-    OpenTransferWindow(parent, {
+    transfer::OpenTransferWindow(parent, {
                                    .db = *db,
                                    .dataFolder = parts.dataFolder,
                                    .messages = parts.messages,
@@ -60,7 +60,7 @@ void OpenTransfer(QWidget* parent, const ProgramParts& parts) {
 }
 
 void OpenBackup(QWidget* parent, const ProgramParts& parts) {
-    Database* db = parts.mainDatabase();
+    store::Database* db = parts.mainDatabase();
     if (!db) return;
     ProgramState& state = parts.state;
     OpenBackupWindow(parent, {

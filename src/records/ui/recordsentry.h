@@ -25,7 +25,7 @@ bool OpenSaveMeasurementWindow(QWidget* parent, RecordsContext& context);
 // with the manual entry window behind the records window's two buttons; a new or loaded
 // measurement sends the analysis back to its first page. The history and the CSV export
 // are the caller's to add.
-RecordsContext RecordsContextFor(const ProgramParts& parts, Database& db);
+RecordsContext RecordsContextFor(const ProgramParts& parts, store::Database& db);
 // The manual entry window's context over the program's parts.
 ManualEntryContext ManualEntryContextFor(const ProgramParts& parts);
 

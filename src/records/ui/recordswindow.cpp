@@ -25,7 +25,6 @@
 #include "widgets/hiddenwhile.h"
 #include "records/ui/measurementlistwidget.h"
 #include "records/ui/measurementtablemodel.h"
-#include "records/errortext.h"
 #include "widgets/filedialogs.h"
 #include "widgets/qtformat.h"
 #include "records/ui/subjecteditwindow.h"
@@ -126,9 +125,7 @@ RecordsWindow::RecordsWindow(RecordsContext& context, RecordsOpener opener, QWid
         buttons_[b]->setEnabled(b == kValues || b == kMemo || b == kLeave);
     }
     panel_->SearchBox()->clear();
-    panel_->SetErrorHandler([this](const std::exception& e) {
-        context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
-    });
+    panel_->SetErrorHandler([this](const std::exception& e) { context_.Failures().Report(e); });
     opened_ = session_.Open();
     ShowSubjectActions();
 }

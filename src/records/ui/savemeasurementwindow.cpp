@@ -9,7 +9,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "records/errortext.h"
 #include "widgets/captions.h"
 #include "widgets/qtformat.h"
 #include "records/ui/subjecteditwindow.h"
@@ -77,9 +76,7 @@ SaveMeasurementWindow::SaveMeasurementWindow(RecordsContext& context, QWidget* p
 
     // Opening: the list goes to the current subject when it has one.
     panel_->SearchBox()->clear();
-    panel_->SetErrorHandler([this](const std::exception& e) {
-        context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
-    });
+    panel_->SetErrorHandler([this](const std::exception& e) { context_.Failures().Report(e); });
     opened_ = session_.Open();
 }
 

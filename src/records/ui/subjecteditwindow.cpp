@@ -15,8 +15,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "records/errortext.h"
-#include "records/subjectedit.h"
 #include "records/ui/typeddateedit.h"
 #include "widgets/captions.h"
 #include "widgets/qtformat.h"
@@ -25,14 +23,11 @@
 namespace olva::records {
 namespace {
 
-constexpr char kEditStatus[] = "修改受测者基本数据，确认后请将数据储存。";
-constexpr char kAddStatus[] =
-    "新增受测者数据，编号及性别部分务必输入，其他部分则不限定。确认后请将数据储存。";
-
 // The limit counts characters (not UTF-16 units) and applies to what the user types; a
 // longer stored value is shown whole and stays as it is unless it is edited.
-QLineEdit* Input(int maxChars, QWidget* parent) {
+QLineEdit* Input(SubjectInput input, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
+    const int maxChars = SubjectInputLimit(input);
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, maxChars](const QString& text) {
         const QList<uint> characters = text.toUcs4();
         if (characters.size() <= maxChars) return;
@@ -49,19 +44,21 @@ QLineEdit* Input(int maxChars, QWidget* parent) {
 
 SubjectEditWindow::SubjectEditWindow(SubjectEditContext context, SubjectEditMode mode,
                                      std::int64_t subjectKey, bool defaultMale, QWidget* parent)
-    : QDialog(parent), context_(std::move(context)), mode_(mode), subjectKey_(subjectKey) {
-    setWindowTitle(mode == SubjectEditMode::kEdit ? "受测者数据修改" : "受测者资料新增");
+    : QDialog(parent),
+      context_(std::move(context)),
+      session_(context_, *this, mode, subjectKey, defaultMale) {
+    setWindowTitle(Q(session_.Title()));
     setModal(true);
 
-    number_ = Input(15, this);
-    name_ = Input(20, this);
+    number_ = Input(SubjectInput::kNumber, this);
+    name_ = Input(SubjectInput::kName, this);
     birthBox_ = new QCheckBox(this);
     birth_ = new TypedDateEdit(this);
-    address_ = Input(50, this);
-    email_ = Input(50, this);
-    tel_ = Input(30, this);
-    mobile_ = Input(30, this);
-    fax_ = Input(30, this);
+    address_ = Input(SubjectInput::kAddress, this);
+    email_ = Input(SubjectInput::kEmail, this);
+    tel_ = Input(SubjectInput::kTel, this);
+    mobile_ = Input(SubjectInput::kMobile, this);
+    fax_ = Input(SubjectInput::kFax, this);
     male_ = new QRadioButton("男 性", this);
     female_ = new QRadioButton("女 性", this);
     auto* sexGroup = new QButtonGroup(this);
@@ -118,54 +115,32 @@ SubjectEditWindow::SubjectEditWindow(SubjectEditContext context, SubjectEditMode
     layout->addLayout(buttons);
     FitToScreen(*this, QSize(520, 480));
 
-    QDate today = ToQDate(context_.now());
-    defaultDate_ = today;
-    birth_->setDate(today);
-    birth_->setEnabled(false);
-    birthBox_->setChecked(false);
-    if (mode_ == SubjectEditMode::kEdit) {
-        SubjectRecord s;
-        try {
-            s = ReadSubject(context_.db, subjectKey_);
-        } catch (const DatabaseError& e) {
-            // The window does not open; the message says why.
-            context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
-            opened_ = false;
-            return;
-        }
-        loaded_ = s;
-        oldNumber_ = TrimBlanks(s.CustNo);
-        number_->setText(Q(s.CustNo));
-        name_->setText(Q(s.Name));
-        address_->setText(Q(s.Addr));
-        email_->setText(Q(s.EMail));
-        tel_->setText(Q(s.Tel));
-        mobile_->setText(Q(s.Tel2));
-        fax_->setText(Q(s.Tel3));
-        (s.Sex ? male_ : female_)->setChecked(true);
-        remarks_->setPlainText(Q(s.Memo));
-        for (QLineEdit* input : {number_, name_, address_, email_, tel_, mobile_, fax_}) {
-            shown_.insert(input, input->text());
-        }
-        shown_.insert(remarks_, remarks_->toPlainText());
-        if (s.DBirth > kNoBirthDateLimit) {
-            birth_->setDate(ToQDate(s.DBirth));
-            birth_->setEnabled(true);
-            birthBox_->setChecked(true);
-        }
-        status_->setText(kEditStatus);
-    } else {
-        (defaultMale ? male_ : female_)->setChecked(true);
-        status_->setText(kAddStatus);
-    }
-    save_->setEnabled(!number_->text().trimmed().isEmpty());
+    opened_ = session_.Open();
+    if (!opened_) return;  // the message said why
+    const SubjectForm& form = session_.Form();
+    number_->setText(Q(form.texts.number));
+    name_->setText(Q(form.texts.name));
+    address_->setText(Q(form.texts.address));
+    email_->setText(Q(form.texts.email));
+    tel_->setText(Q(form.texts.tel));
+    mobile_->setText(Q(form.texts.mobile));
+    fax_->setText(Q(form.texts.fax));
+    remarks_->setPlainText(Q(form.texts.remarks));
+    (form.male ? male_ : female_)->setChecked(true);
+    birth_->setDate(ToQDate(form.birthDate));
+    birth_->setEnabled(form.birthGiven);
+    birthBox_->setChecked(form.birthGiven);
+    session_.Shown(Texts());
+    status_->setText(Q(session_.StatusText()));
+    save_->setEnabled(SubjectEditSession::CanSave(S(number_->text())));
 
-    connect(number_, &QLineEdit::textChanged, this,
-            [this](const QString& text) { save_->setEnabled(!text.trimmed().isEmpty()); });
+    connect(number_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        save_->setEnabled(SubjectEditSession::CanSave(S(text)));
+    });
     connect(birthBox_, &QCheckBox::toggled, this, &SubjectEditWindow::BirthBoxToggled);
     connect(save_, &QPushButton::clicked, this, &SubjectEditWindow::Save);
     connect(leave_, &QPushButton::clicked, this, [this] {
-        added_ = false;
+        session_.Leave();
         reject();
     });
     for (QWidget* w : std::initializer_list<QWidget*>{number_, name_, birth_, address_, email_,
@@ -201,7 +176,9 @@ bool SubjectEditWindow::eventFilter(QObject* watched, QEvent* event) {
                 birthBox_->setChecked(true);
                 birth_->setFocus();
             } else if (widget == birth_) {
-                if (birth_->date() == defaultDate_) birthBox_->setChecked(false);
+                if (session_.UntickOnEnter(FromQDate(birth_->date()))) {
+                    birthBox_->setChecked(false);
+                }
                 address_->setFocus();
             } else {
                 FocusNextInput(widget);
@@ -212,63 +189,35 @@ bool SubjectEditWindow::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+SubjectTexts SubjectEditWindow::Texts() const {
+    return {S(number_->text()), S(name_->text()),   S(address_->text()),
+            S(email_->text()),  S(tel_->text()),    S(mobile_->text()),
+            S(fax_->text()),    S(remarks_->toPlainText())};
+}
+
 void SubjectEditWindow::Save() {
-    const bool editing = mode_ == SubjectEditMode::kEdit;
-    // A field that still shows what was read goes back exactly as it was read.
-    const auto text = [&](QLineEdit* input, const std::string& stored) {
-        return editing && input->text() == shown_.value(input) ? stored : S(input->text());
-    };
-    SubjectFields f;
-    f.CustNo = text(number_, loaded_.CustNo);
-    f.Name = text(name_, loaded_.Name);
-    f.Sex = male_->isChecked();
-    f.Addr = text(address_, loaded_.Addr);
-    f.EMail = text(email_, loaded_.EMail);
-    f.Tel = text(tel_, loaded_.Tel);
-    f.Tel2 = text(mobile_, loaded_.Tel2);
-    f.Tel3 = text(fax_, loaded_.Tel3);
-    f.Memo = editing && remarks_->toPlainText() == shown_.value(remarks_)
-                 ? loaded_.Memo
-                 : S(remarks_->toPlainText());
-    f.DBirth = 0.0;
-    if (birthBox_->isChecked()) {
-        const std::optional<QDate> birth = birth_->TypedDate();
-        if (!birth) {
-            context_.messages.ShowMessage(
-                kInformAttention, "生日「" + S(birth_->Text()) + "」不是正确的日期，请重新输入。");
+    SubjectEntry entry;
+    entry.texts = Texts();
+    entry.male = male_->isChecked();
+    entry.birthGiven = birthBox_->isChecked();
+    if (const std::optional<QDate> birth = birth_->TypedDate()) entry.birthDate = FromQDate(*birth);
+    entry.birthText = S(birth_->Text());
+    session_.Save(entry);
+}
+
+void SubjectEditWindow::ShowNumber(const std::string& number) { number_->setText(Q(number)); }
+
+void SubjectEditWindow::Focus(SubjectInput input) {
+    switch (input) {
+        case SubjectInput::kNumber:
+            number_->setFocus();
+            break;
+        case SubjectInput::kBirth:
             birth_->setFocus();
-            return;
-        }
-        f.DBirth = FromQDate(*birth);
-    }
-    SubjectSaveResult result;
-    try {
-        result = editing ? UpdateSubject(context_.db, subjectKey_, f) : AddSubject(context_.db, f);
-    } catch (const FieldSizeError& e) {
-        context_.messages.ShowMessage(kInformAttention, e.what());
-        return;
-    } catch (const std::exception& e) {
-        context_.messages.ShowMessage(kInformImportant, DatabaseErrorMessage(e));
-        return;
-    }
-    switch (result.status) {
-        case SubjectSaveStatus::kEmptyNumber:
-            number_->setFocus();
-            return;
-        case SubjectSaveStatus::kDuplicate:
-            if (context_.playTone) context_.playTone(1);
-            context_.messages.ShowMessage(kInformAttention,
-                                          DuplicateNumberMessage(result.duplicateName));
-            if (mode_ == SubjectEditMode::kEdit) number_->setText(Q(oldNumber_));
-            number_->setFocus();
-            return;
-        case SubjectSaveStatus::kSaved:
+            break;
+        default:
             break;
     }
-    savedKey_ = result.rowKey;
-    savedNumber_ = TrimBlanks(f.CustNo);
-    added_ = mode_ != SubjectEditMode::kEdit;
-    accept();
 }
 
 }  // namespace olva::records

@@ -2,15 +2,15 @@
 // Adding or changing one subject. Mode 1 edits the subject current in the records
 // window, mode 2 adds one from the records window, mode 3 from the save window.
 
-#include <QDate>
 #include <QDialog>
-#include <QHash>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "model/messages.h"
-#include "records/database.h"
+#include "model/tonekind.h"
+#include "records/subjecteditsession.h"
+#include "store/database.h"
 #include "records/subjectrecord.h"
 
 class QCheckBox;
@@ -24,16 +24,7 @@ namespace olva::records {
 
 class TypedDateEdit;
 
-enum class SubjectEditMode { kEdit = 1, kAddFromRecords = 2, kAddFromSave = 3 };
-
-struct SubjectEditContext {
-    Database& db;
-    MessagePresenter& messages;
-    std::function<void(int)> playTone;  // instrument signal tone; may be empty
-    std::function<double()> now;
-};
-
-class SubjectEditWindow : public QDialog {
+class SubjectEditWindow : public QDialog, private SubjectEditView {
     Q_OBJECT
 public:
     // subjectKey: the row edited in mode 1; defaultMale: the sex preset in modes 2 and 3.
@@ -43,10 +34,10 @@ public:
     // False when the subject could not be read (the message was shown): do not show it.
     bool Opened() const { return opened_; }
     // Set only when a new subject was posted.
-    bool Added() const { return added_; }
+    bool Added() const { return session_.Added(); }
     // The row and number written by the last successful save.
-    std::int64_t SavedKey() const { return savedKey_; }
-    const std::string& SavedNumber() const { return savedNumber_; }
+    std::int64_t SavedKey() const { return session_.SavedKey(); }
+    const std::string& SavedNumber() const { return session_.SavedNumber(); }
 
     QLineEdit* NumberInput() const { return number_; }
     QLineEdit* NameInput() const { return name_; }
@@ -70,20 +61,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowNumber(const std::string& number) override;
+    void Focus(SubjectInput input) override;
+    void Close() override { accept(); }
     void BirthBoxToggled(bool checked);
     void FocusNextInput(QWidget* from);
+    SubjectTexts Texts() const;
 
     SubjectEditContext context_;
-    SubjectEditMode mode_;
-    std::int64_t subjectKey_;
-    std::string oldNumber_;
-    SubjectRecord loaded_;  // the row as read (mode 1): untouched fields go back as they were
-    QHash<const QWidget*, QString> shown_;  // what each text input showed after reading
-    QDate defaultDate_;
-    bool added_ = false;
+    SubjectEditSession session_;
     bool opened_ = true;
-    std::int64_t savedKey_ = 0;
-    std::string savedNumber_;
 
     QLineEdit* number_;
     QLineEdit* name_;

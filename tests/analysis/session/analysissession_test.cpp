@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "analysis/session/recordlist.h"
+#include "records/failure.h"
+#include "store/schema.h"
 #include "samplemeasurements.h"
 
 namespace olva {
@@ -189,7 +191,7 @@ TEST_F(AnalysisSessionTest, AFailedWriteKeepsTheTextAndTheRecordOnDisplay) {
     s.Open();
     s.EditTreatmentRecord("不能丢失");
     data.db->Execute("DROP TABLE OvData");
-    EXPECT_THROW(s.ChooseRecord(2), records::DatabaseError);
+    EXPECT_THROW(s.ChooseRecord(2), store::DatabaseError);
     EXPECT_EQ(s.Shown().MKEY, middle);
     EXPECT_TRUE(s.TreatmentChanged());
     EXPECT_EQ(s.TreatmentRecord(), "不能丢失");
@@ -253,6 +255,114 @@ TEST_F(AnalysisSessionTest, ListsWithoutMeridiansStartWithoutSelections) {
     AnalysisSession s = Session();
     s.Open();
     EXPECT_EQ(InitialSelections(s), (ListSelections{0, -1, -1}));
+}
+
+// A programme with one condition row: for men (sex code 1) or for women (2).
+void PutProgramme(store::Database& db, bool maker, const std::string& number,
+                  const std::string& name, int sexCode, const std::string& flags = "0000") {
+    std::string fields = "ProNo, ProName, ProData, ProFN, ProPrg2, ProParm2";
+    std::string values = "?1, ?2, ?3, ?4, ' /usr/bin/player ', ' calm.ogg '";
+    if (maker) {
+        fields += ", ProMed1, ProMed3, ProHel1, ProHel5";
+        values += ", ?1 || ' 针灸', ?1 || ' 按摩', ?1 || ' 营养素', ?1 || ' 按摩'";
+    }
+    store::Statement p(db, "INSERT INTO OvPro (" + fields + ") VALUES (" + values + ")");
+    p.Bind(1, number).Bind(2, name).Bind(3, number + " 说明").Bind(4, flags);
+    p.Step();
+    store::Statement c(db, "INSERT INTO OvPrDt (ProNo, ProCond, ProAnd) VALUES (?1, ?2, ?3)");
+    c.Bind(1, number)
+        .Bind(2, std::string(23, '0') + std::to_string(sexCode))
+        .Bind(3, std::string(24, '0'));
+    c.Step();
+}
+
+// "多经络分析" lists names; choosing one finds the programme by its name, the first of the
+// file that has it, and its advice stands behind three prescription and five food buttons.
+TEST_F(AnalysisSessionTest, AMakersProgrammeIsChosenByItsListedName) {
+    auto maker = store::Database::InMemory();
+    store::CreateSchema(*maker, store::FileLayout::kMaker);
+    PutProgramme(*maker, true, "M01", "同名疗程", 2);  // for women: not listed for a man
+    PutProgramme(*maker, true, "M02", "同名疗程", 1);
+    PutProgramme(*maker, true, "M03", "男性疗程", 1);
+    MakeCurrent(middle);
+    AnalysisSession s({*data.db, current, subject, kNoCompensation, maker.get()});
+    s.Open();
+    ASSERT_EQ(s.MakerProgrammes().size(), 2u);
+    EXPECT_EQ(s.MakerShown(), nullptr);
+    EXPECT_FALSE(s.MakerAdvice(MeridianList::kPrescription, 0));
+
+    const TherapyProgramme* chosen = s.ChooseMakerProgramme(0);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->ProNo, "M01");
+    ASSERT_EQ(s.ChooseMakerProgramme(1), s.MakerShown());
+    EXPECT_EQ(s.MakerShown()->ProNo, "M03");
+    // No such row: the programme on display stays.
+    EXPECT_EQ(s.ChooseMakerProgramme(2), nullptr);
+    EXPECT_EQ(s.ChooseMakerProgramme(-1), nullptr);
+    ASSERT_NE(s.MakerShown(), nullptr);
+    EXPECT_EQ(s.MakerShown()->ProNo, "M03");
+
+    EXPECT_EQ(AnalysisSession::AdviceButtonCount(MeridianList::kPrescription), 3);
+    EXPECT_EQ(AnalysisSession::AdviceButtonCount(MeridianList::kFood), 5);
+    EXPECT_EQ(AnalysisSession::AdviceButtonCount(MeridianList::kAnalysis), 0);
+    struct Case {
+        MeridianList list;
+        int button;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {MeridianList::kPrescription, 0, "M03 针灸"}, {MeridianList::kPrescription, 1, ""},
+        {MeridianList::kPrescription, 2, "M03 按摩"}, {MeridianList::kPrescription, 3, std::nullopt},
+        {MeridianList::kFood, 0, "M03 营养素"},       {MeridianList::kFood, 4, "M03 按摩"},
+        {MeridianList::kFood, 5, std::nullopt},       {MeridianList::kFood, -1, std::nullopt},
+        {MeridianList::kAnalysis, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(s.MakerAdvice(c.list, c.button), c.text) << int(c.list) << " " << c.button;
+    }
+    // A meridian entry chosen, or another record analysed, puts it away.
+    s.ForgetMakerProgramme();
+    EXPECT_FALSE(s.MakerAdvice(MeridianList::kFood, 0));
+    s.ChooseMakerProgramme(0);
+    ASSERT_EQ(s.ChooseRecord(2), AnalysisSession::Choice::kLoaded);
+    EXPECT_EQ(s.MakerShown(), nullptr);
+}
+
+TEST_F(AnalysisSessionTest, AUserProgrammesKeyStartsItsProgramByTheEditorsRule) {
+    PutProgramme(*data.db, false, "U01", "自订", 1, "0100");
+    MakeCurrent(middle);
+    AnalysisSession s = Session();
+    s.Open();
+    ASSERT_EQ(s.UserProgrammes().size(), 1u);
+    EXPECT_FALSE(s.UserProgrammeKey(0, 1));
+    const auto key = s.UserProgrammeKey(0, 2);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->program, "/usr/bin/player");
+    EXPECT_EQ(key->parameters, "calm.ogg");
+    EXPECT_FALSE(s.UserProgrammeKey(1, 2));
+    EXPECT_FALSE(s.UserProgrammeKey(-1, 2));
+}
+
+TEST_F(AnalysisSessionTest, TheKnowledgeBaseIsOpenedByTheSession) {
+    MakeCurrent(middle);
+    {
+        AnalysisSession s = Session();
+        s.Open();
+        EXPECT_TRUE(s.OpenKnowledge().Ok());
+        EXPECT_FALSE(s.HasKnowledge());
+        KnowledgePanels panels;
+        panels.food = {"left over"};
+        EXPECT_TRUE(s.SelectedKnowledge(InitialSelections(s), panels).Ok());
+        EXPECT_TRUE(panels.food.empty());
+    }
+    // A file without the knowledge table: the outcome says so, the panels stay empty.
+    auto empty = store::Database::InMemory();
+    AnalysisSession s({*data.db, current, subject, kNoCompensation, nullptr, {}, empty.get()});
+    s.Open();
+    const records::Outcome opened = s.OpenKnowledge();
+    ASSERT_FALSE(opened.Ok());
+    EXPECT_NE(records::FailureText(*opened.failure).find("详细信息："), std::string::npos);
+    EXPECT_FALSE(s.HasKnowledge());
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 
 #include "model/datetime.h"
 #include "model/measurementrecord.h"
-#include "records/database.h"
+#include "store/database.h"
 #include "records/measurementstore.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "records/subjectedit.h"
 #include "records/subjectrecord.h"
 
@@ -40,8 +40,8 @@ inline MeasurementRecord EvenRecord(double date, double value) {
 }
 
 struct SampleDatabase {
-    SampleDatabase() : db(records::Database::InMemory()) {
-        records::CreateSchema(*db, records::FileLayout::kMain);
+    SampleDatabase() : db(store::Database::InMemory()) {
+        store::CreateSchema(*db, store::FileLayout::kMain);
     }
 
     std::int64_t AddSubject(const std::string& number, const std::string& name, bool male = true,
@@ -63,12 +63,12 @@ struct SampleDatabase {
     }
 
     std::string StoredNotes(std::int64_t mkey) {
-        records::Statement s(*db, "SELECT MEMO1 FROM OvData WHERE MKEY = ?1");
+        store::Statement s(*db, "SELECT MEMO1 FROM OvData WHERE MKEY = ?1");
         s.Bind(1, mkey);
         return s.Step() ? s.ColumnText(0) : "<no row>";
     }
 
-    std::unique_ptr<records::Database> db;
+    std::unique_ptr<store::Database> db;
 };
 
 }  // namespace olva::test

@@ -39,9 +39,9 @@ private slots:
     }
 
     void explanationWindowFits() {
-        auto db = records::Database::InMemory();
+        auto db = store::Database::InMemory();
         test::ScriptedMessages messages;
-        ExplanationContext context{*db, messages, [](int) {}};
+        ExplanationContext context{*db, messages, [](olva::ToneKind) {}};
         KnowledgeRow row{1, {}, {}};
         for (std::string_view field : kKnowledgeTextFields)
             row.texts[std::string(field)] = "1:" + std::string(field);

@@ -168,7 +168,7 @@ void AnalysisUiTest::treatmentRecordIsWrittenBeforeTheNextRecordLoads() {
 void AnalysisUiTest::closingStoresPageOptionsModeAndNotes() {
     ThreeRecords f;
     f.choices.page = 6;
-    f.settings.balanceFigureMode = 2;
+    f.settings.analysis.balanceFigureMode = 2;
     AnalysisWindow w(f.Context());
     QCOMPARE(w.Tabs()->currentIndex(), 6);
     QCOMPARE(w.BodyPage()->BalanceFigureMode(), 2);
@@ -179,8 +179,9 @@ void AnalysisUiTest::closingStoresPageOptionsModeAndNotes() {
     w.LeaveButton()->click();
     QVERIFY(!w.isVisible());
     QCOMPARE(f.choices.page, 3);
-    QCOMPARE(f.settings.balanceFigureMode, 0);
-    QCOMPARE(f.settings.printOptions, std::string("011100000010000000000000000000100000201111"));
+    QCOMPARE(f.settings.analysis.balanceFigureMode, 0);
+    QCOMPARE(f.settings.analysis.printOptions,
+             std::string("011100000010000000000000000000100000201111"));
     QCOMPARE(f.settingsSaved, 1);
     QCOMPARE(f.data.StoredNotes(f.middle), std::string("复诊, 腰痛减轻"));
     QCOMPARE(f.record.MEMO1, std::string("复诊, 腰痛减轻"));
@@ -393,7 +394,7 @@ void AnalysisUiTest::pasteAppendsTheSelectionToTheTreatmentRecord() {
 
 void AnalysisUiTest::printOptionsFromAllOnesAndZeros() {
     ThreeRecords f;
-    f.settings.printOptions = "1" + std::string(41, '0');
+    f.settings.analysis.printOptions = "1" + std::string(41, '0');
     AnalysisWindow w(f.Context());
     PrintPage* p = w.Print();
     QVERIFY(p->DetailedData()->isChecked());
@@ -412,7 +413,7 @@ void AnalysisUiTest::printOptionsFromAllOnesAndZeros() {
     QCOMPARE(p->PdfButton()->text(), QString("输出PDF"));
     QVERIFY(p->PrinterSetupButton()->isEnabled());
     w.accept();
-    QCOMPARE(f.settings.printOptions, "1" + std::string(41, '0'));
+    QCOMPARE(f.settings.analysis.printOptions, "1" + std::string(41, '0'));
 }
 
 void AnalysisUiTest::printOptionsDefaultAndDependentOptions() {
@@ -470,7 +471,7 @@ void AnalysisUiTest::headerSpaceUnitConvertsFromMillimetres() {
     p->Inches()->setChecked(true);
     QCOMPARE(p->Spinner()->value(), 5);  // still the 12.7 mm held, not 13
     w.accept();
-    QCOMPARE(f.settings.printOptions.substr(32, 6), std::string("101013"));
+    QCOMPARE(f.settings.analysis.printOptions.substr(32, 6), std::string("101013"));
 }
 
 void AnalysisUiTest::incompleteCurrentMeasurementIsNotOpened() {
@@ -597,7 +598,7 @@ void AnalysisUiTest::anUnreadableKnowledgeBaseIsReportedAndThePanelsStayEmpty() 
 
 void AnalysisUiTest::printAndPdfButtonsPrintTheReport() {
     ThreeRecords f;
-    f.settings.printOptions = std::string(31, '1') + "00000201111";
+    f.settings.analysis.printOptions = std::string(31, '1') + "00000201111";
     AnalysisWindow w(f.Context());
     QTemporaryDir dir;
 
@@ -766,14 +767,14 @@ void AnalysisUiTest::aVisitChosenInTheHistoryIsShownHere() {
 void AnalysisUiTest::aDamagedMakersProgrammeFileIsNamedWithWhatToDo() {
     QTemporaryDir dir;
     const std::filesystem::path file =
-        std::filesystem::path(dir.path().toStdString()) / records::kMakerFile;
+        std::filesystem::path(dir.path().toStdString()) / store::kMakerFile;
     {
-        auto db = records::Database::Create(file);
-        records::CreateSchema(*db, records::FileLayout::kMaker);
+        auto db = store::Database::Create(file);
+        store::CreateSchema(*db, store::FileLayout::kMaker);
     }
-    records::Database maker(file, records::OpenMode::kReadOnly);
+    store::Database maker(file, store::OpenMode::kReadOnly);
     {
-        records::Database writer(file, records::OpenMode::kSharedReadWrite);
+        store::Database writer(file, store::OpenMode::kSharedReadWrite);
         writer.Execute("DROP TABLE OvPro");
     }
     AnalysisWindowFixture f;

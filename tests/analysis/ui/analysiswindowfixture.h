@@ -8,7 +8,7 @@
 
 #include "analysis/knowledge.h"
 #include "analysis/ui/analysiscontext.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "samplemeasurements.h"
 #include "support/scriptedmessages.h"
 
@@ -30,10 +30,16 @@ struct AnalysisWindowFixture {
     }
 
     AnalysisContext& Context() {
-        context = std::make_unique<AnalysisContext>(
-            AnalysisContext{*data.db, record, subject, settings, meridians, choices, messages,
-                            [this](int kind) { tones.push_back(kind); }, [] { return kWindowNow; },
-                            [this] { ++settingsSaved; }, OLVA_CHART_PICTURE_FOLDER});
+        context = std::make_unique<AnalysisContext>(AnalysisContext{
+            *data.db, record, subject, settings.analysis, settings.user.reportHeader, meridians,
+            choices, messages,
+            [this](olva::ToneKind kind) { tones.push_back(static_cast<int>(kind)); },
+            [] { return kWindowNow; },
+            [this](const AnalysisOptions& kept) {
+                settings.analysis = kept;
+                ++settingsSaved;
+            },
+            OLVA_CHART_PICTURE_FOLDER});
         context->knowledge = knowledge.get();
         return *context;
     }
@@ -44,13 +50,13 @@ struct AnalysisWindowFixture {
         if (keys.empty()) {
             for (int k = 1; k <= kKnowledgeRowCount; ++k) keys.push_back(k);
         }
-        knowledge = records::Database::InMemory();
-        records::CreateSchema(*knowledge, records::FileLayout::kKnowledge);
+        knowledge = store::Database::InMemory();
+        store::CreateSchema(*knowledge, store::FileLayout::kKnowledge);
         for (int key : keys) {
-            records::Statement insert(*knowledge, "INSERT INTO OVMTDB (MKEY) VALUES (?1)");
+            store::Statement insert(*knowledge, "INSERT INTO OVMTDB (MKEY) VALUES (?1)");
             insert.Bind(1, key).Run();
             for (std::string_view field : kKnowledgeTextFields) {
-                records::Statement set(*knowledge, "UPDATE OVMTDB SET " + std::string(field) +
+                store::Statement set(*knowledge, "UPDATE OVMTDB SET " + std::string(field) +
                                                        " = ?1 WHERE MKEY = ?2");
                 set.Bind(1, std::to_string(key) + ":" + std::string(field)).Bind(2, key).Run();
             }
@@ -66,7 +72,7 @@ struct AnalysisWindowFixture {
     RecordingMessages messages;
     std::vector<int> tones;
     int settingsSaved = 0;
-    std::unique_ptr<records::Database> knowledge;
+    std::unique_ptr<store::Database> knowledge;
     std::unique_ptr<AnalysisContext> context;
 };
 

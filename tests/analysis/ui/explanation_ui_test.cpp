@@ -16,7 +16,7 @@
 #include "analysis/ui/explanationwindow.h"
 #include "analysis/ui/textpanel.h"
 #include "records/knowledgebase.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "support/scriptedmessages.h"
 
 using namespace olva;
@@ -43,11 +43,12 @@ std::string PictureBytes() {
 }
 
 struct Fixture {
-    Fixture() : db(records::Database::InMemory()) {}
-    std::unique_ptr<records::Database> db;
+    Fixture() : db(store::Database::InMemory()) {}
+    std::unique_ptr<store::Database> db;
     test::ScriptedMessages messages;
     std::vector<int> tones;
-    ExplanationContext context{*db, messages, [this](int kind) { tones.push_back(kind); }};
+    ExplanationContext context{
+        *db, messages, [this](olva::ToneKind kind) { tones.push_back(static_cast<int>(kind)); }};
 };
 
 QString PanelText(ExplanationWindow& w, int page, int panel) {
@@ -158,17 +159,17 @@ void ExplanationUiTest::aKnowledgeBaseDamagedWhileOpenIsNamedWithWhatToDo() {
     for (Damage damage : {Damage::kTableGone, Damage::kPagesOverwritten}) {
         QTemporaryDir dir;
         const std::filesystem::path file =
-            std::filesystem::path(dir.path().toStdString()) / records::kKnowledgeFile;
+            std::filesystem::path(dir.path().toStdString()) / store::kKnowledgeFile;
         {
-            auto db = records::Database::Create(file);
-            records::CreateSchema(*db, records::FileLayout::kKnowledge);
+            auto db = store::Database::Create(file);
+            store::CreateSchema(*db, store::FileLayout::kKnowledge);
             for (int mkey = 1; mkey <= 12; ++mkey) {
-                records::Statement(*db, "INSERT INTO OVMTDB (MKEY, DtEA1) VALUES (?1, 'x')")
+                store::Statement(*db, "INSERT INTO OVMTDB (MKEY, DtEA1) VALUES (?1, 'x')")
                     .Bind(1, mkey)
                     .Run();
             }
         }
-        records::Database db(file, records::OpenMode::kReadOnly);
+        store::Database db(file, store::OpenMode::kReadOnly);
         records::KnowledgeBase table(db);
         test::ScriptedMessages messages;
         ExplanationContext context{db, messages, {}};
@@ -176,7 +177,7 @@ void ExplanationUiTest::aKnowledgeBaseDamagedWhileOpenIsNamedWithWhatToDo() {
         QCOMPARE(w.ShownMeridian(), 1);
 
         if (damage == Damage::kTableGone) {
-            records::Database writer(file, records::OpenMode::kSharedReadWrite);
+            store::Database writer(file, store::OpenMode::kSharedReadWrite);
             writer.Execute("DROP TABLE OVMTDB");
         } else {
             std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);

@@ -60,9 +60,9 @@ int main(int argc, char** argv) {
     const std::int64_t shown =
         f.data.Store(subject, HighAndLowBothSides(EncodeDateTime({2026, 5, 28, 9, 41, 27})));
     f.MakeCurrent(subject, shown);
-    f.knowledge = std::make_unique<records::Database>(
+    f.knowledge = std::make_unique<store::Database>(
         std::filesystem::path(OLVA_CHART_PICTURE_FOLDER) / "olvaCn.mdb",
-        records::OpenMode::kReadOnly);
+        store::OpenMode::kReadOnly);
     {
         AnalysisWindow w(f.Context());
         w.show();

@@ -10,7 +10,7 @@
 
 #include "analysis/ui/analysiswindow.h"
 #include "analysiswindowfixture.h"
-#include "programmes/programmecontent.h"
+#include "tools/programmecontent.h"
 
 using namespace olva;
 
@@ -29,9 +29,9 @@ int main(int argc, char** argv) {
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(".");
     const std::filesystem::path share(OLVA_CHART_PICTURE_FOLDER);
     const auto contents =
-        programmes::ReadProgrammeFolder(std::filesystem::path(OLVA_SOURCE_DIR) / "content/programmes");
+        tools::ReadProgrammeFolder(std::filesystem::path(OLVA_SOURCE_DIR) / "content/programmes");
 
-    for (const programmes::ProgrammeContent& c : contents) {
+    for (const tools::ProgrammeContent& c : contents) {
         const std::string& number = c.programme.ProNo;
         if (number != "M30" && number != "M37" && number != "M38") continue;
         if (!c.example) continue;
@@ -47,9 +47,9 @@ int main(int argc, char** argv) {
             r.Quality[p] = 90;
         }
         f.MakeCurrent(subject, f.data.Store(subject, r));
-        f.knowledge = std::make_unique<records::Database>(share / "olvaCn.mdb",
-                                                          records::OpenMode::kReadOnly);
-        records::Database maker(share / "olvaMCn.mdb", records::OpenMode::kReadOnly);
+        f.knowledge = std::make_unique<store::Database>(share / "olvaCn.mdb",
+                                                          store::OpenMode::kReadOnly);
+        store::Database maker(share / "olvaMCn.mdb", store::OpenMode::kReadOnly);
         AnalysisContext& context = f.Context();
         context.maker = &maker;
         AnalysisWindow w(context);

@@ -27,13 +27,13 @@
 #include "analysis/ui/programmespage.h"
 #include "analysis/ui/textpanel.h"
 #include "analysiswindowfixture.h"
-#include "programmes/programmecontent.h"
+#include "tools/programmecontent.h"
 #include "programmes/ui/conditionpanel.h"
 #include "programmes/ui/programmedialog.h"
 #include "programmes/ui/programmeeditorwindow.h"
 #include "programmes/ui/programmegroupdialog.h"
-#include "records/schema.h"
-#include "records/shippeddatabases.h"
+#include "store/schema.h"
+#include "store/shippeddatabases.h"
 
 using namespace olva;
 using namespace olva::programmes;
@@ -81,20 +81,20 @@ struct Launches {
 // file compiled from the test fixtures.
 struct Fixture : test::AnalysisWindowFixture {
     Fixture() {
-        WriteMakerDatabase(MakerPath(), ReadProgrammeFolder(QFINDTESTDATA("../data").toStdString()));
-        maker = std::make_unique<records::Database>(MakerPath(), records::OpenMode::kReadOnly);
+        tools::WriteMakerDatabase(MakerPath(), tools::ReadProgrammeFolder(QFINDTESTDATA("../data").toStdString()));
+        maker = std::make_unique<store::Database>(MakerPath(), store::OpenMode::kReadOnly);
         QImage image(60, 80, QImage::Format_RGB32);
         image.fill(QColor(30, 140, 60));
         pictureFile = temp.filePath("picture.png");
         image.save(pictureFile);
     }
     std::filesystem::path MakerPath() const {
-        return std::filesystem::path(temp.path().toStdString()) / records::kMakerFile;
+        return std::filesystem::path(temp.path().toStdString()) / store::kMakerFile;
     }
     std::unique_ptr<ProgrammeEditorWindow> Editor() {
-        auto w = std::make_unique<ProgrammeEditorWindow>(
-            ProgrammeEditorContext{*data.db, messages, [this](int k) { tones.push_back(k); },
-                                   launches.Fn()});
+        auto w = std::make_unique<ProgrammeEditorWindow>(ProgrammeEditorContext{
+            *data.db, messages, [this](olva::ToneKind k) { tones.push_back(static_cast<int>(k)); },
+            launches.Fn()});
         w->choosePictureFile = [this] { return pictureFile; };
         return w;
     }
@@ -138,12 +138,12 @@ struct Fixture : test::AnalysisWindowFixture {
 
     QTemporaryDir temp;
     QString pictureFile;
-    std::unique_ptr<records::Database> maker;
+    std::unique_ptr<store::Database> maker;
     Launches launches;
 };
 
-int Count(records::Database& db, const char* table) {
-    records::Statement s(db, std::string("SELECT count(*) FROM ") + table);
+int Count(store::Database& db, const char* table) {
+    store::Statement s(db, std::string("SELECT count(*) FROM ") + table);
     s.Step();
     return static_cast<int>(s.ColumnInteger(0));
 }
@@ -165,6 +165,7 @@ private slots:
     void customKeysStartOnlyWhenPressed();
     void aLockedDatabaseEndsTheActionWithAMessage();
     void keyChoosersAskForTheirKindOfFile();
+    void aPictureFileThatCannotBeOpenedIsReported();
 };
 
 void ProgrammesUiTest::editorOpensInQueryModeWithEditingDisabled() {
@@ -201,7 +202,7 @@ void ProgrammesUiTest::conditionWrittenInTheEditorIsListedForAWomanOnly() {
         Shot(*w, "editor_query_mode");
         QVERIFY(f.launches.calls.empty());
     }
-    records::Statement s(*f.data.db, "SELECT ProNo, ProCond, ProAnd FROM OvPrDt");
+    store::Statement s(*f.data.db, "SELECT ProNo, ProCond, ProAnd FROM OvPrDt");
     QVERIFY(s.Step());
     QCOMPARE(QString::fromStdString(s.ColumnText(0)), QString("A01"));
     QCOMPARE(QString::fromStdString(s.ColumnText(1)), QString("000000000000020000000002"));
@@ -349,7 +350,7 @@ void ProgrammesUiTest::deletingAProgrammeRemovesItsConditions() {
 void ProgrammesUiTest::groupDialogChoosesTheCurrentGroup() {
     Fixture f;
     for (const auto& [grp, name] : {std::pair{"G1", "一般调理"}, std::pair{"G2", "妇科调理"}}) {
-        records::Statement s(*f.data.db, "INSERT INTO OvProGP (ProGrp, ProName) VALUES (?1, ?2)");
+        store::Statement s(*f.data.db, "INSERT INTO OvProGP (ProGrp, ProName) VALUES (?1, ?2)");
         s.Bind(1, std::string(grp)).Bind(2, std::string(name));
         s.Run();
     }
@@ -495,9 +496,9 @@ void ProgrammesUiTest::customKeysStartOnlyWhenPressed() {
 void ProgrammesUiTest::aLockedDatabaseEndsTheActionWithAMessage() {
     QTemporaryDir dir;
     const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "main.mdb";
-    records::WriteEmptyDatabase(file, records::FileLayout::kMain);
-    records::Database db(file, records::OpenMode::kSharedReadWrite);
-    records::Database other(file, records::OpenMode::kSharedReadWrite);
+    store::WriteEmptyDatabase(file, store::FileLayout::kMain);
+    store::Database db(file, store::OpenMode::kSharedReadWrite);
+    store::Database other(file, store::OpenMode::kSharedReadWrite);
     other.Execute("BEGIN EXCLUSIVE");
     test::ScriptedMessages messages;
     ProgrammeEditorWindow w({db, messages, {}, {}});
@@ -521,6 +522,28 @@ void ProgrammesUiTest::aLockedDatabaseEndsTheActionWithAMessage() {
     };
     w.Tool("新增疗程")->click();
     QCOMPARE(w.ProgrammeGrid()->rowCount(), 1);
+}
+
+// The chosen picture was removed before it was read: the message names the file and the
+// picture already there stays.
+void ProgrammesUiTest::aPictureFileThatCannotBeOpenedIsReported() {
+    Fixture f;
+    auto w = f.Editor();
+    w->show();
+    f.MakeLiverProgramme(*w);
+    QVERIFY(!w->Picture()->pixmap().isNull());
+    FocusIn(w->ConditionGrid());
+    w->Tool("修改条件")->click();
+    QVERIFY(w->PictureChange()->isEnabled());
+    f.pictureFile = f.temp.filePath("gone.png");
+    f.messages.shown.clear();
+    w->PictureChange()->click();
+    QCOMPARE(f.messages.shown.size(), std::size_t{1});
+    QCOMPARE(f.messages.shown[0].first, int(kInformAttention));
+    const QString text = QString::fromStdString(f.messages.shown[0].second);
+    QVERIFY2(text.startsWith("无法打开图片档案 " + f.pictureFile), qPrintable(text));
+    QVERIFY2(text.contains("详细信息："), qPrintable(text));
+    QVERIFY(!w->Picture()->pixmap().isNull());
 }
 
 QTEST_MAIN(ProgrammesUiTest)

@@ -16,7 +16,7 @@
 #include "model/datetime.h"
 #include "records/manualentry.h"
 #include "records/measurementstore.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "records/subjectedit.h"
 #include "records/ui/manualentrygrid.h"
 #include "records/ui/manualentrywindow.h"
@@ -24,6 +24,7 @@
 
 using namespace olva;
 using namespace olva::records;
+using namespace olva::store;
 
 namespace {
 

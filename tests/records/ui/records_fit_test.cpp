@@ -8,20 +8,22 @@
 
 #include "model/datetime.h"
 #include "records/measurementstore.h"
-#include "records/schema.h"
-#include "records/shippeddatabases.h"
+#include "store/schema.h"
+#include "store/shippeddatabases.h"
 #include "records/subjectedit.h"
 #include "records/ui/backupwindow.h"
 #include "records/ui/manualentrywindow.h"
 #include "records/ui/recordswindow.h"
 #include "records/ui/savemeasurementwindow.h"
 #include "records/ui/subjecteditwindow.h"
-#include "records/ui/transferwindow.h"
+#include "transfer/ui/transferwindow.h"
 #include "support/screenfit.h"
 #include "support/scriptedmessages.h"
 
 using namespace olva;
 using namespace olva::records;
+using namespace olva::transfer;
+using namespace olva::store;
 namespace fs = std::filesystem;
 
 namespace {
@@ -49,7 +51,7 @@ struct Fixture {
     CurrentSubject subject;
     SubjectSortState sort;
     test::ScriptedMessages messages;
-    RecordsContext context{*db, record, subject, sort, messages, TableOrder(), [](int) {},
+    RecordsContext context{*db, record, subject, sort, messages, TableOrder(), [](ToneKind) {},
                            [] { return kNow; }, {}};
 };
 

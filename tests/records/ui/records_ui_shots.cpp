@@ -11,7 +11,7 @@
 
 #include "model/datetime.h"
 #include "records/measurementstore.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "records/subjectedit.h"
 #include "records/ui/recordswindow.h"
 #include "records/ui/savemeasurementwindow.h"
@@ -20,6 +20,7 @@
 
 using namespace olva;
 using namespace olva::records;
+using namespace olva::store;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -20,7 +20,7 @@
 
 #include "model/datetime.h"
 #include "records/measurementstore.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "records/subjectedit.h"
 #include "records/ui/measurementtablemodel.h"
 #include "records/ui/recordsentry.h"
@@ -35,6 +35,7 @@
 
 using namespace olva;
 using namespace olva::records;
+using namespace olva::store;
 
 namespace {
 
@@ -53,9 +54,16 @@ void TypeText(QWidget* widget, const QString& text) {
 struct Fixture {
     Fixture() : db(Database::InMemory()) {
         CreateSchema(*db, FileLayout::kMain);
-        context = std::make_unique<RecordsContext>(RecordsContext{
-            *db, record, subject, sort, messages, TableOrder(), [this](int k) { tones.push_back(k); },
-            [] { return kNow; }, {}});
+        context = std::make_unique<RecordsContext>(
+            RecordsContext{*db,
+                           record,
+                           subject,
+                           sort,
+                           messages,
+                           TableOrder(),
+                           [this](olva::ToneKind k) { tones.push_back(static_cast<int>(k)); },
+                           [] { return kNow; },
+                           {}});
     }
     std::int64_t AddSubject(const std::string& number, const std::string& name, bool male = true,
                             double birth = 0) {
@@ -260,9 +268,10 @@ void RecordsUiTest::editorRefusesDuplicateAndPutsTheOldNumberBack() {
     Fixture f;
     f.AddSubject("A1", " 甲 ");
     std::int64_t b = f.AddSubject("B1", "乙");
-    SubjectEditWindow w({*f.db, f.messages, [&](int k) { f.tones.push_back(k); },
-                         [] { return kNow; }},
-                        SubjectEditMode::kEdit, b, true);
+    SubjectEditWindow w(
+        {*f.db, f.messages, [&](olva::ToneKind k) { f.tones.push_back(static_cast<int>(k)); },
+         [] { return kNow; }},
+        SubjectEditMode::kEdit, b, true);
     QCOMPARE(w.windowTitle(), QString("受测者数据修改"));
     QCOMPARE(w.StatusLine()->text(), QString("修改受测者基本数据，确认后请将数据储存。"));
     w.NumberInput()->setText("a1");
@@ -332,8 +341,10 @@ void RecordsUiTest::editorLimitsCountCharactersOfWhatIsTyped() {
     TypeText(w.NumberInput(), typed);
     QCOMPARE(w.NumberInput()->text().toUcs4().size(), 15);
     QVERIFY(!w.NumberInput()->text().back().isHighSurrogate());
-    TypeText(w.NameInput(), QString(25, QChar(0x738B)));
-    QCOMPARE(w.NameInput()->text(), QString(20, QChar(0x738B)));
+    // The name takes what its field holds.
+    TypeText(w.NameInput(), QString(55, QChar(0x738B)));
+    QCOMPARE(w.NameInput()->text(), QString(SubjectInputLimit(SubjectInput::kName), QChar(0x738B)));
+    QCOMPARE(w.NameInput()->text().size(), 50);
     w.SaveButton()->click();
     QVERIFY(f.messages.shown.empty());
     const SubjectRecord s = ReadSubject(*f.db, w.SavedKey());

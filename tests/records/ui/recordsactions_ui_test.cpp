@@ -15,7 +15,7 @@
 #include "history/measurementcsv.h"
 #include "model/datetime.h"
 #include "records/measurementstore.h"
-#include "records/schema.h"
+#include "store/schema.h"
 #include "records/subjectedit.h"
 #include "records/ui/recordswindow.h"
 #include "records/ui/subjectlistwidget.h"
@@ -23,6 +23,7 @@
 
 using namespace olva;
 using namespace olva::records;
+using namespace olva::store;
 
 namespace {
 

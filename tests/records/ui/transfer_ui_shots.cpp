@@ -10,16 +10,18 @@
 #include <QTemporaryDir>
 #include <filesystem>
 
-#include "records/backups.h"
-#include "records/database.h"
-#include "records/schema.h"
-#include "records/shippeddatabases.h"
+#include "store/backups.h"
+#include "store/database.h"
+#include "store/schema.h"
+#include "store/shippeddatabases.h"
 #include "records/ui/backupwindow.h"
-#include "records/ui/folderchooser.h"
-#include "records/ui/transferwindow.h"
+#include "transfer/ui/folderchooser.h"
+#include "transfer/ui/transferwindow.h"
 
 using namespace olva;
 using namespace olva::records;
+using namespace olva::transfer;
+using namespace olva::store;
 namespace fs = std::filesystem;
 
 namespace {

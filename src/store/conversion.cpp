@@ -1,0 +1,179 @@
+#include "store/conversion.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "store/database.h"
+#include "store/fieldplan.h"
+#include "store/schema.h"
+
+namespace olva::store {
+namespace {
+
+std::vector<FieldRun> RunsFor(const std::string& table) {
+    if (table == "OvCust") {
+        return {{{{"CustNo"},
+                  {"Name"},
+                  {"Sex", Kind::kFlag},
+                  {"DBirth", Kind::kDateOnly},
+                  {"Addr"},
+                  {"Tel"},
+                  {"Tel2"},
+                  {"Tel3"},
+                  {"EMail"},
+                  {"BType"},
+                  {"Height"},
+                  {"Weight"},
+                  {"Memo"},
+                  {"CustCat"},
+                  {"CustFG"},
+                  {"PrtFG", Kind::kFlag}}}};
+    }
+    if (table == "OvData") {
+        std::vector<FieldPlan> fields = {{"CustNo"}, {"MeDate"},  {"MeVota", Kind::kFlag},
+                                         {"MEMO1"},  {"MEMO2"},   {"AutoKey"}};
+        for (auto& f : Numbered("ME", 24)) fields.push_back(f);
+        fields.push_back({"PrtFG", Kind::kFlag});
+        return {{fields}, {{{"STD"}}, true}};
+    }
+    if (table == "OvPro") {
+        std::vector<FieldPlan> group = {{"ProFN"}};
+        for (const char* stem : {"ProScrp", "ProPrg", "ProParm"}) {
+            for (auto& f : Numbered(stem, 4)) group.push_back(f);
+        }
+        return {{{{"ProNo"},
+                  {"ProName"},
+                  {"ProData"},
+                  {"ProPict"},
+                  {"ProScal", Kind::kFlag},
+                  {"PrtFG", Kind::kFlag}}},
+                {group, true}};
+    }
+    if (table == "OvPrDt") {
+        return {{{{"ProNo"}, {"ProSubN"}, {"ProNote"}, {"ProAnd"}, {"ProCond"}, {"ProEng"}}},
+                {{{"ProAGL"}, {"ProAGH"}}, true},
+                {{{"ProFlg", Kind::kFlag}, {"PrtFG", Kind::kFlag}}}};
+    }
+    throw DatabaseError("不能转换的数据表: " + table);
+}
+
+bool HasColumn(const std::vector<std::string>& columns, const std::string& name) {
+    return std::any_of(columns.begin(), columns.end(), [&](const std::string& c) {
+        return c.size() == name.size() &&
+               std::equal(c.begin(), c.end(), name.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) ==
+                          std::tolower(static_cast<unsigned char>(b));
+               });
+    });
+}
+
+}  // namespace
+
+void AttachOldDatabase(Database& target, const std::filesystem::path& oldFile) {
+    // A URI opens the old file read only; every byte that could be read as URI syntax is
+    // written as %XX.
+    std::string uri = "file:";
+    static const char kHex[] = "0123456789ABCDEF";
+    for (unsigned char c : std::filesystem::absolute(oldFile).string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            uri += {'%', kHex[c >> 4], kHex[c & 15]};
+        }
+    }
+    uri += "?mode=ro";
+    Statement attach(target, "ATTACH DATABASE ?1 AS old");
+    attach.Bind(1, uri);
+    attach.Step();
+    // Reading the old schema now turns a file that is no database into an error here.
+    Statement check(target, "SELECT count(*) FROM old.sqlite_master");
+    check.Step();
+}
+
+void DetachOldDatabase(Database& target) { target.Execute("DETACH DATABASE old"); }
+
+int CopyOldTable(Database& target, const std::string& table, const RowProgress& progress,
+                 int rowsPerStep) {
+    std::vector<std::string> oldColumns = target.Columns(table, "old");
+    if (oldColumns.empty()) throw DatabaseError("旧数据库没有数据表 " + table);
+    std::vector<FieldPlan> plan;
+    for (const FieldRun& run : RunsFor(table)) {
+        for (const FieldPlan& f : run.fields) {
+            if (HasColumn(oldColumns, f.name)) {
+                plan.push_back(f);
+            } else if (run.optional) {
+                break;
+            } else {
+                throw MissingFieldError("旧数据库的数据表 " + table + " 没有字段 " + f.name);
+            }
+        }
+    }
+
+    std::string names, values;
+    for (size_t k = 0; k < plan.size(); ++k) {
+        std::string q = QuoteIdentifier(plan[k].name);
+        names += (k ? ", " : "") + q;
+        values += k ? ", " : "";
+        switch (plan[k].kind) {
+            case Kind::kCopy:
+                values += q;
+                break;
+            case Kind::kFlag:
+                // Older files store true as -1 or leave a flag empty.
+                values += "coalesce(CAST(" + q + " AS REAL) <> 0, 0)";
+                break;
+            case Kind::kDateOnly:
+                values += "CASE WHEN " + q + " IS NULL THEN NULL ELSE CAST(CAST(" + q +
+                          " AS REAL) AS INTEGER) END";
+                break;
+        }
+    }
+    std::string oldTable = "old." + QuoteIdentifier(table);
+
+    Statement count(target, "SELECT count(*) FROM " + oldTable);
+    count.Step();
+    int n = static_cast<int>(count.ColumnInteger(0)) + 1;
+
+    // Each step copies the next rowsPerStep rows after the last key copied.
+    Statement boundary(target, "SELECT rowid FROM " + oldTable +
+                                   " WHERE rowid > ?1 ORDER BY rowid LIMIT 1 OFFSET ?2");
+    Statement copy(target, "INSERT INTO main." + QuoteIdentifier(table) + " (" + names +
+                               ") SELECT " + values + " FROM " + oldTable +
+                               " WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid");
+    rowsPerStep = std::max(rowsPerStep, 1);
+    std::int64_t last = std::numeric_limits<std::int64_t>::min();
+    int copied = 0;
+    for (;;) {
+        boundary.Bind(1, last).Bind(2, rowsPerStep - 1);
+        std::int64_t upTo = std::numeric_limits<std::int64_t>::max();
+        bool more = boundary.Step();
+        if (more) upTo = boundary.ColumnInteger(0);
+        boundary.Reset();
+        if (progress) progress(copied, n);
+        copy.Bind(1, last).Bind(2, upTo);
+        try {
+            copy.Step();
+        } catch (const DatabaseError& e) {
+            throw DatabaseError("数据表 " + table + " 的资料无法转换: " + e.what());
+        }
+        copy.Reset();
+        copied += target.Changes();
+        if (!more) break;
+        last = upTo;
+    }
+    return copied;
+}
+
+void UpdateLatestMeasurements(Database& db) {
+    // Measurements belong to a subject by the trimmed number, as everywhere else; each
+    // subject's latest date is read from the number index, not by grouping every row.
+    db.Execute("UPDATE OvCust SET PREMEA = coalesce((SELECT max(MeDate) FROM OvData WHERE " +
+               TrimmedNumberExpression("OvData.CustNo") + " = " +
+               TrimmedNumberExpression("OvCust.CustNo") + "), 0)");
+}
+
+}  // namespace olva::store
