@@ -14,61 +14,15 @@
 namespace olva::store {
 namespace {
 
+// What conversion carries of a table: everything but PREMEA (worked out again afterwards)
+// and ProGrp; a birth date reduced to its date.
 std::vector<FieldRun> RunsFor(const std::string& table) {
-    if (table == "OvCust") {
-        return {{{{"CustNo"},
-                  {"Name"},
-                  {"Sex", Kind::kFlag},
-                  {"DBirth", Kind::kDateOnly},
-                  {"Addr"},
-                  {"Tel"},
-                  {"Tel2"},
-                  {"Tel3"},
-                  {"EMail"},
-                  {"BType"},
-                  {"Height"},
-                  {"Weight"},
-                  {"Memo"},
-                  {"CustCat"},
-                  {"CustFG"},
-                  {"PrtFG", Kind::kFlag}}}};
+    if (table != "OvCust" && table != "OvData" && table != "OvPro" && table != "OvPrDt") {
+        throw DatabaseError("不能转换的数据表: " + table);
     }
-    if (table == "OvData") {
-        std::vector<FieldPlan> fields = {{"CustNo"}, {"MeDate"},  {"MeVota", Kind::kFlag},
-                                         {"MEMO1"},  {"MEMO2"},   {"AutoKey"}};
-        for (auto& f : Numbered("ME", 24)) fields.push_back(f);
-        fields.push_back({"PrtFG", Kind::kFlag});
-        return {{fields}, {{{"STD"}}, true}};
-    }
-    if (table == "OvPro") {
-        std::vector<FieldPlan> group = {{"ProFN"}};
-        for (const char* stem : {"ProScrp", "ProPrg", "ProParm"}) {
-            for (auto& f : Numbered(stem, 4)) group.push_back(f);
-        }
-        return {{{{"ProNo"},
-                  {"ProName"},
-                  {"ProData"},
-                  {"ProPict"},
-                  {"ProScal", Kind::kFlag},
-                  {"PrtFG", Kind::kFlag}}},
-                {group, true}};
-    }
-    if (table == "OvPrDt") {
-        return {{{{"ProNo"}, {"ProSubN"}, {"ProNote"}, {"ProAnd"}, {"ProCond"}, {"ProEng"}}},
-                {{{"ProAGL"}, {"ProAGH"}}, true},
-                {{{"ProFlg", Kind::kFlag}, {"PrtFG", Kind::kFlag}}}};
-    }
-    throw DatabaseError("不能转换的数据表: " + table);
-}
-
-bool HasColumn(const std::vector<std::string>& columns, const std::string& name) {
-    return std::any_of(columns.begin(), columns.end(), [&](const std::string& c) {
-        return c.size() == name.size() &&
-               std::equal(c.begin(), c.end(), name.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) ==
-                          std::tolower(static_cast<unsigned char>(b));
-               });
-    });
+    std::vector<FieldRun> runs = CopyRuns(table, {"PREMEA", "ProGrp"});
+    SetKind(runs, "DBirth", Kind::kDateOnly);
+    return runs;
 }
 
 }  // namespace
@@ -100,18 +54,8 @@ int CopyOldTable(Database& target, const std::string& table, const RowProgress& 
                  int rowsPerStep) {
     std::vector<std::string> oldColumns = target.Columns(table, "old");
     if (oldColumns.empty()) throw DatabaseError("旧数据库没有数据表 " + table);
-    std::vector<FieldPlan> plan;
-    for (const FieldRun& run : RunsFor(table)) {
-        for (const FieldPlan& f : run.fields) {
-            if (HasColumn(oldColumns, f.name)) {
-                plan.push_back(f);
-            } else if (run.optional) {
-                break;
-            } else {
-                throw MissingFieldError("旧数据库的数据表 " + table + " 没有字段 " + f.name);
-            }
-        }
-    }
+    const std::vector<FieldPlan> plan =
+        PlanForColumns(RunsFor(table), oldColumns, "旧数据库", table);
 
     std::string names, values;
     for (size_t k = 0; k < plan.size(); ++k) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "store/database.h"
+#include "store/fieldplan.h"
 
 namespace olva::store {
 namespace {
@@ -138,6 +139,27 @@ std::string ColumnSql(const FieldDef& f) {
     return q;
 }
 
+// The additions of later versions to the main database's tables, each with its fields in
+// order: an older file may lack them.
+struct Addition {
+    std::string table;
+    std::vector<std::string> fields;
+};
+
+const std::vector<Addition>& Additions() {
+    static const std::vector<Addition> additions = [] {
+        Addition programmeFiles{"OvPro", {"ProFN"}};
+        for (const char* stem : {"ProScrp", "ProPrg", "ProParm"}) {
+            for (int i = 1; i <= 4; ++i) programmeFiles.fields.push_back(stem + std::to_string(i));
+        }
+        return std::vector<Addition>{{"OvCust", {"PREMEA"}},
+                                     {"OvData", {"STD"}},
+                                     programmeFiles,
+                                     {"OvPrDt", {"ProAGL", "ProAGH"}}};
+    }();
+    return additions;
+}
+
 }  // namespace
 
 std::string BackupFileName(int year, int month, int day) {
@@ -263,6 +285,17 @@ std::optional<std::string> CheckFieldSize(const FieldDef& field, std::string_vie
     return "字段 " + field.name + " 最多只能有 " + std::to_string(field.size) +
            " 个字符，输入的内容有 " + std::to_string(CharacterCount(utf8)) +
            " 个字符，未储存。";
+}
+
+int AddedGroup(std::string_view table, std::string_view field) {
+    const std::vector<Addition>& additions = Additions();
+    for (std::size_t k = 0; k < additions.size(); ++k) {
+        if (!EqualsIgnoringCase(additions[k].table, table)) continue;
+        for (const std::string& f : additions[k].fields) {
+            if (EqualsIgnoringCase(f, field)) return static_cast<int>(k) + 1;
+        }
+    }
+    return 0;
 }
 
 }  // namespace olva::store

@@ -14,58 +14,15 @@
 namespace olva::transfer {
 namespace {
 
+// What a transfer carries of a table: everything but ProGrp; a measurement's time to the
+// whole second.
 std::vector<store::FieldRun> RunsFor(const std::string& table) {
-    if (table == "OvPro") {
-        std::vector<store::FieldPlan> group = {{"ProFN"}};
-        for (const char* stem : {"ProScrp", "ProPrg", "ProParm"}) {
-            for (auto& f : store::Numbered(stem, 4)) group.push_back(f);
-        }
-        return {{{{"ProNo"}, {"ProName"}, {"ProData"}, {"ProPict"}, {"ProScal", store::Kind::kFlag}}},
-                {group, true},
-                {{{"PrtFG", store::Kind::kFlag}}}};
+    if (table != "OvCust" && table != "OvData" && table != "OvPro" && table != "OvPrDt") {
+        throw store::DatabaseError("不能传送的数据表: " + table);
     }
-    if (table == "OvPrDt") {
-        return {{{{"ProNo"}, {"ProSubN"}, {"ProNote"}, {"ProAnd"}, {"ProCond"}, {"ProEng"}}},
-                {{{"ProAGL"}, {"ProAGH"}}, true},
-                {{{"ProFlg", store::Kind::kFlag}, {"PrtFG", store::Kind::kFlag}}}};
-    }
-    if (table == "OvCust") {
-        return {{{{"CustNo"},
-                  {"Name"},
-                  {"Sex", store::Kind::kFlag},
-                  {"DBirth"},
-                  {"Addr"},
-                  {"Tel"},
-                  {"Tel2"},
-                  {"Tel3"},
-                  {"EMail"},
-                  {"BType"},
-                  {"Height"},
-                  {"Weight"},
-                  {"Memo"},
-                  {"CustCat"},
-                  {"CustFG"},
-                  {"PrtFG", store::Kind::kFlag}}},
-                {{{"PREMEA"}}, true}};
-    }
-    if (table == "OvData") {
-        std::vector<store::FieldPlan> fields = {{"CustNo"}, {"MeDate", store::Kind::kWholeSecond},
-                                         {"MeVota", store::Kind::kFlag}, {"MEMO1"},
-                                         {"MEMO2"},  {"AutoKey"}};
-        for (auto& f : store::Numbered("ME", 24)) fields.push_back(f);
-        return {{fields}, {{{"STD"}}, true}, {{{"PrtFG", store::Kind::kFlag}}}};
-    }
-    throw store::DatabaseError("不能传送的数据表: " + table);
-}
-
-bool HasColumn(const std::vector<std::string>& columns, const std::string& name) {
-    return std::any_of(columns.begin(), columns.end(), [&](const std::string& c) {
-        return c.size() == name.size() &&
-               std::equal(c.begin(), c.end(), name.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) ==
-                          std::tolower(static_cast<unsigned char>(b));
-               });
-    });
+    std::vector<store::FieldRun> runs = store::CopyRuns(table, {"ProGrp"});
+    store::SetKind(runs, "MeDate", store::Kind::kWholeSecond);
+    return runs;
 }
 
 bool IsNumberField(const std::string& table, const std::string& field) {
@@ -101,19 +58,7 @@ std::string ValueSql(const std::string& table, const store::FieldPlan& f, const 
 std::vector<store::FieldPlan> PlanFor(store::Database& db, const TableCopy& copy) {
     std::vector<std::string> sourceColumns = db.Columns(copy.table, copy.fromSchema);
     if (sourceColumns.empty()) throw store::DatabaseError("档案中没有数据表 " + copy.table);
-    std::vector<store::FieldPlan> plan;
-    for (const store::FieldRun& run : RunsFor(copy.table)) {
-        for (const store::FieldPlan& f : run.fields) {
-            if (HasColumn(sourceColumns, f.name)) {
-                plan.push_back(f);
-            } else if (run.optional) {
-                break;
-            } else {
-                throw store::MissingFieldError("档案的数据表 " + copy.table + " 没有字段 " + f.name);
-            }
-        }
-    }
-    return plan;
+    return store::PlanForColumns(RunsFor(copy.table), sourceColumns, "档案", copy.table);
 }
 
 // The value as the refusal shows it: a text, shortened; a byte block by its kind.
