@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "analysis/analyse.h"
-#include "analysis/session/printoptions.h"
+#include "display/printoptions.h"
 #include "report/reportdata.h"
 #include "report/ui/reportprinting.h"
 

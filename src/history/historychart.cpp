@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis/assessmenttexts.h"
-#include "analysis/session/analysisdisplay.h"
+#include "display/analysisdisplay.h"
 #include "charts/chartformat.h"
 #include "charts/colour.h"
 #include "charts/marks.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "analysis/session/analysisdisplay.h"
+#include "display/analysisdisplay.h"
 #include "charts/papertext.h"
 #include "charts/chartframe.h"
 #include "charts/colour.h"

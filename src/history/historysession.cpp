@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "analysis/session/analysisdisplay.h"
+#include "display/analysisdisplay.h"
 #include "records/failure.h"
 #include "records/subjectrecord.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/session/printoptions.h"
+#include "display/printoptions.h"
 #include "charts/chartcanvas.h"
 #include "charts/chartkind.h"
 #include "report/printlayout.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/session/analysisdisplay.h"
+#include "display/analysisdisplay.h"
 #include "charts/chartformat.h"
 #include "model/pointindex.h"
 #include "records/subjectrecord.h"

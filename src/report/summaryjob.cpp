@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "analysis/session/analysisdisplay.h"
+#include "display/analysisdisplay.h"
 #include "charts/papertext.h"
 #include "charts/chartformat.h"
 #include "charts/chartframe.h"

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <memory>
 
-#include "analysis/session/analysisdisplay.h"
+#include "display/analysisdisplay.h"
 #include "history/historyprint.h"
 #include "model/datetime.h"
 #include "records/measurementstore.h"

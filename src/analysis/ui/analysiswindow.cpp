@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "analysis/session/analysisdisplay.h"
+#include "display/analysisdisplay.h"
 #include "analysis/session/recordlist.h"
 #include "analysis/ui/bodyconditionpage.h"
 #include "analysis/ui/chartspage.h"

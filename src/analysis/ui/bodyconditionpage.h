@@ -6,7 +6,7 @@
 #include <array>
 
 #include "analysis/energyindices.h"
-#include "analysis/session/analysisdisplay.h"
+#include "display/analysisdisplay.h"
 #include "model/measurementrecord.h"
 #include "model/meridianmodel.h"
 

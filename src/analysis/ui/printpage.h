@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <array>
 
-#include "analysis/session/printoptions.h"
+#include "display/printoptions.h"
 
 class QAction;
 class QCheckBox;

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "analysis/energyindices.h"
-#include "analysis/session/analysisdisplay.h"
+#include "display/analysisdisplay.h"
 #include "model/measurementrecord.h"
 #include "model/meridianmodel.h"
 

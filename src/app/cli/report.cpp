@@ -11,7 +11,7 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "analysis/session/printoptions.h"
+#include "display/printoptions.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsmodel.h"
 #include "command.h"

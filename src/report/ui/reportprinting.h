@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "analysis/session/printoptions.h"
+#include "display/printoptions.h"
 #include "report/recordedpages.h"
 #include "report/reportcontent.h"
 #include "report/patientsummary.h"

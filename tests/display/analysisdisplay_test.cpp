@@ -2,13 +2,13 @@
 // and its "[10.0]" rule, the value/quality table, the assessment lines and bars, the
 // subject block and the page texts.
 
-#include "analysis/session/analysisdisplay.h"
+#include "display/analysisdisplay.h"
 
 #include <gtest/gtest.h>
 
 #include "analysis/analyse.h"
 #include "model/datetime.h"
-#include "samplemeasurements.h"
+#include "analysis/session/samplemeasurements.h"
 
 namespace olva {
 namespace {

@@ -1,7 +1,7 @@
 // The 42-character print options text, the options that depend on others, and the
 // header space shown in centimetres or inches while it is held in millimetres.
 
-#include "analysis/session/printoptions.h"
+#include "display/printoptions.h"
 
 #include <gtest/gtest.h>
 

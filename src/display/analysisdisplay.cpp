@@ -1,4 +1,4 @@
-#include "analysis/session/analysisdisplay.h"
+#include "display/analysisdisplay.h"
 
 #include <algorithm>
 #include <charconv>

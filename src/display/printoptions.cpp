@@ -1,4 +1,4 @@
-#include "analysis/session/printoptions.h"
+#include "display/printoptions.h"
 
 #include <algorithm>
 #include <cmath>
