@@ -1,5 +1,7 @@
 #include "records/subjecteditsession.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "model/datetime.h"
@@ -43,7 +45,17 @@ const char* FieldOf(SubjectInput input) {
 int SubjectInputLimit(SubjectInput input) {
     const char* field = FieldOf(input);
     const store::FieldDef* def = field ? store::FindFieldDef("OvCust", field) : nullptr;
-    return def && def->type == store::FieldType::kText ? def->size : 0;
+    if (!def || def->type != store::FieldType::kText) return 0;
+    // The editor takes fewer characters for a name and an address than their fields
+    // hold, so that they fit the printed report's lines.
+    switch (input) {
+        case SubjectInput::kName:
+            return std::min(def->size, 20);
+        case SubjectInput::kAddress:
+            return std::min(def->size, 50);
+        default:
+            return def->size;
+    }
 }
 
 SubjectEditSession::SubjectEditSession(SubjectEditContext& context, SubjectEditView& view,

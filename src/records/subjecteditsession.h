@@ -38,8 +38,9 @@ enum class SubjectInput {
     kRemarks,
 };
 
-// The characters an input takes: the size of its field in the subject table; 0 for no
-// limit (the remarks) and for the inputs that are not texts.
+// The characters an input takes: the size of its field in the subject table, but at most
+// 20 for the name and 50 for the address; 0 for no limit (the remarks) and for the inputs
+// that are not texts.
 int SubjectInputLimit(SubjectInput input);
 
 // The texts of the editor's inputs.

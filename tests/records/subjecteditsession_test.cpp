@@ -109,29 +109,31 @@ TEST_F(SubjectEditSessionTest, SaveWorksWhileTheTrimmedNumberIsNotEmpty) {
     for (const char* number : {"7", " 7 "}) EXPECT_TRUE(SubjectEditSession::CanSave(number));
 }
 
-// Each input takes as many characters as its field holds: a text that long is written, one
+// Each input takes at most what its field holds; a text as long as the field is written, one
 // longer is refused in words, with nothing written.
 TEST_F(SubjectEditSessionTest, InputsTakeWhatTheirFieldsHold) {
     struct Case {
         SubjectInput input;
         std::string SubjectTexts::*text;
         const char* field;
+        int editorLimit;
     };
+    // The editor's limit is the field's size, but 20 for a name and 50 for an address.
     const Case cases[] = {
-        {SubjectInput::kNumber, &SubjectTexts::number, "CustNo"},
-        {SubjectInput::kName, &SubjectTexts::name, "Name"},
-        {SubjectInput::kAddress, &SubjectTexts::address, "Addr"},
-        {SubjectInput::kEmail, &SubjectTexts::email, "EMail"},
-        {SubjectInput::kTel, &SubjectTexts::tel, "Tel"},
-        {SubjectInput::kMobile, &SubjectTexts::mobile, "Tel2"},
-        {SubjectInput::kFax, &SubjectTexts::fax, "Tel3"},
+        {SubjectInput::kNumber, &SubjectTexts::number, "CustNo", 15},
+        {SubjectInput::kName, &SubjectTexts::name, "Name", 20},
+        {SubjectInput::kAddress, &SubjectTexts::address, "Addr", 50},
+        {SubjectInput::kEmail, &SubjectTexts::email, "EMail", 50},
+        {SubjectInput::kTel, &SubjectTexts::tel, "Tel", 30},
+        {SubjectInput::kMobile, &SubjectTexts::mobile, "Tel2", 30},
+        {SubjectInput::kFax, &SubjectTexts::fax, "Tel3", 30},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
-        const int limit = SubjectInputLimit(c.input);
-        ASSERT_GT(limit, 0);
-        EXPECT_EQ(limit, store::FindFieldDef("OvCust", c.field)->size);
+        EXPECT_EQ(SubjectInputLimit(c.input), c.editorLimit);
+        // A text that comes longer than its field (not through the window) is refused.
+        const int limit = store::FindFieldDef("OvCust", c.field)->size;
         for (int extra : {0, 1}) {
             auto s = Session(SubjectEditMode::kAddFromRecords);
             SubjectEntry e;

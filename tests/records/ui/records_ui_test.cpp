@@ -341,10 +341,9 @@ void RecordsUiTest::editorLimitsCountCharactersOfWhatIsTyped() {
     TypeText(w.NumberInput(), typed);
     QCOMPARE(w.NumberInput()->text().toUcs4().size(), 15);
     QVERIFY(!w.NumberInput()->text().back().isHighSurrogate());
-    // The name takes what its field holds.
-    TypeText(w.NameInput(), QString(55, QChar(0x738B)));
-    QCOMPARE(w.NameInput()->text(), QString(SubjectInputLimit(SubjectInput::kName), QChar(0x738B)));
-    QCOMPARE(w.NameInput()->text().size(), 50);
+    // The name takes 20 characters.
+    TypeText(w.NameInput(), QString(25, QChar(0x738B)));
+    QCOMPARE(w.NameInput()->text(), QString(20, QChar(0x738B)));
     w.SaveButton()->click();
     QVERIFY(f.messages.shown.empty());
     const SubjectRecord s = ReadSubject(*f.db, w.SavedKey());
