@@ -9,6 +9,7 @@
 
 #include "store/database.h"
 #include "store/fieldplan.h"
+#include "store/fileops.h"
 #include "store/schema.h"
 
 namespace olva::store {
@@ -28,18 +29,7 @@ std::vector<FieldRun> RunsFor(const std::string& table) {
 }  // namespace
 
 void AttachOldDatabase(Database& target, const std::filesystem::path& oldFile) {
-    // A URI opens the old file read only; every byte that could be read as URI syntax is
-    // written as %XX.
-    std::string uri = "file:";
-    static const char kHex[] = "0123456789ABCDEF";
-    for (unsigned char c : std::filesystem::absolute(oldFile).string()) {
-        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
-            uri.push_back(static_cast<char>(c));
-        } else {
-            uri += {'%', kHex[c >> 4], kHex[c & 15]};
-        }
-    }
-    uri += "?mode=ro";
+    const std::string uri = DatabaseFileUri(oldFile, true);
     Statement attach(target, "ATTACH DATABASE ?1 AS old");
     attach.Bind(1, uri);
     attach.Step();

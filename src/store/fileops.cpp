@@ -1,5 +1,7 @@
 #include "store/fileops.h"
 
+#include <cctype>
+
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -100,6 +102,20 @@ bool RestrictToOwner(const fs::path& path) {
     fs::permissions(path, fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove,
                     ec);
     return !ec;
+}
+
+std::string DatabaseFileUri(const std::filesystem::path& file, bool readOnly) {
+    std::string uri = "file:";
+    static const char kHex[] = "0123456789ABCDEF";
+    for (unsigned char c : std::filesystem::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            uri += {'%', kHex[c >> 4], kHex[c & 15]};
+        }
+    }
+    uri += readOnly ? "?mode=ro" : "?mode=rw";
+    return uri;
 }
 
 }  // namespace olva::store

@@ -4,6 +4,7 @@
 // leaves a half-written target: it is written under a temporary name and renamed.
 
 #include <filesystem>
+#include <string>
 
 namespace olva::store {
 
@@ -27,5 +28,9 @@ bool CreateOwnerOnlyFolders(const std::filesystem::path& folder, int* error = nu
 // Takes every permission of group and others off a file or folder (0644 becomes 0600,
 // 0755 becomes 0700); false when the permissions could not be changed.
 bool RestrictToOwner(const std::filesystem::path& path);
+
+// The engine's URI of a database file, read only or read-write; every byte of the path
+// that could be read as URI syntax is written as %XX.
+std::string DatabaseFileUri(const std::filesystem::path& file, bool readOnly);
 
 }  // namespace olva::store

@@ -8,6 +8,7 @@
 
 #include "store/database.h"
 #include "store/fieldplan.h"
+#include "store/fileops.h"
 #include "store/schema.h"
 #include "store/value.h"
 
@@ -79,17 +80,7 @@ std::string Shown(const store::Value& v) {
 
 void AttachDatabase(store::Database& db, const std::filesystem::path& file, const std::string& alias,
                     bool readOnly) {
-    // A URI names the file; every byte that could be read as URI syntax is written as %XX.
-    std::string uri = "file:";
-    static const char kHex[] = "0123456789ABCDEF";
-    for (unsigned char c : std::filesystem::absolute(file).string()) {
-        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
-            uri.push_back(static_cast<char>(c));
-        } else {
-            uri += {'%', kHex[c >> 4], kHex[c & 15]};
-        }
-    }
-    uri += readOnly ? "?mode=ro" : "?mode=rw";
+    const std::string uri = store::DatabaseFileUri(file, readOnly);
     store::Statement attach(db, "ATTACH DATABASE ?1 AS " + store::QuoteIdentifier(alias));
     attach.Bind(1, uri);
     attach.Step();
