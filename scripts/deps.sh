@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev sqlite3 libhidapi-dev libudev-dev
+  libpq-dev postgresql postgresql-client
   qt6-base-dev fonts-wqy-microhei xvfb xauth
   poppler-utils imagemagick
   nlohmann-json3-dev libyaml-cpp-dev

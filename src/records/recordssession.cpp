@@ -55,6 +55,23 @@ void RecordsSession::MeasurementMoved(int row) {
     ShowCurrentMeasurement();
 }
 
+void RecordsSession::Reactivated() {
+    if (!context_.db.IsServer()) return;
+    std::string number;
+    std::int64_t mkey = 0;
+    try {
+        if (const SubjectRecord* s = list_.Current()) number = s->CustNo;
+        if (const MeasurementRow* m = CurrentMeasurement()) mkey = m->MKEY;
+        list_.Open();
+    } catch (const store::DatabaseError&) {
+        return;  // the lists stay as they were; the next action reports the failure
+    }
+    if (!number.empty()) list_.GotoNumber(number);
+    view_.ShowSubjectList(SubjectListChange::kReopened);
+    ListMeasurementsOfCurrent(mkey);
+    ShowCount();
+}
+
 void RecordsSession::SubjectListFocused() {
     measurementsFocused_ = false;
     const bool any = !list_.Empty();

@@ -48,6 +48,10 @@ public:
     // The user moved in the subject list (a click, a search or a sort).
     void SubjectMoved();
     void MeasurementMoved(int row);
+    // The window became active again. On a database shared through a server the lists are
+    // read again, so that what other workstations added or changed shows; the current
+    // subject and measurement stay current where they still exist. Nothing for a file.
+    void Reactivated();
     void SubjectListFocused();
     void MeasurementListFocused();
 

@@ -91,7 +91,14 @@ SubjectSaveResult AddSubject(store::Database& db, const SubjectFields& input) {
     return result;
 }
 
-SubjectSaveResult UpdateSubject(store::Database& db, std::int64_t rowKey, const SubjectFields& input) {
+bool EditedFieldsDiffer(const SubjectRecord& a, const SubjectRecord& b) {
+    return a.CustNo != b.CustNo || a.Name != b.Name || a.Sex != b.Sex || a.DBirth != b.DBirth ||
+           a.Addr != b.Addr || a.Tel != b.Tel || a.Tel2 != b.Tel2 || a.Tel3 != b.Tel3 ||
+           a.EMail != b.EMail || a.Memo != b.Memo;
+}
+
+SubjectSaveResult UpdateSubject(store::Database& db, std::int64_t rowKey, const SubjectFields& input,
+                                const SubjectRecord* asRead) {
     SubjectSaveResult result;
     result.rowKey = rowKey;
     if (TrimBlanks(input.CustNo).empty()) {
@@ -100,7 +107,16 @@ SubjectSaveResult UpdateSubject(store::Database& db, std::int64_t rowKey, const 
     }
     store::Transaction tx(db);
     SubjectRecord old = ReadSubject(db, rowKey);
+    if (old.rowKey == 0 && asRead) {
+        result.status = SubjectSaveStatus::kDeletedElsewhere;
+        return result;
+    }
     if (old.rowKey == 0) throw store::DatabaseError("受测者记录已不存在");
+    if (asRead && EditedFieldsDiffer(old, *asRead)) {
+        result.status = SubjectSaveStatus::kChangedElsewhere;
+        result.current = std::move(old);
+        return result;
+    }
     SubjectFields f = Prepared(input, &old);
     std::string oldNumber = TrimBlanks(old.CustNo);
     bool renumber = TrimBlanks(f.CustNo) != oldNumber;

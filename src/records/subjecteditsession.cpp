@@ -73,15 +73,16 @@ bool SubjectEditSession::Open() {
     if (!Editing()) return true;
     const Outcome read = Attempt([&] { loaded_ = ReadSubject(context_.db, subjectKey_); });
     if (!FailureReporter(context_.messages, context_.playTone).Check(read)) return false;
-    const SubjectRecord& s = loaded_;
+    FormFrom(loaded_);
+    return true;
+}
+
+void SubjectEditSession::FormFrom(const SubjectRecord& s) {
     form_.texts = {s.CustNo, s.Name, s.Addr, s.EMail, s.Tel, s.Tel2, s.Tel3, s.Memo};
     form_.male = s.Sex;
-    if (s.DBirth > kNoBirthDateLimit) {
-        form_.birthGiven = true;
-        form_.birthDate = std::floor(s.DBirth);
-    }
+    form_.birthGiven = s.DBirth > kNoBirthDateLimit;
+    form_.birthDate = form_.birthGiven ? std::floor(s.DBirth) : defaultDate_;
     shown_ = form_.texts;
-    return true;
 }
 
 std::string SubjectEditSession::Title() const {
@@ -126,7 +127,8 @@ void SubjectEditSession::Save(const SubjectEntry& entry) {
     }
     SubjectSaveResult result;
     const Outcome outcome = Attempt([&] {
-        result = editing ? UpdateSubject(context_.db, subjectKey_, f) : AddSubject(context_.db, f);
+        result = editing ? UpdateSubject(context_.db, subjectKey_, f, &loaded_)
+                         : AddSubject(context_.db, f);
     });
     if (!FailureReporter(context_.messages, context_.playTone).Check(outcome)) return;
     switch (result.status) {
@@ -139,6 +141,18 @@ void SubjectEditSession::Save(const SubjectEntry& entry) {
                                           DuplicateNumberMessage(result.duplicateName));
             if (editing) view_.ShowNumber(TrimBlanks(loaded_.CustNo));
             view_.Focus(SubjectInput::kNumber);
+            return;
+        case SubjectSaveStatus::kChangedElsewhere:
+            if (context_.playTone) context_.playTone(ToneKind::kNotice);
+            context_.messages.ShowMessage(kInformAttention, kChangedElsewhereMessage);
+            loaded_ = result.current;
+            FormFrom(loaded_);
+            view_.ShowForm(form_);
+            return;
+        case SubjectSaveStatus::kDeletedElsewhere:
+            if (context_.playTone) context_.playTone(ToneKind::kNotice);
+            context_.messages.ShowMessage(kInformAttention, kDeletedElsewhereMessage);
+            view_.Close();
             return;
         case SubjectSaveStatus::kSaved:
             break;

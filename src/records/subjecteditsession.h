@@ -22,6 +22,14 @@ namespace olva::records {
 
 // 1 edits the subject current in the records window, 2 adds one from the records window,
 // 3 from the save window.
+// Said when the subject was changed or deleted at another workstation sharing the database
+// after this one read it: nothing was written.
+inline constexpr char kChangedElsewhereMessage[] =
+    "这位受测者的资料已在其他工作站被修改，您的修改没有储存。\n"
+    "窗口现在显示储存着的资料，请核对后再修改。";
+inline constexpr char kDeletedElsewhereMessage[] =
+    "这位受测者已在其他工作站被删除，您的修改没有储存。";
+
 enum class SubjectEditMode { kEdit = 1, kAddFromRecords = 2, kAddFromSave = 3 };
 
 // The editor's inputs, in tab order.
@@ -90,6 +98,9 @@ public:
     virtual void Focus(SubjectInput input) = 0;
     // The subject was written: the window closes.
     virtual void Close() = 0;
+    // The subject as stored now replaces what the inputs show (it was changed at another
+    // workstation while this one edited it).
+    virtual void ShowForm(const SubjectForm& form) = 0;
 };
 
 class SubjectEditSession {
@@ -125,6 +136,7 @@ public:
 
 private:
     bool Editing() const { return mode_ == SubjectEditMode::kEdit; }
+    void FormFrom(const SubjectRecord& s);
 
     SubjectEditContext& context_;
     SubjectEditView& view_;

@@ -1,10 +1,18 @@
 #include "store/backups.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <system_error>
 #include <tuple>
@@ -12,6 +20,7 @@
 #include "store/database.h"
 #include "store/fileops.h"
 #include "store/schema.h"
+#include "store/serverengine.h"
 
 namespace olva::store {
 namespace fs = std::filesystem;
@@ -54,9 +63,72 @@ void CopyInSteps(Database& from, Database& to, const std::function<void()>& pump
     }
 }
 
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Runs pg_dump into `part` (the server's custom format); its complaint, when it fails, is
+// read from a log beside it.
+void DumpServer(const std::string& uri, const fs::path& part) {
+    const std::optional<fs::path> tool = FindPgDump();
+    if (!tool) throw DatabaseError(kNoPgDumpMessage);
+    fs::path log = part;
+    log += ".log";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string program = tool->string();
+    const std::string file = "--file=" + part.string();
+    const std::string db = "--dbname=" + uri;
+    std::vector<std::string> args = {program, "--format=custom", "--no-owner", file, db};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned == 0) {
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    std::string complaint;
+    {
+        std::ifstream in(log);
+        std::getline(in, complaint);
+    }
+    DeleteFileForce(log);
+    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw DatabaseError("pg_dump: " + (complaint.empty() ? std::string("失败") : complaint));
+    }
+}
+
 }  // namespace
 
-std::string BackupFileName(BackupKind kind, const CalendarDateTime& when) {
+std::optional<fs::path> FindPgDump() {
+    std::vector<fs::path> places;
+    if (const char* path = std::getenv("PATH")) {
+        std::string all = path;
+        std::size_t start = 0;
+        while (start <= all.size()) {
+            const std::size_t end = std::min(all.find(':', start), all.size());
+            if (end > start) places.push_back(fs::path(all.substr(start, end - start)) / "pg_dump");
+            start = end + 1;
+        }
+    }
+    std::error_code ec;
+    for (fs::directory_iterator it("/usr/lib/postgresql", ec), end; !ec && it != end;
+         it.increment(ec)) {
+        places.push_back(it->path() / "bin" / "pg_dump");
+    }
+    for (const fs::path& p : places) {
+        if (::access(p.c_str(), X_OK) == 0) return p;
+    }
+    return std::nullopt;
+}
+
+std::string BackupFileName(BackupKind kind, const CalendarDateTime& when, bool server) {
     char date[16];
     std::snprintf(date, sizeof date, "%04d%02d%02d", when.year % 10000, when.month % 100,
                   when.day % 100);
@@ -69,16 +141,18 @@ std::string BackupFileName(BackupKind kind, const CalendarDateTime& when) {
     }
     if (kind == BackupKind::kImport) name += "_import";
     if (kind == BackupKind::kRestore) name += "_restore";
-    return name + ".mdb";
+    return name + (server ? kServerBackupExtension : ".mdb");
 }
 
 std::optional<BackupEntry> ParseBackupFileName(const std::string& name) {
     const std::string prefix = kPrefix;
-    if (name.size() < prefix.size() + 12 || name.compare(0, prefix.size(), prefix) != 0 ||
-        name.compare(name.size() - 4, 4, ".mdb") != 0) {
+    const std::string server = kServerBackupExtension;
+    const std::size_t ending = EndsWith(name, server) ? server.size() : 4;
+    if (name.size() < prefix.size() + 8 + ending || name.compare(0, prefix.size(), prefix) != 0 ||
+        (ending == 4 && !EndsWith(name, ".mdb"))) {
         return std::nullopt;
     }
-    std::string stem = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    std::string stem = name.substr(prefix.size(), name.size() - prefix.size() - ending);
     BackupEntry entry;
     std::string date = stem.substr(0, 8);
     if (!AllDigits(date)) return std::nullopt;
@@ -142,10 +216,6 @@ namespace {
 constexpr char kPartSuffix[] = ".part";
 constexpr char kPartJournalSuffix[] = ".part-journal";
 
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // The work files of backups that never took their names: a backup ended by a kill or a
 // power cut leaves its copy (".part") and the engine's journal of it (".part-journal").
 // Every writer of backups holds the data folder, so none of them is still being written.
@@ -178,16 +248,26 @@ fs::path WriteBackup(Database& main, const fs::path& dataFolder, BackupKind kind
         throw DatabaseError("无法建立备份文件夹 " + folder.string());
     }
     RemoveStaleWorkFiles(folder);
-    const fs::path target = folder / BackupFileName(kind, DecodeDateTime(now));
+    const fs::path target = folder / BackupFileName(kind, DecodeDateTime(now), main.IsServer());
     fs::path part = target;
     part += kPartSuffix;
-    try {
-        std::unique_ptr<Database> copy = Database::Create(part);
-        CopyInSteps(main, *copy, pump);
-    } catch (const DatabaseError& e) {
-        DeleteFileForce(fs::path(part.string() + "-journal"));
-        DeleteFileForce(part);
-        throw DatabaseError("无法写入备份 " + target.string() + ": " + e.what(), e.Code());
+    if (main.IsServer()) {
+        try {
+            DumpServer(main.Server()->Uri(), part);
+        } catch (const DatabaseError& e) {
+            DeleteFileForce(part);
+            throw DatabaseError("无法写入备份 " + target.string() + ": " + e.what(), e.Code());
+        }
+        ::chmod(part.c_str(), 0600);
+    } else {
+        try {
+            std::unique_ptr<Database> copy = Database::Create(part);
+            CopyInSteps(main, *copy, pump);
+        } catch (const DatabaseError& e) {
+            DeleteFileForce(fs::path(part.string() + "-journal"));
+            DeleteFileForce(part);
+            throw DatabaseError("无法写入备份 " + target.string() + ": " + e.what(), e.Code());
+        }
     }
     if (!RenameReplacing(part, target)) {
         DeleteFileForce(part);
@@ -203,8 +283,11 @@ fs::path WriteBackup(Database& main, const fs::path& dataFolder, BackupKind kind
 
 std::optional<fs::path> WriteDailyBackupIfDue(Database& main, const fs::path& dataFolder,
                                               double now) {
-    const fs::path today =
-        BackupFolder(dataFolder) / BackupFileName(BackupKind::kDaily, DecodeDateTime(now));
+    // A workstation without pg_dump writes no daily backup of a server; the backup window
+    // and the command say why when asked for one.
+    if (main.IsServer() && !FindPgDump()) return std::nullopt;
+    const fs::path today = BackupFolder(dataFolder) /
+                           BackupFileName(BackupKind::kDaily, DecodeDateTime(now), main.IsServer());
     if (FileExists(today)) return std::nullopt;
     return WriteBackup(main, dataFolder, BackupKind::kDaily, now);
 }
@@ -243,6 +326,7 @@ void PruneBackups(const fs::path& dataFolder, int keep, const std::vector<fs::pa
 
 fs::path RestoreBackup(Database& main, const fs::path& backup, const fs::path& dataFolder,
                        double now) {
+    if (main.IsServer()) throw DatabaseError(kServerRestoreMessage);
     // The chosen file is opened before anything is written, so that pruning can never
     // take it away, and checked like a main database found at start.
     Database source(backup, OpenMode::kReadOnly);

@@ -27,6 +27,19 @@ enum class BackupKind {
     kRestore,  // "olva6_YYYYMMDD_HHMMSS_restore.mdb", the database a restore replaced
 };
 
+// A backup of a main database on a server is the server's own dump (pg_dump's custom
+// format), named as the file backups are but ending in ".pgdump".
+inline constexpr char kServerBackupExtension[] = ".pgdump";
+inline constexpr char kNoPgDumpMessage[] =
+    "这台电脑没有安装 pg_dump（PostgreSQL 的备份工具），无法备份服务器上的数据库。\n"
+    "请安装 postgresql-client 后再备份。";
+inline constexpr char kServerRestoreMessage[] =
+    "服务器上的数据库由服务器管理员还原：用 pg_restore 把备份文件（.pgdump）还原到一个空的"
+    "数据库，再让各工作站连接它。本程序不会覆盖服务器上的数据库。";
+
+// pg_dump on the search path (or in the server's own programs folder), when installed.
+std::optional<std::filesystem::path> FindPgDump();
+
 struct BackupEntry {
     std::filesystem::path path;
     BackupKind kind = BackupKind::kDaily;
@@ -34,7 +47,7 @@ struct BackupEntry {
     std::uintmax_t bytes = 0;
 };
 
-std::string BackupFileName(BackupKind kind, const CalendarDateTime& when);
+std::string BackupFileName(BackupKind kind, const CalendarDateTime& when, bool server = false);
 // The kind and time a backup's file name gives; nothing for any other name.
 std::optional<BackupEntry> ParseBackupFileName(const std::string& name);
 // "每日", "手动", "导入前", "还原前".

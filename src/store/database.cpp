@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "store/gbkcollation.h"
+#include "store/serverengine.h"
 
 namespace olva::store {
 namespace fs = std::filesystem;
@@ -18,6 +19,10 @@ namespace fs = std::filesystem;
 // ---- Statement ----
 
 Statement::Statement(Database& db, std::string_view sql) : db_(&db) {
+    if (db.IsServer()) {
+        server_ = std::make_unique<ServerQuery>(*db.Server(), sql);
+        return;
+    }
     if (sqlite3_prepare_v2(db.Handle(), sql.data(), static_cast<int>(sql.size()), &stmt_,
                            nullptr) != SQLITE_OK) {
         db.Fail("prepare");
@@ -26,11 +31,16 @@ Statement::Statement(Database& db, std::string_view sql) : db_(&db) {
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
-Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) {
+Statement::Statement(Statement&& other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), server_(std::move(other.server_)) {
     other.stmt_ = nullptr;
 }
 
 Statement& Statement::Bind(int index, const Value& value) {
+    if (server_) {
+        server_->Bind(index, value);
+        return *this;
+    }
     int rc = SQLITE_OK;
     switch (value.type) {
         case Value::Type::kNull:
@@ -56,6 +66,7 @@ Statement& Statement::Bind(int index, const Value& value) {
 }
 
 Statement& Statement::Bind(int index, std::string_view text) {
+    if (server_) return Bind(index, Value::Text(std::string(text)));
     if (sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT,
                             SQLITE_UTF8) != SQLITE_OK) {
         db_->Fail("bind");
@@ -64,16 +75,20 @@ Statement& Statement::Bind(int index, std::string_view text) {
 }
 
 Statement& Statement::Bind(int index, double value) {
+    if (server_) return Bind(index, Value::Real(value));
     if (sqlite3_bind_double(stmt_, index, value) != SQLITE_OK) db_->Fail("bind");
     return *this;
 }
 
 Statement& Statement::Bind(int index, std::int64_t value) {
+    if (server_) return Bind(index, Value::Integer(value));
     if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) db_->Fail("bind");
     return *this;
 }
 
 Statement& Statement::BindColumnOf(int index, const Statement& from, int column) {
+    // Between engines a value goes over as a copy.
+    if (server_ || from.server_) return Bind(index, from.Column(column));
     sqlite3_stmt* src = from.stmt_;
     int rc = SQLITE_OK;
     switch (sqlite3_column_type(src, column)) {
@@ -105,6 +120,7 @@ Statement& Statement::BindColumnOf(int index, const Statement& from, int column)
 }
 
 bool Statement::Step() {
+    if (server_) return server_->Step();
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -115,20 +131,28 @@ bool Statement::Step() {
 }
 
 void Statement::Reset() {
+    if (server_) return server_->Reset();
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
 }
 
-void Statement::Rewind() { sqlite3_reset(stmt_); }
+void Statement::Rewind() {
+    if (server_) return server_->Rewind();
+    sqlite3_reset(stmt_);
+}
 
-int Statement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+int Statement::ColumnCount() const {
+    return server_ ? server_->ColumnCount() : sqlite3_column_count(stmt_);
+}
 
 std::string Statement::ColumnName(int column) const {
+    if (server_) return server_->ColumnName(column);
     const char* name = sqlite3_column_name(stmt_, column);
     return name ? name : "";
 }
 
 Value Statement::Column(int column) const {
+    if (server_) return server_->Column(column);
     switch (sqlite3_column_type(stmt_, column)) {
         case SQLITE_INTEGER:
             return Value::Integer(sqlite3_column_int64(stmt_, column));
@@ -147,6 +171,10 @@ Value Statement::Column(int column) const {
 }
 
 double Statement::ColumnDouble(int column) const {
+    if (server_) {
+        const Value v = server_->Column(column);
+        return v.type == Value::Type::kBlob ? 0.0 : v.AsDouble();
+    }
     switch (sqlite3_column_type(stmt_, column)) {
         case SQLITE_INTEGER:
             return static_cast<double>(sqlite3_column_int64(stmt_, column));
@@ -161,16 +189,31 @@ double Statement::ColumnDouble(int column) const {
 }
 
 std::int64_t Statement::ColumnInteger(int column) const {
+    if (server_) {
+        const Value v = server_->Column(column);
+        switch (v.type) {
+            case Value::Type::kInteger:
+                return v.integer;
+            case Value::Type::kReal:
+                return static_cast<std::int64_t>(v.real);
+            case Value::Type::kText:
+                return static_cast<std::int64_t>(NumberOfText(v.bytes).value_or(0.0));
+            default:
+                return 0;
+        }
+    }
     return sqlite3_column_int64(stmt_, column);
 }
 
 std::string Statement::ColumnText(int column) const {
+    if (server_) return server_->ColumnText(column);
     const unsigned char* text = sqlite3_column_text(stmt_, column);
     int n = sqlite3_column_bytes(stmt_, column);
     return text ? std::string(reinterpret_cast<const char*>(text), n) : std::string();
 }
 
 bool Statement::ColumnIsNull(int column) const {
+    if (server_) return server_->ColumnIsNull(column);
     return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
@@ -262,7 +305,18 @@ std::unique_ptr<Database> Database::InMemory() {
     return std::unique_ptr<Database>(new Database(InMemoryTag{}));
 }
 
-Database::~Database() { sqlite3_close_v2(db_); }
+Database::Database(ServerTag, const std::string& uri)
+    : server_(std::make_unique<ServerLink>(uri)) {}
+
+std::unique_ptr<Database> Database::Connect(const std::string& uri) {
+    return std::unique_ptr<Database>(new Database(ServerTag{}, uri));
+}
+
+std::string Database::ServerName() const { return server_ ? server_->Shown() : std::string(); }
+
+Database::~Database() {
+    if (db_) sqlite3_close_v2(db_);
+}
 
 namespace {
 
@@ -308,6 +362,7 @@ void Database::Configure() {
 }
 
 void Database::Execute(std::string_view sql) {
+    if (server_) return server_->Execute(sql);
     char* error = nullptr;
     std::string text(sql);
     if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
@@ -317,11 +372,21 @@ void Database::Execute(std::string_view sql) {
     }
 }
 
-std::int64_t Database::LastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+std::int64_t Database::LastInsertRowId() const {
+    return server_ ? server_->lastInsert : sqlite3_last_insert_rowid(db_);
+}
 
-int Database::Changes() const { return sqlite3_changes(db_); }
+int Database::Changes() const { return server_ ? server_->changes : sqlite3_changes(db_); }
 
+// On a server the program's tables live in the connection's current schema; names fold to
+// lower case there.
 bool Database::HasTable(std::string_view table, std::string_view schema) {
+    if (server_) {
+        Statement s(*this, "SELECT 1 FROM information_schema.tables WHERE table_schema = "
+                           "current_schema() AND lower(table_name) = lower(?1)");
+        s.Bind(1, table);
+        return s.Step();
+    }
     Statement s(*this, "SELECT 1 FROM pragma_table_list WHERE schema = ?2 AND type = 'table' "
                        "AND name = ?1 COLLATE NOCASE");
     s.Bind(1, table).Bind(2, schema);
@@ -330,6 +395,15 @@ bool Database::HasTable(std::string_view table, std::string_view schema) {
 
 std::vector<std::string> Database::Columns(std::string_view table, std::string_view schema) {
     std::vector<std::string> columns;
+    if (server_) {
+        // The key column every table has on a server stands for the file's own row key.
+        Statement s(*this, "SELECT column_name FROM information_schema.columns WHERE "
+                           "table_schema = current_schema() AND lower(table_name) = lower(?1) "
+                           "AND column_name <> 'rowid' ORDER BY ordinal_position");
+        s.Bind(1, table);
+        while (s.Step()) columns.push_back(s.ColumnText(0));
+        return columns;
+    }
     if (!HasTable(table, schema)) return columns;
     Statement s(*this, "SELECT name FROM pragma_table_info(?1, ?2) ORDER BY cid");
     s.Bind(1, table).Bind(2, schema);
@@ -338,6 +412,12 @@ std::vector<std::string> Database::Columns(std::string_view table, std::string_v
 }
 
 bool Database::HasIndex(std::string_view index) {
+    if (server_) {
+        Statement s(*this, "SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND "
+                           "lower(indexname) = lower(?1)");
+        s.Bind(1, index);
+        return s.Step();
+    }
     Statement s(*this, "SELECT 1 FROM main.sqlite_master WHERE type = 'index' "
                        "AND name = ?1 COLLATE NOCASE");
     s.Bind(1, index);
@@ -346,6 +426,19 @@ bool Database::HasIndex(std::string_view index) {
 
 std::vector<std::string> Database::IndexColumns(std::string_view index) {
     std::vector<std::string> columns;
+    if (server_) {
+        // Plain columns only; an expression term reads as empty.
+        Statement s(*this,
+                    "SELECT coalesce(a.attname, '') FROM pg_index i JOIN pg_class c ON "
+                    "c.oid = i.indexrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                    "CROSS JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, pos) "
+                    "LEFT JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum "
+                    "WHERE n.nspname = current_schema() AND lower(c.relname) = lower(?1) "
+                    "ORDER BY k.pos");
+        s.Bind(1, index);
+        while (s.Step()) columns.push_back(s.ColumnText(0));
+        return columns;
+    }
     Statement s(*this, "SELECT name FROM pragma_index_info(?1) ORDER BY seqno");
     s.Bind(1, index);
     while (s.Step()) columns.push_back(s.ColumnText(0));
@@ -353,16 +446,43 @@ std::vector<std::string> Database::IndexColumns(std::string_view index) {
 }
 
 void Database::Fail(std::string_view what) const {
+    if (server_) server_->Fail(what, nullptr);
     throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg(db_),
                         sqlite3_extended_errcode(db_), path_);
 }
 
 // ---- Transaction ----
 
-Transaction::Transaction(Database& db) : db_(db) { db_.Execute("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Database& db) : db_(db) {
+    if (!db_.IsServer()) {
+        db_.Execute("BEGIN IMMEDIATE");
+        return;
+    }
+    db_.Execute("BEGIN");
+    try {
+        Statement lock(db_, "SELECT pg_advisory_xact_lock(?1)");
+        lock.Bind(1, static_cast<std::int64_t>(kServerWriteLock));
+        lock.Step();
+    } catch (...) {
+        try {
+            db_.Execute("ROLLBACK");
+        } catch (const DatabaseError&) {
+        }
+        throw;
+    }
+}
 
 Transaction::~Transaction() {
-    if (open_) sqlite3_exec(db_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!open_) return;
+    if (!db_.IsServer()) {
+        sqlite3_exec(db_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
+    try {
+        db_.Execute("ROLLBACK");
+    } catch (const DatabaseError&) {
+        // A lost connection has rolled back on the server already.
+    }
 }
 
 void Transaction::Commit() {

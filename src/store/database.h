@@ -57,6 +57,8 @@ enum class OpenMode {
 };
 
 class Database;
+class ServerLink;
+class ServerQuery;
 
 // A prepared statement. Parameters are numbered from 1 as in SQLite.
 class Statement {
@@ -101,6 +103,7 @@ public:
 private:
     Database* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    std::unique_ptr<ServerQuery> server_;  // a statement on a database server instead
 };
 
 class Database {
@@ -118,11 +121,21 @@ public:
     static constexpr int kReadableByAll = 0644;
     // A private in-memory database (tests, scratch work).
     static std::unique_ptr<Database> InMemory();
+    // The main database on a PostgreSQL server ("postgresql://user@host:port/dbname"; the
+    // password by the server's usual means). Throws DatabaseError naming the server and the
+    // cause when it cannot be reached.
+    static std::unique_ptr<Database> Connect(const std::string& uri);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
+    // True for a database on a server: statements are said again in the server's dialect,
+    // and the schema is read from its catalogue.
+    bool IsServer() const { return server_ != nullptr; }
+    // The server's address as it may be shown (no password); empty for a file.
+    std::string ServerName() const;
+    ServerLink* Server() const { return server_.get(); }
     OpenMode Mode() const { return mode_; }
     sqlite3* Handle() const { return db_; }
 
@@ -144,9 +157,12 @@ public:
 private:
     struct InMemoryTag {};
     Database(InMemoryTag);
+    struct ServerTag {};
+    Database(ServerTag, const std::string& uri);
     void Configure();
 
     sqlite3* db_ = nullptr;
+    std::unique_ptr<ServerLink> server_;
     std::filesystem::path path_;
     OpenMode mode_ = OpenMode::kSharedReadWrite;
 };
@@ -164,6 +180,10 @@ private:
     Database& db_;
     bool open_ = true;
 };
+
+// The lock every writing transaction on a server takes first: the workstations write one
+// after another, as writers to a database file do.
+inline constexpr long long kServerWriteLock = 0x6F6C7661;
 
 // Copies the whole of one database into another (the engine's online backup); the
 // target's previous content is replaced.

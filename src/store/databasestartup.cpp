@@ -1,6 +1,7 @@
 #include "store/databasestartup.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "model/datetime.h"
 #include "store/conversion.h"
@@ -75,6 +76,32 @@ void DatabaseStartup::Run(bool& readyState, DatabaseConnections& connections) {
             view_.RequestClose();
             return;
         }
+    }
+
+    try {
+        choice_ = ChooseDatabase(databaseOption_, folder_);
+    } catch (const DatabaseError& e) {
+        report_.details.push_back(e.what());
+        messages_.ShowMessage(kInformImportant, e.what());
+        readyState = false;
+        view_.RequestClose();
+        return;
+    }
+    if (choice_.IsServer()) {
+        // The patient file lives on the server; only the knowledge base and the maker's
+        // programmes are local. The data folder's own database file is left untouched, and
+        // nothing is written there instead when the server cannot be used.
+        Lamp(1, LampState::kGreen);
+        Lamp(2, LampState::kYellow);
+        if (!OpenServerConnections(connections)) {
+            messages_.ShowMessage(kInformImportant, failureMessage_);
+            readyState = false;
+            view_.RequestClose();
+            return;
+        }
+        for (int n = 1; n <= kStageLampCount; ++n) Lamp(n, LampState::kGreen);
+        view_.RequestClose();
+        return;
     }
 
     FinishInterruptedConversion();
@@ -183,6 +210,35 @@ bool DatabaseStartup::OpenConnections(DatabaseConnections& connections) {
     } catch (const std::exception& e) {
         report_.details.push_back(e.what());
         failureMessage_ = FailureWithCause(e.what());
+        connections.Close();
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseStartup::OpenServerConnections(DatabaseConnections& connections) {
+    try {
+        connections.knowledge = std::make_unique<Database>(File(kKnowledgeFile), OpenMode::kReadOnly);
+        connections.maker = std::make_unique<Database>(File(kMakerFile), OpenMode::kReadOnly);
+        for (auto [db, layout, file] :
+             {std::tuple{connections.knowledge.get(), FileLayout::kKnowledge, kKnowledgeFile},
+              std::tuple{connections.maker.get(), FileLayout::kMaker, kMakerFile}}) {
+            std::vector<std::string> problems = CheckSchema(*db, layout);
+            if (!problems.empty()) {
+                throw DatabaseError(File(file).string() + ": " + JoinLines(problems));
+            }
+        }
+    } catch (const std::exception& e) {
+        report_.details.push_back(e.what());
+        failureMessage_ = FailureWithCause(e.what());
+        connections.Close();
+        return false;
+    }
+    try {
+        connections.main = ConnectMainServer(choice_.uri);
+    } catch (const std::exception& e) {
+        report_.details.push_back(e.what());
+        failureMessage_ = ServerUnreachableMessage(choice_.uri, e.what());
         connections.Close();
         return false;
     }

@@ -12,11 +12,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/messages.h"
 #include "store/database.h"
+#include "store/databasechoice.h"
 #include "store/startupview.h"
 
 namespace olva::store {
@@ -70,6 +72,10 @@ public:
     // years of records the check reads hundreds of megabytes, and damage it would meet
     // still ends the command with the engine's error.
     void SetWholeFileCheck(bool on) { wholeFileCheck_ = on; }
+    // The "--database" option given, which wins over the data folder's "database.conf".
+    void SetDatabaseOption(std::optional<std::string> uri) { databaseOption_ = std::move(uri); }
+    // The main database chosen by the last Run (a server or the data folder's file).
+    const DatabaseChoice& Choice() const { return choice_; }
 
 private:
     std::filesystem::path File(const char* name) const { return folder_ / name; }
@@ -91,6 +97,9 @@ private:
     std::string failureMessage_;
     int rowsPerStep_ = 1000;
     bool wholeFileCheck_ = true;
+    std::optional<std::string> databaseOption_;
+    DatabaseChoice choice_;
+    bool OpenServerConnections(DatabaseConnections& connections);
 };
 
 }  // namespace olva::store

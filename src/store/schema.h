@@ -70,6 +70,16 @@ const TableDef* FindTable(FileLayout layout, std::string_view table);
 const FieldDef* FindFieldDef(std::string_view table, std::string_view field);
 
 std::string CreateTableSql(const TableDef& table);
+// The same table on a database server, with a row key column of the server's.
+std::string CreateServerTableSql(const TableDef& table);
+
+// The version of the main database's tables on a server, kept in a table of its own there.
+inline constexpr int kServerSchemaVersion = 1;
+inline constexpr char kServerSchemaTable[] = "olva_schema";
+// Creates the main database's tables, keys and indexes on a server that lacks them, and
+// records the version, in one transaction; refuses a database a newer program made.
+// Returns how many tables it created.
+int EnsureServerSchema(Database& db);
 // Creates every table and index of the layout in an empty database, in one transaction.
 void CreateSchema(Database& db, FileLayout layout);
 // What a file found on disk lacks: one line per missing table or field; empty when the

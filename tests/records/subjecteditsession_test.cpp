@@ -26,10 +26,12 @@ struct RecordingEditView : SubjectEditView {
     void ShowNumber(const std::string& number) override { shownNumber = number; }
     void Focus(SubjectInput input) override { focused.push_back(input); }
     void Close() override { closed = true; }
+    void ShowForm(const SubjectForm& form) override { shownForms.push_back(form); }
 
     std::string shownNumber;
     std::vector<SubjectInput> focused;
     bool closed = false;
+    std::vector<SubjectForm> shownForms;
 };
 
 class SubjectEditSessionTest : public ::testing::Test {
@@ -213,6 +215,51 @@ TEST_F(SubjectEditSessionTest, ADuplicateNumberIsRefusedAndTheOldNumberPutBack) 
     EXPECT_TRUE(view.shownNumber.empty());
     EXPECT_FALSE(add->Added());
     EXPECT_FALSE(view.closed);
+}
+
+// A second connection to the same file stands for another workstation sharing the database.
+TEST_F(SubjectEditSessionTest, AChangeMadeElsewhereAfterReadingIsNeverOverwritten) {
+    const std::int64_t key = Add("C1", "丙");
+    auto s = Session(SubjectEditMode::kEdit, key);
+    store::Database other(path, store::OpenMode::kSharedReadWrite);
+    SubjectFields there;
+    there.CustNo = "C1";
+    there.Name = "丙二";
+    ASSERT_EQ(UpdateSubject(other, key, there).status, SubjectSaveStatus::kSaved);
+
+    SubjectEntry e = Untouched(*s);
+    e.texts.address = "新地址";
+    s->Save(e);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].second, kChangedElsewhereMessage);
+    EXPECT_FALSE(view.closed);
+    ASSERT_EQ(view.shownForms.size(), 1u);
+    EXPECT_EQ(view.shownForms[0].texts.name, "丙二");
+    EXPECT_EQ(ReadSubject(*db, key).Addr, "");
+    EXPECT_EQ(ReadSubject(*db, key).Name, "丙二");
+
+    // Saved again, now over the row it shows, the change goes in.
+    e = Untouched(*s);
+    e.texts.address = "新地址";
+    s->Save(e);
+    EXPECT_TRUE(view.closed);
+    EXPECT_EQ(ReadSubject(*db, key).Addr, "新地址");
+    EXPECT_EQ(ReadSubject(*db, key).Name, "丙二");
+}
+
+TEST_F(SubjectEditSessionTest, ASubjectDeletedElsewhereIsSaidAndNotWrittenAgain) {
+    const std::int64_t key = Add("D1", "丁");
+    auto s = Session(SubjectEditMode::kEdit, key);
+    store::Database other(path, store::OpenMode::kSharedReadWrite);
+    DeleteSubject(other, key);
+    SubjectEntry e = Untouched(*s);
+    e.texts.name = "丁二";
+    s->Save(e);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].second, kDeletedElsewhereMessage);
+    EXPECT_TRUE(view.closed);
+    EXPECT_EQ(s->SavedKey(), 0);
+    EXPECT_EQ(ReadSubject(*db, key).rowKey, 0);
 }
 
 TEST_F(SubjectEditSessionTest, BirthDates) {

@@ -20,6 +20,7 @@
 #include "analysis/knowledge.h"
 #include "analysis/programmematching.h"
 #include "command.h"
+#include "maindatabase.h"
 #include "knowledgesource.h"
 #include "model/datetime.h"
 #include "model/meridianmodel.h"
@@ -34,7 +35,7 @@ using olva::EnergyIndices;
 
 constexpr const char* kUsage =
     "analyse [--sex male|female] [--date YYYY-MM-DDTHH:MM:SS] [--birth YYYY-MM-DD] "
-    "[--quality Q1,...,Q24] [--coefficient-mode 0|1] [--programmes] [--knowledge] [--data-dir DIR] "
+    "[--quality Q1,...,Q24] [--coefficient-mode 0|1] [--programmes] [--knowledge] [--data-dir DIR] [--database URI] "
     "V1 ... V24";
 
 // The instrument reads at most 200 µA; far above that a value is a typing error, and near
@@ -281,10 +282,8 @@ ProgrammeLists MatchProgrammesOfDataFolder(const std::filesystem::path& folder,
     using olva::store::Database;
     const double now = olva::NowDateTime();
     ProgrammeLists lists;
-    const fs::path main = folder / olva::store::kMainFile;
-    if (fs::exists(main)) {
-        Database db(main, olva::store::OpenMode::kReadOnly);
-        lists.user = olva::MatchProgrammes(olva::programmes::LoadProgrammes(db), indices, subject,
+    if (const std::unique_ptr<Database> db = olva::cli::OpenMainForReading(folder)) {
+        lists.user = olva::MatchProgrammes(olva::programmes::LoadProgrammes(*db), indices, subject,
                                            now, olva::kUserProgrammeLimit);
     }
     fs::path maker = folder / olva::store::kMakerFile;

@@ -15,7 +15,7 @@ namespace {
 
 using namespace olva::store;
 
-constexpr char kUsage[] = "backup [--data-dir DIR]";
+constexpr char kUsage[] = "backup [--data-dir DIR] [--database URI]";
 
 int RunBackup(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::filesystem::path folder;

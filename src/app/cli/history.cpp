@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "history [--data-dir DIR] --subject CUSTNO [--csv FILE]";
+constexpr const char* kUsage = "history [--data-dir DIR] [--database URI] --subject CUSTNO [--csv FILE]";
 
 struct Input {
     std::filesystem::path dataDir = olva::store::DefaultDataFolder();

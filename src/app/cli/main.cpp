@@ -6,6 +6,8 @@
 #include <string>
 
 #include "command.h"
+#include "maindatabase.h"
+#include "store/databasechoice.h"
 
 namespace olva::cli {
 namespace {
@@ -60,6 +62,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<std::string> args(argv + 2, argv + argc);
+    // The commands that use the main database take it from a server with "--database URI".
+    if (olva::cli::TakesDatabaseOption(name)) {
+        if (auto database = olva::store::DatabaseArgument(args)) {
+            if (database->empty()) {
+                std::cerr << "olva-cli " << name << ": --database needs a server address "
+                          << "(postgresql://user@host:port/dbname)\n";
+                return 2;
+            }
+            olva::cli::SetMainDatabaseOption(*database);
+            args = olva::store::WithoutDatabaseArgument(args);
+        }
+    }
     // "--help" anywhere after a command asks for that command's usage, whatever else is given.
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
         std::cout << "usage: olva-cli " << it->second.usage << "\n";

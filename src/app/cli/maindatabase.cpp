@@ -6,7 +6,9 @@
 
 #include "model/datetime.h"
 #include "model/messages.h"
+#include "store/databasechoice.h"
 #include "store/datafolder.h"
+#include "store/schema.h"
 
 namespace olva::cli {
 namespace {
@@ -30,7 +32,33 @@ public:
 
 constexpr int kCliLockWaitMs = 20000;
 
+std::optional<std::string>& DatabaseOptionSlot() {
+    static std::optional<std::string> option;
+    return option;
+}
+
 }  // namespace
+
+void SetMainDatabaseOption(std::optional<std::string> uri) { DatabaseOptionSlot() = std::move(uri); }
+
+const std::optional<std::string>& MainDatabaseOption() { return DatabaseOptionSlot(); }
+
+bool TakesDatabaseOption(const std::string& command) {
+    for (const char* name : {"analyse", "backup", "export", "history", "import", "report",
+                             "startup", "store"}) {
+        if (command == name) return true;
+    }
+    return false;
+}
+
+std::unique_ptr<store::Database> OpenMainForReading(const std::filesystem::path& folder) {
+    const store::DatabaseChoice choice = store::ChooseDatabase(MainDatabaseOption(), folder);
+    if (choice.IsServer()) return store::ConnectMainServer(choice.uri);
+    const std::filesystem::path file = folder / store::kMainFile;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return nullptr;
+    return std::make_unique<store::Database>(file, store::OpenMode::kReadOnly);
+}
 
 std::unique_ptr<store::DataFolderLock> LockDataFolder(const std::filesystem::path& folder,
                                                         const std::string& command,
@@ -72,6 +100,7 @@ std::unique_ptr<store::DatabaseConnections> OpenMainDatabase(const std::filesyst
     CollectedMessages messages;
     store::DatabaseStartup startup(folder, messages, view, NowDateTime);
     startup.SetWholeFileCheck(wholeFileCheck);
+    startup.SetDatabaseOption(MainDatabaseOption());
     auto connections = std::make_unique<store::DatabaseConnections>();
     bool ready = true;
     startup.Run(ready, *connections);

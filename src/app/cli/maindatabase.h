@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "store/databasestartup.h"
@@ -19,6 +20,18 @@ namespace olva::cli {
 std::unique_ptr<store::DataFolderLock> LockDataFolder(const std::filesystem::path& folder,
                                                         const std::string& command,
                                                         std::ostream& err);
+
+// The "--database URI" the command was given (taken out of its arguments before it runs):
+// the main database on a server instead of the data folder's file or its "database.conf".
+void SetMainDatabaseOption(std::optional<std::string> uri);
+const std::optional<std::string>& MainDatabaseOption();
+// The commands that use the main database and so take "--database URI".
+bool TakesDatabaseOption(const std::string& command);
+
+// The main database for a command that only reads it: the server when one is chosen, else
+// the data folder's file read only; nothing when the folder has no main database file.
+// Throws DatabaseError when the chosen database cannot be used.
+std::unique_ptr<store::Database> OpenMainForReading(const std::filesystem::path& folder);
 
 // Returns the connections, or nothing after printing why on err (prefixed with the
 // command's name). Only with the folder's lock held. A command that only reads may leave

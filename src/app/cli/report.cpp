@@ -15,6 +15,7 @@
 #include "settings/settingsfile.h"
 #include "settings/settingsmodel.h"
 #include "command.h"
+#include "maindatabase.h"
 #include "model/datetime.h"
 #include "store/database.h"
 #include "store/datafolder.h"
@@ -30,7 +31,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "report [--data-dir DIR] --mkey N [--summary] [--options TEXT] [--paper a4|letter] --pdf FILE";
+    "report [--data-dir DIR] [--database URI] --mkey N [--summary] [--options TEXT] [--paper a4|letter] --pdf FILE";
 
 struct Arguments {
     std::filesystem::path folder;
@@ -127,8 +128,12 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::vector<std::string> makerProgrammes;
     std::optional<olva::SummaryPrevious> previous;
     try {
-        olva::store::Database db(a.folder / olva::store::kMainFile,
-                                   olva::store::OpenMode::kReadOnly);
+        std::unique_ptr<olva::store::Database> main = olva::cli::OpenMainForReading(a.folder);
+        if (!main) {
+            throw olva::store::DatabaseError("数据库文件不存在: " +
+                                             (a.folder / olva::store::kMainFile).string());
+        }
+        olva::store::Database& db = *main;
         const olva::MeridianModel meridians = olva::MeridianModelFrom(settings);
         content = olva::StoredMeasurementReport(db, a.mkey, meridians, now);
         if (content) content->programmes = olva::MatchingProgrammes(db, *content);

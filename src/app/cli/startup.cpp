@@ -96,6 +96,6 @@ int RunStartup(const std::vector<std::string>& args, std::ostream& out, std::ost
     return 0;
 }
 
-const olva::cli::CommandRegistration kStartup("startup", "startup [--data-dir DIR]", RunStartup);
+const olva::cli::CommandRegistration kStartup("startup", "startup [--data-dir DIR] [--database URI]", RunStartup);
 
 }  // namespace

@@ -18,9 +18,9 @@ using namespace olva::transfer;
 using namespace olva::store;
 
 constexpr char kExportUsage[] =
-    "export [--data-dir DIR] --to FOLDER [--programmes] [--cases]";
+    "export [--data-dir DIR] [--database URI] --to FOLDER [--programmes] [--cases]";
 constexpr char kImportUsage[] =
-    "import [--data-dir DIR] --from FOLDER [--programmes] [--cases] [--replace]";
+    "import [--data-dir DIR] [--database URI] --from FOLDER [--programmes] [--cases] [--replace]";
 
 class NoView : public TransferView {
 public:

@@ -97,7 +97,8 @@ bool CoreBackend::RunStartup(InstrumentCheckWindow& window) {
     const StartupOutcome outcome = check.Run();
     fixedStartupMs_ = ElapsedMs(checkStart, parts_.clock.NowMs());
     if (!databases_) {
-        databases_ = MakeDatabaseStartupRunner(parts_.dataFolder, parts_.messages,
+        databases_ = MakeDatabaseStartupRunner(parts_.dataFolder, parts_.databaseOption,
+                                               parts_.messages,
                                                [this] { parts_.pump.ProcessEvents(); });
     }
     const uint32_t databaseStart = parts_.clock.NowMs();
@@ -129,6 +130,8 @@ AboutInstrumentInfo CoreBackend::AboutInfo() {
     info.measurementCounter = instrument_.link.ReadMeasurementCounter();
     return info;
 }
+
+std::string CoreBackend::DatabaseInUse() const { return databases_ ? databases_->InUseText() : ""; }
 
 store::Database* CoreBackend::MainDatabase() {
     store::DatabaseConnections* c = databases_ ? databases_->Connections() : nullptr;

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <filesystem>
+#include <optional>
 #include <functional>
 #include <memory>
 
@@ -33,6 +34,7 @@ struct CoreBackendParts {
     Notifier& notifier;
     MessagePresenter& messages;
     std::filesystem::path dataFolder;
+    std::optional<std::string> databaseOption;  // --database URI
 };
 
 class CoreBackend : public ShellBackend {
@@ -41,6 +43,7 @@ public:
     ~CoreBackend() override;
 
     void Create() override;
+    std::string DatabaseInUse() const override;
     Settings& CurrentSettings() override { return settings_; }
     void SaveCurrentSettings() override;
     // Writes the settings file without a word: whether it could, and why not. A file that

@@ -40,23 +40,31 @@ private:
 
 class RecordsStartupRunner : public DatabaseStartupRunner {
 public:
-    RecordsStartupRunner(std::filesystem::path dataFolder, MessagePresenter& messages,
-                         std::function<void()> pump)
-        : folder_(std::move(dataFolder)), messages_(messages), pump_(std::move(pump)) {}
+    RecordsStartupRunner(std::filesystem::path dataFolder, std::optional<std::string> option,
+                         MessagePresenter& messages, std::function<void()> pump)
+        : folder_(std::move(dataFolder)),
+          option_(std::move(option)),
+          messages_(messages),
+          pump_(std::move(pump)) {}
 
     bool Run(InstrumentCheckWindow& window) override {
         WindowStartupView view(window, pump_);
         store::DatabaseStartup startup(folder_, messages_, view, [] { return NowDateTime(); });
+        startup.SetDatabaseOption(option_);
         bool ready = true;  // set just before the start-up, which clears it on failure
         startup.Run(ready, connections_);
+        inUse_ = ready ? store::DatabaseInUseText(startup.Choice()) : std::string();
         if (!ready) connections_.Close();
         return ready;
     }
     void Close() override { connections_.Close(); }
     store::DatabaseConnections* Connections() override { return &connections_; }
+    std::string InUseText() const override { return inUse_; }
 
 private:
     std::filesystem::path folder_;
+    std::optional<std::string> option_;
+    std::string inUse_;
     MessagePresenter& messages_;
     std::function<void()> pump_;
     store::DatabaseConnections connections_;
@@ -65,8 +73,10 @@ private:
 }  // namespace
 
 std::unique_ptr<DatabaseStartupRunner> MakeDatabaseStartupRunner(
-    const std::filesystem::path& dataFolder, MessagePresenter& messages, std::function<void()> pump) {
-    return std::make_unique<RecordsStartupRunner>(dataFolder, messages, std::move(pump));
+    const std::filesystem::path& dataFolder, std::optional<std::string> databaseOption,
+    MessagePresenter& messages, std::function<void()> pump) {
+    return std::make_unique<RecordsStartupRunner>(dataFolder, std::move(databaseOption), messages,
+                                                  std::move(pump));
 }
 
 }  // namespace olva

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace olva {
 namespace store {
@@ -24,10 +26,13 @@ public:
     // The connections opened by a successful start-up (main database, knowledge base,
     // the maker's programmes); null where there are none (tests).
     virtual store::DatabaseConnections* Connections() { return nullptr; }
+    // "数据库：服务器 …" or "数据库：本机 olva6.mdb" once a start-up chose; else empty.
+    virtual std::string InUseText() const { return {}; }
 };
 
 // The records core's start-up over the data folder; pump lets window events run.
 std::unique_ptr<DatabaseStartupRunner> MakeDatabaseStartupRunner(
-    const std::filesystem::path& dataFolder, MessagePresenter& messages, std::function<void()> pump);
+    const std::filesystem::path& dataFolder, std::optional<std::string> databaseOption,
+    MessagePresenter& messages, std::function<void()> pump);
 
 }  // namespace olva

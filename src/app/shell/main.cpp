@@ -209,6 +209,7 @@ int main(int argc, char** argv) {
         .notifier = tray,
         .messages = messages,
         .dataFolder = options.dataFolder,
+        .databaseOption = options.database,
     });
     if (platform.simulated)
         backend.SetPlugToggle(olva::PlugToggle(platform.simulated, platform.simulatedSlot));

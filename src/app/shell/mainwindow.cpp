@@ -62,6 +62,8 @@ MainWindow::MainWindow(ShellBackend& backend, MessagePresenter& messages, TrayNo
     BuildCentralArea();
     RefreshFeatureActions();
     statusTitle_ = new QLabel;
+    databaseInUse_ = new QLabel;
+    statusBar()->addPermanentWidget(databaseInUse_);
     statusBar()->addPermanentWidget(statusTitle_);
     statusBar()->addPermanentWidget(instrumentIndicator_);
 
@@ -341,6 +343,7 @@ void MainWindow::RunFirstActivation() {
         check.exec();
     }
     activationDone_ = true;
+    databaseInUse_->setText(QString::fromStdString(backend_.DatabaseInUse()));
     if (ready_) {
         SetToolbarEnabled(true);
         for (QAction* menu : startupHiddenMenus_) menu->setVisible(true);

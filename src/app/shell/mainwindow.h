@@ -100,6 +100,7 @@ private:
     AboutBox* about_;
     QToolBar* toolbar_ = nullptr;
     QLabel* statusTitle_ = nullptr;
+    QLabel* databaseInUse_ = nullptr;
     QLabel* instrumentIndicator_ = nullptr;
     std::map<Feature, FeatureOpener> openers_;
     std::multimap<Feature, QAction*> featureActions_;

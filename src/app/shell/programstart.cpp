@@ -11,12 +11,13 @@
 #include "model/datetime.h"
 #include "store/backups.h"
 #include "store/contentupdate.h"
+#include "store/databasechoice.h"
 #include "store/datafolder.h"
 
 namespace olva {
 
 int Usage(std::FILE* to) {
-    std::fprintf(to, "usage: olva [--data-dir DIR] [--simulate] [--startup-timing]\n");
+    std::fprintf(to, "usage: olva [--data-dir DIR] [--database URI] [--simulate] [--startup-timing]\n");
     return to == stdout ? 0 : 2;
 }
 
@@ -31,7 +32,12 @@ std::optional<Options> ReadOptions(int& exitCode) {
         exitCode = Usage(stderr);
         return std::nullopt;
     }
-    for (const std::string& arg : store::WithoutDataDirArgument(args)) {
+    options.database = store::DatabaseArgument(args);
+    if (options.database && options.database->empty()) {
+        exitCode = Usage(stderr);
+        return std::nullopt;
+    }
+    for (const std::string& arg : store::WithoutDatabaseArgument(store::WithoutDataDirArgument(args))) {
         if (arg == "--simulate") {
             options.simulate = true;
         } else if (arg == "--startup-timing") {

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@ class CoreBackend;
 
 struct Options {
     std::filesystem::path dataFolder;
+    std::optional<std::string> database;  // --database URI: the main database on a server
     bool simulate = false;
     bool startupTiming = false;
 };

@@ -36,6 +36,8 @@ public:
     virtual void SendCommand(const std::string& command) = 0;
     virtual AboutInstrumentInfo AboutInfo() = 0;
     virtual void CloseDatabases() = 0;
+    // Which main database the start-up opened, for the status bar; empty before it.
+    virtual std::string DatabaseInUse() const { return {}; }
 
     // Starts an external program or opens a document or web address.
     virtual void LaunchExternal(const std::string& program, const std::string& parameter) = 0;

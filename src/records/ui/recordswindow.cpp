@@ -140,6 +140,14 @@ void RecordsWindow::showEvent(QShowEvent* event) {
     SubjectListFocused();
 }
 
+void RecordsWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    // The first activation comes with the opening, which has just read the lists.
+    if (activatedBefore_) session_.Reactivated();
+    activatedBefore_ = true;
+}
+
 void RecordsWindow::SubjectListFocused() { session_.SubjectListFocused(); }
 
 void RecordsWindow::MeasurementListFocused() { session_.MeasurementListFocused(); }

@@ -91,6 +91,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // RecordsView
@@ -127,6 +128,7 @@ private:
     std::vector<QPushButton*> buttons_;
     std::function<std::optional<CsvScope>(const QString&)> csvScopeChooser_;
     std::function<QString(const QString&)> csvFileChooser_;
+    bool activatedBefore_ = false;
 };
 
 }  // namespace olva::records

@@ -117,20 +117,7 @@ SubjectEditWindow::SubjectEditWindow(SubjectEditContext context, SubjectEditMode
 
     opened_ = session_.Open();
     if (!opened_) return;  // the message said why
-    const SubjectForm& form = session_.Form();
-    number_->setText(Q(form.texts.number));
-    name_->setText(Q(form.texts.name));
-    address_->setText(Q(form.texts.address));
-    email_->setText(Q(form.texts.email));
-    tel_->setText(Q(form.texts.tel));
-    mobile_->setText(Q(form.texts.mobile));
-    fax_->setText(Q(form.texts.fax));
-    remarks_->setPlainText(Q(form.texts.remarks));
-    (form.male ? male_ : female_)->setChecked(true);
-    birth_->setDate(ToQDate(form.birthDate));
-    birth_->setEnabled(form.birthGiven);
-    birthBox_->setChecked(form.birthGiven);
-    session_.Shown(Texts());
+    ShowForm(session_.Form());
     status_->setText(Q(session_.StatusText()));
     save_->setEnabled(SubjectEditSession::CanSave(S(number_->text())));
 
@@ -150,6 +137,22 @@ SubjectEditWindow::SubjectEditWindow(SubjectEditContext context, SubjectEditMode
     save_->setAutoDefault(false);
     leave_->setAutoDefault(false);
     number_->setFocus();
+}
+
+void SubjectEditWindow::ShowForm(const SubjectForm& form) {
+    number_->setText(Q(form.texts.number));
+    name_->setText(Q(form.texts.name));
+    address_->setText(Q(form.texts.address));
+    email_->setText(Q(form.texts.email));
+    tel_->setText(Q(form.texts.tel));
+    mobile_->setText(Q(form.texts.mobile));
+    fax_->setText(Q(form.texts.fax));
+    remarks_->setPlainText(Q(form.texts.remarks));
+    (form.male ? male_ : female_)->setChecked(true);
+    birth_->setDate(ToQDate(form.birthDate));
+    birth_->setEnabled(form.birthGiven);
+    birthBox_->setChecked(form.birthGiven);
+    session_.Shown(Texts());
 }
 
 void SubjectEditWindow::BirthBoxToggled(bool checked) { birth_->setEnabled(checked); }

@@ -62,6 +62,7 @@ protected:
 
 private:
     void ShowNumber(const std::string& number) override;
+    void ShowForm(const SubjectForm& form) override;
     void Focus(SubjectInput input) override;
     void Close() override { accept(); }
     void BirthBoxToggled(bool checked);
