@@ -11,8 +11,11 @@ endfunction()
 
 # olva_add_gtest(<name> SOURCES ... LIBS ... [TIMEOUT s])
 # A GoogleTest binary; every case becomes a CTest test with a timeout.
+# SERVER: the tests also run against the throwaway database server (tests/CMakeLists.txt),
+# whose address they are built with (OLVA_TEST_SERVER_URI; the variable OLVA_TEST_SERVER
+# overrides it).
 function(olva_add_gtest name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERVER" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -20,10 +23,18 @@ function(olva_add_gtest name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Shared test helpers: #include "support/...".
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  set(fixture "")
+  if(T_SERVER)
+    # The server's address is built in: test discovery cannot pass a second variable.
+    target_compile_definitions(${name} PRIVATE OLVA_TEST_SERVER_URI="${OLVA_TEST_SERVER_URI}")
+    set(fixture FIXTURES_REQUIRED olva_server)
+  endif()
+  # Test discovery splits a list value into properties: ENVIRONMENT holds one variable.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT ${T_TIMEOUT}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OLVA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+               ${fixture}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # olva_add_qtest(<name> SOURCES ... LIBS ... [TIMEOUT s])

@@ -1,17 +1,22 @@
 // The records window on a large main database: 100,000 subjects and 1,000,000
 // measurements. Opening the window (subject list in the shared order, positioning on the
 // current subject, its measurement list and counts), moving to another subject, and a
-// prefix search.
+// prefix search. With OLVA_BENCH_SERVER set to a server address, the same rows are moved
+// onto that (empty) server database first, and everything is measured there.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
 
 #include "store/database.h"
+#include "store/databasechoice.h"
+#include "store/servermigration.h"
 #include "records/measurementstore.h"
 #include "store/schema.h"
 #include "records/subjectlist.h"
@@ -31,8 +36,28 @@ std::string NumberOf(int i) {
     return buf;
 }
 
-// Builds the database once per run in a temporary file.
+Database& BigFile();
+
+// The database measured: the file, or the server holding the same rows.
 Database& Big() {
+    const char* server = std::getenv("OLVA_BENCH_SERVER");
+    if (!server || !*server) return BigFile();
+    static std::unique_ptr<Database> db;
+    if (db) return *db;
+    db = ConnectMainServer(server);
+    if (CountMainRows(*db)[0].rows == 0) {
+        const auto start = std::chrono::steady_clock::now();
+        CopyMainDatabaseToServer(BigFile(), *db);
+        db->Execute("ANALYZE");
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        std::fprintf(stderr, "moved onto the server in %lld ms\n", static_cast<long long>(ms.count()));
+    }
+    return *db;
+}
+
+// Builds the database once per run in a temporary file.
+Database& BigFile() {
     static std::unique_ptr<Database> db;
     static fs::path file;
     if (db) return *db;

@@ -459,6 +459,7 @@ Transaction::Transaction(Database& db) : db_(db) {
         return;
     }
     db_.Execute("BEGIN");
+    db_.Server()->inTransaction = true;
     try {
         Statement lock(db_, "SELECT pg_advisory_xact_lock(?1)");
         lock.Bind(1, static_cast<std::int64_t>(kServerWriteLock));
@@ -468,6 +469,7 @@ Transaction::Transaction(Database& db) : db_(db) {
             db_.Execute("ROLLBACK");
         } catch (const DatabaseError&) {
         }
+        db_.Server()->inTransaction = false;
         throw;
     }
 }
@@ -483,11 +485,13 @@ Transaction::~Transaction() {
     } catch (const DatabaseError&) {
         // A lost connection has rolled back on the server already.
     }
+    db_.Server()->inTransaction = false;
 }
 
 void Transaction::Commit() {
     db_.Execute("COMMIT");
     open_ = false;
+    if (db_.IsServer()) db_.Server()->inTransaction = false;
 }
 
 // ---- helpers ----

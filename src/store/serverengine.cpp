@@ -164,13 +164,27 @@ ServerLink::~ServerLink() {
     if (conn_) PQfinish(conn_);
 }
 
+void ServerLink::ReconnectIfLost() {
+    if (PQstatus(conn_) == CONNECTION_OK || inTransaction) return;
+    PQreset(conn_);
+    if (PQstatus(conn_) == CONNECTION_OK) {
+        PQsetClientEncoding(conn_, "UTF8");
+        PGresult* r = PQexec(conn_, "SET extra_float_digits = 3");
+        PQclear(r);
+    }
+}
+
 void ServerLink::Execute(std::string_view sql) {
+    ReconnectIfLost();
     const std::string text = TranslateForServer(sql);
     PGresult* result = PQexec(conn_, text.c_str());
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail("execute", result);
     const char* tuples = PQcmdTuples(result);
     changes = tuples && *tuples ? std::atoi(tuples) : 0;
+    if (StartsWithIgnoringCase(TrimmedStart(text), "INSERT INTO") && PQntuples(result) > 0) {
+        lastInsert = std::atoll(PQgetvalue(result, 0, 0));
+    }
     PQclear(result);
 }
 
@@ -256,6 +270,7 @@ void ServerQuery::Run() {
         formats[i] = binary_[i] ? 1 : 0;
         types[i] = binary_[i] ? kBytea : 0;
     }
+    link_.ReconnectIfLost();
     PGresult* result = PQexecParams(link_.Connection(), sql_.c_str(), n, types.data(),
                                     values.data(), lengths.data(), formats.data(), 0);
     const ExecStatusType status = PQresultStatus(result);

@@ -44,8 +44,13 @@ public:
     const std::string& Shown() const { return shown_; }
     const std::string& Uri() const { return uri_; }
 
+    // A connection the server or the network dropped is made again before the next statement,
+    // but never inside a transaction, whose statements must all reach the same one.
+    void ReconnectIfLost();
+
     std::int64_t lastInsert = 0;
     int changes = 0;
+    bool inTransaction = false;
 
 private:
     pg_conn* conn_ = nullptr;

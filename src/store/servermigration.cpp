@@ -27,7 +27,9 @@ long long CountRows(Database& db, const std::string& table) {
     return s.Step() ? s.ColumnInteger(0) : 0;
 }
 
-void CopyTable(Database& from, Database& to, const TableDef& table) {
+}  // namespace
+
+void CopyTableRows(Database& from, Database& to, const TableDef& table, bool keepKeys) {
     const std::vector<std::string> present = from.Columns(table.name);
     auto has = [&present](const std::string& field) {
         for (const auto& c : present) {
@@ -40,7 +42,10 @@ void CopyTable(Database& from, Database& to, const TableDef& table) {
     bool ownKey = true;
     int columns = 0;
     for (const FieldDef& f : table.fields) {
-        if (f.type == FieldType::kAutoIncrement) ownKey = false;
+        if (f.type == FieldType::kAutoIncrement) {
+            ownKey = false;
+            if (!keepKeys) continue;
+        }
         if (!has(f.name)) continue;
         const std::string q = QuoteIdentifier(f.name);
         if (columns++) {
@@ -49,12 +54,13 @@ void CopyTable(Database& from, Database& to, const TableDef& table) {
         }
         // A text or byte block in a number field goes over as the number it holds, or none;
         // a flag without a value as 0.
-        std::string term = Numeric(f.type) ? std::string(kNumberFunction) + "(" + q + ")" : q;
+        std::string term =
+            Numeric(f.type) && !from.IsServer() ? std::string(kNumberFunction) + "(" + q + ")" : q;
         if (f.type == FieldType::kFlag) term = "coalesce(" + term + ", 0)";
         select += term;
         names += q;
     }
-    if (ownKey) {
+    if (ownKey && keepKeys) {
         // The row key of a table without a key field of its own keeps its value too.
         select += ", rowid";
         names += ", rowid";
@@ -91,6 +97,7 @@ void CopyTable(Database& from, Database& to, const TableDef& table) {
         Statement last(to, insertFor(inBatch));
         flush(last);
     }
+    if (!keepKeys || !to.IsServer()) return;
     // The server's key counter continues after the highest key copied.
     std::string key = "rowid";
     for (const FieldDef& f : table.fields) {
@@ -102,8 +109,6 @@ void CopyTable(Database& from, Database& to, const TableDef& table) {
     counter.Bind(1, Lower(table.name)).Bind(2, Lower(key));
     counter.Step();
 }
-
-}  // namespace
 
 std::vector<TableCount> CountMainRows(Database& db) {
     std::vector<TableCount> counts;
@@ -123,7 +128,7 @@ std::vector<TableCount> CopyMainDatabaseToServer(Database& from, Database& to) {
         }
     }
     const std::vector<TableCount> source = CountMainRows(from);
-    for (const TableDef& table : Tables(FileLayout::kMain)) CopyTable(from, to, table);
+    for (const TableDef& table : Tables(FileLayout::kMain)) CopyTableRows(from, to, table, true);
     const std::vector<TableCount> copied = CountMainRows(to);
     for (std::size_t i = 0; i < source.size(); ++i) {
         if (copied[i].rows != source[i].rows) {

@@ -22,6 +22,13 @@ struct TableCount {
 // server, when the server already holds rows, a count differs, or anything fails.
 std::vector<TableCount> CopyMainDatabaseToServer(Database& from, Database& to);
 
+// Copies every row of the table (a main table) from one database to the other, in row key
+// order, each statement many rows. With keepKeys the keys go along (and a server's key
+// counter is set past them); without, the target gives new ones. Number fields of a file
+// go as the numbers they hold. No transaction of its own.
+struct TableDef;
+void CopyTableRows(Database& from, Database& to, const TableDef& table, bool keepKeys);
+
 // The rows each main table holds.
 std::vector<TableCount> CountMainRows(Database& db);
 

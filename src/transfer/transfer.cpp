@@ -9,6 +9,7 @@
 #include "store/database.h"
 #include "store/fileops.h"
 #include "store/schema.h"
+#include "store/servermigration.h"
 #include "transfer/transfercopy.h"
 #include "transfer/transferfiles.h"
 
@@ -65,6 +66,19 @@ TransferSession::TransferSession(TransferParts parts, TransferView& view)
 
 fs::path TransferSession::WorkCopy() const { return parts_.dataFolder / store::kTransferFile; }
 
+// A main database on a server is not a file the transfer connection could attach: its rows
+// pass through a file of the main layout in the data folder, made from the template.
+fs::path TransferSession::StagingFile() const { return parts_.dataFolder / "olva_transfer_staging.tmp"; }
+
+std::unique_ptr<store::Database> TransferSession::OpenStaging() {
+    const fs::path staging = StagingFile();
+    RemoveDatabaseFile(staging);
+    if (const int code = CopyFileWithCode(parts_.dataFolder / store::kTemplateFile, staging); code != 0) {
+        throw store::DatabaseError("无法建立暂存档 " + staging.string());
+    }
+    return std::make_unique<store::Database>(staging, store::OpenMode::kSharedReadWrite);
+}
+
 void TransferSession::Tone(ToneKind kind) {
     if (parts_.playTone) parts_.playTone(kind);
 }
@@ -91,7 +105,7 @@ void TransferSession::Pump() {
 
 void TransferSession::CopyTable(const std::string& table, const std::string& from,
                                 const std::string& to, const std::string& orderField) {
-    store::Database& db = from == kSourceAlias ? *transferDb_ : parts_.main;
+    store::Database& db = from == kSourceAlias ? *transferDb_ : importDb_ ? *importDb_ : parts_.main;
     CopyTransferTable(
         db, {table, from, to, orderField},
         [&](int rows) {
@@ -126,11 +140,27 @@ TransferOutcome TransferSession::Export(const TransferChoice& choice, const fs::
         CopyFileWithCode(parts_.dataFolder / store::kTemplateFile, work);
         Advance(1);
         Pump();
+        fs::path mainFile = parts_.main.Path();
+        if (parts_.main.IsServer()) {
+            // The server's rows first go into a file with their keys, in their order.
+            std::unique_ptr<store::Database> staging = OpenStaging();
+            store::Transaction tx(*staging);
+            for (const char* table : {"OvPro", "OvPrDt", "OvCust", "OvData"}) {
+                const bool wanted = std::string_view(table).rfind("OvPr", 0) == 0 ? choice.programmes
+                                                                                  : choice.cases;
+                if (!wanted) continue;
+                store::CopyTableRows(parts_.main, *staging,
+                                     *store::FindTable(store::FileLayout::kMain, table), true);
+                Pump();
+            }
+            tx.Commit();
+            mainFile = StagingFile();
+        }
         {
             store::Database transfer(work, store::OpenMode::kSharedReadWrite);
             transferDb_ = &transfer;
             Advance(1);
-            AttachedScope source(transfer, parts_.main.Path(), kSourceAlias, true);
+            AttachedScope source(transfer, mainFile, kSourceAlias, true);
             Advance(1);
             Pump();
             transfer.Execute("BEGIN");
@@ -150,10 +180,12 @@ TransferOutcome TransferSession::Export(const TransferChoice& choice, const fs::
             }
         }
         transferDb_ = nullptr;
+        if (parts_.main.IsServer()) RemoveDatabaseFile(StagingFile());
         Advance(1);
     } catch (const store::DatabaseError& e) {
         transferDb_ = nullptr;
         RemoveDatabaseFile(work);
+        if (parts_.main.IsServer()) RemoveDatabaseFile(StagingFile());
         return Fail(outcome, kInformImportant, std::string(kExportFailed) + "\n" + e.what(),
                     ToneKind::kNotice);
     }
@@ -213,12 +245,17 @@ TransferOutcome TransferSession::Import(const TransferChoice& choice, ImportMode
         if (!store::LooksLikeSqliteFile(work)) {
             throw store::DatabaseError("档案 " + source.string() + " 不是本系统的转出档案。");
         }
-        AttachedScope transfer(parts_.main, work, kTransferAlias, true);
+        // On a server the rows are made ready in a file of the main layout first.
+        std::unique_ptr<store::Database> staging;
+        if (parts_.main.IsServer()) staging = OpenStaging();
+        store::Database& target = staging ? *staging : parts_.main;
+        importDb_ = &target;
+        AttachedScope transfer(target, work, kTransferAlias, true);
         Advance(1);
         const int programmes =
-            choice.programmes ? CountTableRows(parts_.main, kTransferAlias, "OvPro") : 0;
+            choice.programmes ? CountTableRows(target, kTransferAlias, "OvPro") : 0;
         const int subjects =
-            choice.cases ? CountTableRows(parts_.main, kTransferAlias, "OvCust") : 0;
+            choice.cases ? CountTableRows(target, kTransferAlias, "OvCust") : 0;
         const bool importProgrammes = choice.programmes && programmes > 0;
         const bool importCases = choice.cases && subjects > 0;
         if (choice.programmes && !importProgrammes) {
@@ -229,12 +266,12 @@ TransferOutcome TransferSession::Import(const TransferChoice& choice, ImportMode
         if (choice.cases && !importCases) casesSkipped = kCasesEmpty;
         // A number field holding text is refused before anything is backed up or changed.
         if (importProgrammes) {
-            CheckTransferNumbers(parts_.main, kTransferAlias, "OvPro");
-            CheckTransferNumbers(parts_.main, kTransferAlias, "OvPrDt");
+            CheckTransferNumbers(target, kTransferAlias, "OvPro");
+            CheckTransferNumbers(target, kTransferAlias, "OvPrDt");
         }
         if (importCases) {
-            CheckTransferNumbers(parts_.main, kTransferAlias, "OvCust");
-            CheckTransferNumbers(parts_.main, kTransferAlias, "OvData");
+            CheckTransferNumbers(target, kTransferAlias, "OvCust");
+            CheckTransferNumbers(target, kTransferAlias, "OvData");
         }
         if (replace && (importProgrammes || importCases)) {
             const double now = parts_.now ? parts_.now() : NowDateTime();
@@ -247,9 +284,9 @@ TransferOutcome TransferSession::Import(const TransferChoice& choice, ImportMode
             }
             Pump();
         }
-        store::Transaction tx(parts_.main);
+        store::Transaction tx(target);
         if (importProgrammes) {
-            if (replace) {
+            if (replace && !staging) {
                 parts_.main.Execute("DELETE FROM main.OvPro");
                 parts_.main.Execute("DELETE FROM main.OvPrDt");
             }
@@ -257,7 +294,7 @@ TransferOutcome TransferSession::Import(const TransferChoice& choice, ImportMode
             CopyTable("OvPrDt", kTransferAlias, "main", "");
         }
         if (importCases) {
-            if (replace) {
+            if (replace && !staging) {
                 parts_.main.Execute("DELETE FROM main.OvCust");
                 parts_.main.Execute("DELETE FROM main.OvData");
             }
@@ -265,12 +302,30 @@ TransferOutcome TransferSession::Import(const TransferChoice& choice, ImportMode
             CopyTable("OvData", kTransferAlias, "main", "");
         }
         tx.Commit();
+        if (staging) {
+            // Everything goes to the server in one transaction; the server gives the keys.
+            store::Transaction onServer(parts_.main);
+            std::vector<const char*> tables;
+            if (importProgrammes) tables.insert(tables.end(), {"OvPro", "OvPrDt"});
+            if (importCases) tables.insert(tables.end(), {"OvCust", "OvData"});
+            for (const char* table : tables) {
+                if (replace) parts_.main.Execute(std::string("DELETE FROM ") + table);
+                store::CopyTableRows(target, parts_.main,
+                                     *store::FindTable(store::FileLayout::kMain, table), false);
+                Pump();
+            }
+            onServer.Commit();
+        }
+        importDb_ = nullptr;
     } catch (const store::DatabaseError& e) {
+        importDb_ = nullptr;
+        if (parts_.main.IsServer()) RemoveDatabaseFile(StagingFile());
         discardWork();
         return Fail(outcome, kInformImportant, std::string(kImportFailed) + "\n" + e.what(),
                     ToneKind::kNotice);
     }
     discardWork();
+    if (parts_.main.IsServer()) RemoveDatabaseFile(StagingFile());
     if (!casesSkipped.empty()) {
         Tone(ToneKind::kNotice);
         Inform(kInformAttention, casesSkipped);

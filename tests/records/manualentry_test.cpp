@@ -7,6 +7,7 @@
 #include "model/datetime.h"
 #include "model/meridianmodel.h"
 #include "store/schema.h"
+#include "store/testutil.h"
 #include "records/subjectedit.h"
 
 namespace olva::records {
@@ -142,11 +143,10 @@ TEST(ManualEntryBufferTest, DateTimeToWholeSeconds) {
     EXPECT_EQ(StoredDateTime(false, date, time), 0);
 }
 
-class ManualEntryStore : public ::testing::Test {
+class ManualEntryStore : public ::testing::TestWithParam<store::test::Engine> {
 protected:
     void SetUp() override {
-        db = store::Database::InMemory();
-        store::CreateSchema(*db, store::FileLayout::kMain);
+        db = store::test::FreshMainDatabase(GetParam());
         SubjectFields f;
         f.CustNo = "M01";
         f.Name = "李";
@@ -164,7 +164,7 @@ protected:
     std::int64_t mkey = 0;
 };
 
-TEST_F(ManualEntryStore, CorrectionKeepsQualityScoresAndNumber) {
+TEST_P(ManualEntryStore, CorrectionKeepsQualityScoresAndNumber) {
     ManualEntryResult result;
     result.values.fill(55.5);
     result.values[0] = 0;
@@ -183,7 +183,7 @@ TEST_F(ManualEntryStore, CorrectionKeepsQualityScoresAndNumber) {
     EXPECT_EQ(DecodeQuality(row->STD)[4], 88.5);
 }
 
-TEST_F(ManualEntryStore, AddedRowHasNoQualityScores) {
+TEST_P(ManualEntryStore, AddedRowHasNoQualityScores) {
     ManualEntryResult result;  // all cells empty: 24 zeros
     result.MeDate = kNow;
     const std::int64_t added = AppendMeasurementRow(*db, subject.CustNo, result);
@@ -216,6 +216,8 @@ TEST(ManualEntryApply, CurrentMeasurementKeepsScoresKeyAndSubject) {
     EXPECT_TRUE(record.MeVota);
     EXPECT_EQ(record.MeDate, kNow);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ManualEntryStore, store::test::kBothEngines, store::test::EngineName);
 
 }  // namespace
 }  // namespace olva::records

@@ -6,6 +6,7 @@
 
 #include "model/datetime.h"
 #include "store/database.h"
+#include "store/testutil.h"
 #include "records/measurementstore.h"
 #include "records/recordlisttext.h"
 #include "store/schema.h"
@@ -14,10 +15,9 @@
 namespace olva::records {
 namespace {
 
-class MeasurementStoreTest : public ::testing::Test {
+class MeasurementStoreTest : public ::testing::TestWithParam<store::test::Engine> {
 protected:
-    MeasurementStoreTest() : db(store::Database::InMemory()) {
-        store::CreateSchema(*db, store::FileLayout::kMain);
+    MeasurementStoreTest() : db(store::test::FreshMainDatabase(GetParam())) {
         SubjectFields f;
         f.CustNo = "S1";
         f.Name = "张三";
@@ -39,7 +39,7 @@ protected:
     std::int64_t subjectKey = 0;
 };
 
-TEST_F(MeasurementStoreTest, StoreWritesTheRowAndTakesTheKey) {
+TEST_P(MeasurementStoreTest, StoreWritesTheRowAndTakesTheKey) {
     MeasurementRecord r;
     r.MeDate = EncodeDateTime({2026, 3, 4, 10, 20, 30});
     r.MeVota = true;
@@ -67,7 +67,7 @@ TEST_F(MeasurementStoreTest, StoreWritesTheRowAndTakesTheKey) {
     EXPECT_EQ(rows[0].STD.size(), 120u);
 }
 
-TEST_F(MeasurementStoreTest, StoreMovesLatestDateOnlyForwards) {
+TEST_P(MeasurementStoreTest, StoreMovesLatestDateOnlyForwards) {
     struct Case {
         double premea;
         double stored;
@@ -87,7 +87,7 @@ TEST_F(MeasurementStoreTest, StoreMovesLatestDateOnlyForwards) {
     }
 }
 
-TEST_F(MeasurementStoreTest, ListIsLatestFirstForTheTrimmedNumber) {
+TEST_P(MeasurementStoreTest, ListIsLatestFirstForTheTrimmedNumber) {
     Store(100);
     Store(300);
     Store(200);
@@ -103,7 +103,7 @@ TEST_F(MeasurementStoreTest, ListIsLatestFirstForTheTrimmedNumber) {
 // A number stored with blanks at either end (by an earlier version or another program)
 // and rows stored under any blank variant of it: store, list, count, the latest date,
 // renumbering and deleting all find the same measurements.
-TEST_F(MeasurementStoreTest, NumberWithBlanksFindsItsMeasurementsByOneRule) {
+TEST_P(MeasurementStoreTest, NumberWithBlanksFindsItsMeasurementsByOneRule) {
     db->Execute("INSERT INTO OvCust (CustNo, Name, PREMEA) VALUES (' S7 ', '七', 0)");
     const std::int64_t key = db->LastInsertRowId();
     db->Execute("INSERT INTO OvData (CustNo, MeDate, ME1) VALUES (' S7 ', 50, 1)");
@@ -137,7 +137,7 @@ TEST_F(MeasurementStoreTest, NumberWithBlanksFindsItsMeasurementsByOneRule) {
     EXPECT_EQ(left.ColumnInteger(0), 0);
 }
 
-TEST_F(MeasurementStoreTest, DeletingMovesLatestDateBackAndToZero) {
+TEST_P(MeasurementStoreTest, DeletingMovesLatestDateBackAndToZero) {
     std::int64_t old = Store(100);
     std::int64_t latest = Store(300);
     Store(200);
@@ -151,7 +151,7 @@ TEST_F(MeasurementStoreTest, DeletingMovesLatestDateBackAndToZero) {
     EXPECT_TRUE(ListMeasurements(*db, "S1").empty());
 }
 
-TEST_F(MeasurementStoreTest, LoadReplacesRecordAndSubject) {
+TEST_P(MeasurementStoreTest, LoadReplacesRecordAndSubject) {
     db->Execute(
         "INSERT INTO OvData (CustNo, MeDate, MeVota, MEMO1, MEMO2, ME1, ME24, STD) "
         "VALUES ('S1', 45000.25, 1, 'notes', 'kept', 12.5, 7, '')");
@@ -207,6 +207,8 @@ TEST(MeasurementCellTextTest, Columns) {
     EXPECT_TRUE(MeasurementColumnAt(23).leftSide);
     EXPECT_FALSE(MeasurementColumnAt(24).leftSide);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, MeasurementStoreTest, store::test::kBothEngines, store::test::EngineName);
 
 }  // namespace
 }  // namespace olva::records

@@ -52,12 +52,11 @@ struct RecordingRecordsView : RecordsView {
     bool closed = false;
 };
 
-class RecordsSessionTest : public ::testing::Test {
+class RecordsSessionTest : public ::testing::TestWithParam<store::test::Engine> {
 protected:
     RecordsSessionTest()
-        : db(store::Database::InMemory()),
+        : db(store::test::FreshMainDatabase(GetParam())),
           context{*db, record, subject, sort, messages, TableOrder(), {}, [] { return kNow; }, {}} {
-        store::CreateSchema(*db, store::FileLayout::kMain);
     }
 
     std::int64_t Add(const std::string& number) {
@@ -86,7 +85,7 @@ protected:
     RecordingRecordsView view;
 };
 
-TEST_F(RecordsSessionTest, OpensOnTheCurrentSubjectWithEveryFocusButtonOff) {
+TEST_P(RecordsSessionTest, OpensOnTheCurrentSubjectWithEveryFocusButtonOff) {
     Add("A1");
     const std::int64_t b = Add("B2");
     Measure(b, 45000);
@@ -102,7 +101,7 @@ TEST_F(RecordsSessionTest, OpensOnTheCurrentSubjectWithEveryFocusButtonOff) {
     EXPECT_EQ(view.buttons, RecordsButtons{});
 }
 
-TEST_F(RecordsSessionTest, ButtonsFollowTheFocusedList) {
+TEST_P(RecordsSessionTest, ButtonsFollowTheFocusedList) {
     struct Case {
         bool subjects;
         bool measurements;
@@ -119,8 +118,7 @@ TEST_F(RecordsSessionTest, ButtonsFollowTheFocusedList) {
         {false, false, true, true, {false, false, false, false, false, false, false}},
     };
     for (const Case& c : cases) {
-        db = store::Database::InMemory();
-        store::CreateSchema(*db, store::FileLayout::kMain);
+        db = store::test::FreshMainDatabase(GetParam());
         RecordsContext here{*db, record, subject, sort, messages, TableOrder(), {}, {}, {}};
         if (c.manualEntry) here.manualEntry = [](int, const SubjectRecord&, std::int64_t) {};
         if (c.subjects) {
@@ -140,7 +138,7 @@ TEST_F(RecordsSessionTest, ButtonsFollowTheFocusedList) {
     }
 }
 
-TEST_F(RecordsSessionTest, AfterDeletingASubjectTheNextRowStandsElseTheOneBefore) {
+TEST_P(RecordsSessionTest, AfterDeletingASubjectTheNextRowStandsElseTheOneBefore) {
     struct Case {
         int row;
         std::vector<std::string> numbers;
@@ -153,8 +151,7 @@ TEST_F(RecordsSessionTest, AfterDeletingASubjectTheNextRowStandsElseTheOneBefore
         {0, {"A"}, ""},
     };
     for (const Case& c : cases) {
-        db = store::Database::InMemory();
-        store::CreateSchema(*db, store::FileLayout::kMain);
+        db = store::test::FreshMainDatabase(GetParam());
         RecordsContext here{*db, record, subject, sort, messages, TableOrder(), {}, {}, {}};
         for (const std::string& n : c.numbers) Measure(Add(n), 45000);
         RecordsSession session(here, view, false);
@@ -176,7 +173,7 @@ TEST_F(RecordsSessionTest, AfterDeletingASubjectTheNextRowStandsElseTheOneBefore
     }
 }
 
-TEST_F(RecordsSessionTest, DeletingTheLatestMeasurementMovesTheLatestDateBack) {
+TEST_P(RecordsSessionTest, DeletingTheLatestMeasurementMovesTheLatestDateBack) {
     const std::int64_t key = Add("A");
     Measure(key, 45000);
     Measure(key, 45100);
@@ -192,7 +189,7 @@ TEST_F(RecordsSessionTest, DeletingTheLatestMeasurementMovesTheLatestDateBack) {
     EXPECT_TRUE(view.measurementsOrange);
 }
 
-TEST_F(RecordsSessionTest, DeleteWithTheSubjectListFocusedOnlyRefreshesTheLatestDate) {
+TEST_P(RecordsSessionTest, DeleteWithTheSubjectListFocusedOnlyRefreshesTheLatestDate) {
     const std::int64_t key = Add("A");
     Measure(key, 45000);
     db->Execute("UPDATE OvCust SET PREMEA = 0");
@@ -206,7 +203,7 @@ TEST_F(RecordsSessionTest, DeleteWithTheSubjectListFocusedOnlyRefreshesTheLatest
     EXPECT_EQ(ReadSubject(*db, key).PREMEA, 45000);
 }
 
-TEST_F(RecordsSessionTest, DoubleClickLoadAsksOnceWhenOpenedFromTheMainWindow) {
+TEST_P(RecordsSessionTest, DoubleClickLoadAsksOnceWhenOpenedFromTheMainWindow) {
     const std::int64_t key = Add("A");
     const std::int64_t mkey = Measure(key, 45000);
     RecordsSession session(context, view, true);
@@ -227,7 +224,7 @@ TEST_F(RecordsSessionTest, DoubleClickLoadAsksOnceWhenOpenedFromTheMainWindow) {
     EXPECT_EQ(messages.shown.size(), 3u) << "a new window asks again";
 }
 
-TEST_F(RecordsSessionTest, ManualEntryKeepsTheSubjectAndItsLatestDate) {
+TEST_P(RecordsSessionTest, ManualEntryKeepsTheSubjectAndItsLatestDate) {
     const std::int64_t a = Add("A");
     const std::int64_t b = Add("B");
     Measure(b, 45000);
@@ -256,7 +253,7 @@ TEST_F(RecordsSessionTest, ManualEntryKeepsTheSubjectAndItsLatestDate) {
     EXPECT_TRUE(view.focusedMeasurements);
 }
 
-TEST_F(RecordsSessionTest, ModifyNeedsAMeasurementAndAWindowToOpen) {
+TEST_P(RecordsSessionTest, ModifyNeedsAMeasurementAndAWindowToOpen) {
     const std::int64_t key = Add("A");
     RecordsSession session(context, view, false);
     session.Open();
@@ -271,13 +268,13 @@ TEST_F(RecordsSessionTest, ModifyNeedsAMeasurementAndAWindowToOpen) {
     EXPECT_EQ(modify->mkey, mkey);
 }
 
-TEST_F(RecordsSessionTest, ALockedDatabaseEndsTheDeleteWithAMessage) {
+TEST_P(RecordsSessionTest, ALockedDatabaseEndsTheDeleteWithAMessage) {
     const std::int64_t key = Add("A");
     Measure(key, 45000);
     RecordsSession session(context, view, false);
     session.Open();
     session.MeasurementListFocused();
-    db->Execute("CREATE TRIGGER refuse BEFORE DELETE ON OvData BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    store::test::RefuseOn(*db, "DELETE", "OvData");
     session.DeleteMeasurement();
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[1].first, kInformImportant);
@@ -306,7 +303,7 @@ struct RecordingSaveView : SaveMeasurementView {
     bool closed = false;
 };
 
-TEST_F(RecordsSessionTest, SaveChoosesTheCurrentSubjectOrNothing) {
+TEST_P(RecordsSessionTest, SaveChoosesTheCurrentSubjectOrNothing) {
     Add("A");
     Add("B");
     RecordingSaveView save;
@@ -331,7 +328,7 @@ TEST_F(RecordsSessionTest, SaveChoosesTheCurrentSubjectOrNothing) {
     EXPECT_FALSE(missing.Stored());
 }
 
-TEST_F(RecordsSessionTest, SaveStoresUnderTheChosenSubjectAfterAskingOnDoubleClick) {
+TEST_P(RecordsSessionTest, SaveStoresUnderTheChosenSubjectAfterAskingOnDoubleClick) {
     const std::int64_t key = Add("A");
     RecordingSaveView save;
     record.MeDate = 45200;
@@ -349,7 +346,7 @@ TEST_F(RecordsSessionTest, SaveStoresUnderTheChosenSubjectAfterAskingOnDoubleCli
     EXPECT_EQ(ReadSubject(*db, key).PREMEA, 45200);
 }
 
-TEST_F(RecordsSessionTest, SaveAfterAnAbandonedEditorGoesBackToTheRowItStoodOn) {
+TEST_P(RecordsSessionTest, SaveAfterAnAbandonedEditorGoesBackToTheRowItStoodOn) {
     Add("A");
     Add("B");
     RecordingSaveView save;
@@ -367,7 +364,7 @@ TEST_F(RecordsSessionTest, SaveAfterAnAbandonedEditorGoesBackToTheRowItStoodOn) 
     EXPECT_FALSE(save.search);
 }
 
-TEST_F(RecordsSessionTest, HistoryNeedsASubjectOnDisplayAndGetsItsStoredNumber) {
+TEST_P(RecordsSessionTest, HistoryNeedsASubjectOnDisplayAndGetsItsStoredNumber) {
     struct Case {
         bool subject;
         bool hook;
@@ -376,8 +373,7 @@ TEST_F(RecordsSessionTest, HistoryNeedsASubjectOnDisplayAndGetsItsStoredNumber) 
     const Case cases[] = {
         {true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
     for (const Case& c : cases) {
-        db = store::Database::InMemory();
-        store::CreateSchema(*db, store::FileLayout::kMain);
+        db = store::test::FreshMainDatabase(GetParam());
         RecordsContext here{*db, record, subject, sort, messages, TableOrder(), {}, {}, {}};
         std::vector<std::string> asked;
         if (c.hook) {
@@ -399,7 +395,7 @@ TEST_F(RecordsSessionTest, HistoryNeedsASubjectOnDisplayAndGetsItsStoredNumber) 
 // A visit opened from the history becomes the current measurement with its subject and
 // is shown: the window counts as having loaded one but stays open, with its lists read
 // again and the marked row kept.
-TEST_F(RecordsSessionTest, AVisitOpenedFromTheHistoryBecomesTheCurrentMeasurement) {
+TEST_P(RecordsSessionTest, AVisitOpenedFromTheHistoryBecomesTheCurrentMeasurement) {
     const std::int64_t a = Add("A");
     const std::int64_t older = Measure(a, 45000);
     Measure(a, 45100);
@@ -431,7 +427,7 @@ TEST_F(RecordsSessionTest, AVisitOpenedFromTheHistoryBecomesTheCurrentMeasuremen
 
 // A visit gone from the database, or one the engine cannot read, leaves the current
 // measurement as it was and shows nothing; the engine's failure is told.
-TEST_F(RecordsSessionTest, AVisitThatCannotBeReadChangesNothing) {
+TEST_P(RecordsSessionTest, AVisitThatCannotBeReadChangesNothing) {
     struct Case {
         const char* what;
         bool removed;
@@ -439,8 +435,7 @@ TEST_F(RecordsSessionTest, AVisitThatCannotBeReadChangesNothing) {
     };
     const Case cases[] = {{"removed meanwhile", true, false}, {"engine fails", false, true}};
     for (const Case& c : cases) {
-        db = store::Database::InMemory();
-        store::CreateSchema(*db, store::FileLayout::kMain);
+        db = store::test::FreshMainDatabase(GetParam());
         RecordsContext here{*db, record, subject, sort, messages, TableOrder(), {}, {}, {}};
         messages.shown.clear();
         record = MeasurementRecord{};
@@ -465,7 +460,7 @@ TEST_F(RecordsSessionTest, AVisitThatCannotBeReadChangesNothing) {
     }
 }
 
-TEST_F(RecordsSessionTest, SuggestedCsvNamesHoldNoCharacterAFileNameCannot) {
+TEST_P(RecordsSessionTest, SuggestedCsvNamesHoldNoCharacterAFileNameCannot) {
     struct Case {
         std::string number;
         std::string name;
@@ -480,8 +475,7 @@ TEST_F(RecordsSessionTest, SuggestedCsvNamesHoldNoCharacterAFileNameCannot) {
         {"B2  ", "", false, "B2_" + day + ".csv"},
     };
     for (const Case& c : cases) {
-        db = store::Database::InMemory();
-        store::CreateSchema(*db, store::FileLayout::kMain);
+        db = store::test::FreshMainDatabase(GetParam());
         RecordsContext here{
             *db, record, subject, sort, messages, TableOrder(), {}, [] { return kNow; }, {}};
         SubjectFields f;
@@ -518,7 +512,7 @@ protected:
     std::optional<store::DatabaseError> failWith;
 };
 
-TEST_F(CsvExportTest, WritesTheSubjectOnDisplayOrEveryoneAndTellsTheCount) {
+TEST_P(CsvExportTest, WritesTheSubjectOnDisplayOrEveryoneAndTellsTheCount) {
     RecordsSession session(context, view, false);
     session.Open();
     EXPECT_TRUE(session.CsvExportAvailable());
@@ -536,7 +530,7 @@ TEST_F(CsvExportTest, WritesTheSubjectOnDisplayOrEveryoneAndTellsTheCount) {
 
 // A failure ends with the message, leaves a file that was there as it was and no
 // temporary file behind.
-TEST_F(CsvExportTest, AFailureLeavesTheOldFileAndTellsWhy) {
+TEST_P(CsvExportTest, AFailureLeavesTheOldFileAndTellsWhy) {
     struct Case {
         const char* what;
         bool locked;
@@ -567,7 +561,7 @@ TEST_F(CsvExportTest, AFailureLeavesTheOldFileAndTellsWhy) {
     }
 }
 
-TEST_F(CsvExportTest, WithoutTheExportNothingIsWritten) {
+TEST_P(CsvExportTest, WithoutTheExportNothingIsWritten) {
     context.writeMeasurementsCsv = {};
     RecordsSession session(context, view, false);
     session.Open();
@@ -576,6 +570,9 @@ TEST_F(CsvExportTest, WithoutTheExportNothingIsWritten) {
     EXPECT_FALSE(std::filesystem::exists(folder / "x.csv"));
     EXPECT_TRUE(messages.shown.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, RecordsSessionTest, store::test::kBothEngines, store::test::EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, CsvExportTest, store::test::kBothEngines, store::test::EngineName);
 
 }  // namespace
 }  // namespace olva::records

@@ -9,18 +9,20 @@
 
 #include "model/datetime.h"
 #include "store/database.h"
+#include "store/testutil.h"
 #include "records/measurementstore.h"
 #include "records/recordlisttext.h"
 #include "store/schema.h"
+#include "store/servermigration.h"
 #include "records/subjectedit.h"
 #include "records/subjectlist.h"
 
 namespace olva::records {
 namespace {
 
-class SubjectsTest : public ::testing::Test {
+class SubjectsTest : public ::testing::TestWithParam<store::test::Engine> {
 protected:
-    SubjectsTest() : db(store::Database::InMemory()) { store::CreateSchema(*db, store::FileLayout::kMain); }
+    SubjectsTest() : db(store::test::FreshMainDatabase(GetParam())) {}
 
     std::int64_t Add(const std::string& number, const std::string& name = "名",
                      double birth = 0, bool male = true) {
@@ -77,7 +79,7 @@ TEST(SubjectSortStateTest, HeaderClicks) {
     }
 }
 
-TEST_F(SubjectsTest, HeaderClickTwiceFlipsAndListOpenedLaterKeepsDirection) {
+TEST_P(SubjectsTest, HeaderClickTwiceFlipsAndListOpenedLaterKeepsDirection) {
     Add("B");
     Add("A");
     Add("C");
@@ -95,7 +97,7 @@ TEST_F(SubjectsTest, HeaderClickTwiceFlipsAndListOpenedLaterKeepsDirection) {
     EXPECT_EQ(sort.Value(), 1);
 }
 
-TEST_F(SubjectsTest, AgeColumnSortsByBirthDateOldestFirst) {
+TEST_P(SubjectsTest, AgeColumnSortsByBirthDateOldestFirst) {
     Add("young", "", EncodeDate(2000, 1, 1));
     Add("old", "", EncodeDate(1940, 5, 5));
     Add("middle", "", EncodeDate(1970, 3, 3));
@@ -106,7 +108,7 @@ TEST_F(SubjectsTest, AgeColumnSortsByBirthDateOldestFirst) {
     EXPECT_EQ(Numbers(list), (std::vector<std::string>{"old", "middle", "young"}));
 }
 
-TEST_F(SubjectsTest, SortingKeepsTheCurrentSubject) {
+TEST_P(SubjectsTest, SortingKeepsTheCurrentSubject) {
     Add("A1", "丙");
     Add("B1", "甲");
     Add("C1", "乙");
@@ -117,7 +119,7 @@ TEST_F(SubjectsTest, SortingKeepsTheCurrentSubject) {
     EXPECT_EQ(list.Current()->CustNo, "C1");
 }
 
-TEST_F(SubjectsTest, ChineseNamesSortInGbkOrder) {
+TEST_P(SubjectsTest, ChineseNamesSortInGbkOrder) {
     Add("1", "张三");
     Add("2", "李四");
     Add("3", "王五");
@@ -128,19 +130,27 @@ TEST_F(SubjectsTest, ChineseNamesSortInGbkOrder) {
     EXPECT_EQ(Numbers(list), (std::vector<std::string>{"2", "3", "1"}));
 }
 
-TEST_F(SubjectsTest, ListOrderEqualsTheEnginesGbkOrderInBothDirections) {
+TEST_P(SubjectsTest, ListOrderEqualsTheEnginesGbkOrderInBothDirections) {
     const char* names[] = {"张三", "李四", "abc", "ABC", "abd", "", "😀", "王😀", "王", "李四",
                            "Zed", "a'b", "a%b", "a_b", "a\\b", "１２", "12", "李", "?", "丂"};
     int n = 0;
     for (const char* name : names) Add("N" + std::to_string(n++), name);
     db->Execute("UPDATE OvCust SET DBirth = NULL WHERE CustNo = 'N3'");
     db->Execute("UPDATE OvCust SET DBirth = 30000.5 WHERE CustNo IN ('N4', 'N5')");
+    // The order the database file's engine gives, on the same rows with the same keys.
+    std::unique_ptr<store::Database> file;
+    if (db->IsServer()) {
+        file = store::Database::InMemory();
+        store::CreateSchema(*file, store::FileLayout::kMain);
+        store::CopyTableRows(*db, *file, *store::FindTable(store::FileLayout::kMain, "OvCust"), true);
+    }
+    store::Database& reference = file ? *file : *db;
     for (int column : {1, 2, 4, 7}) {
         for (bool descending : {false, true}) {
             sort.Set(descending ? -column : column);
             SubjectList list(*db, sort);
             list.Open();
-            store::Statement s(*db, std::string("SELECT CustNo FROM OvCust ORDER BY ") +
+            store::Statement s(reference, std::string("SELECT CustNo FROM OvCust ORDER BY ") +
                                  SubjectColumnAt(column).sortField + " COLLATE GBK" +
                                  (descending ? " DESC" : "") + ", rowid");
             std::vector<std::string> engine;
@@ -150,7 +160,7 @@ TEST_F(SubjectsTest, ListOrderEqualsTheEnginesGbkOrderInBothDirections) {
     }
 }
 
-TEST_F(SubjectsTest, SpecialCharactersAreStoredSortedAndFoundExactly) {
+TEST_P(SubjectsTest, SpecialCharactersAreStoredSortedAndFoundExactly) {
     const std::vector<std::string> numbers = {"A'1", "B\\2", "C%3", "Cx3", "D_4", "Dx4",
                                               "😀5", "张6", "E\"7"};
     for (const auto& n : numbers) Add(n, "名" + n);
@@ -187,7 +197,7 @@ TEST_F(SubjectsTest, SpecialCharactersAreStoredSortedAndFoundExactly) {
 // A number stored with blanks at either end (by an earlier version or another program) is
 // the number its measurements are stored under: it is found by that number and is taken
 // by it, so that a second subject can never share its measurements.
-TEST_F(SubjectsTest, NumberStoredWithBlanksIsFoundAndTakenByItsTrimmedNumber) {
+TEST_P(SubjectsTest, NumberStoredWithBlanksIsFoundAndTakenByItsTrimmedNumber) {
     db->Execute("INSERT INTO OvCust (CustNo, Name, PREMEA) VALUES (' h7	', '七', 0)");
     for (const char* typed : {"h7", "H7", " h7 ", "h7	"}) {
         auto holder = FindSubjectNumber(*db, typed);
@@ -201,7 +211,7 @@ TEST_F(SubjectsTest, NumberStoredWithBlanksIsFoundAndTakenByItsTrimmedNumber) {
     EXPECT_EQ(AddSubject(*db, f).status, SubjectSaveStatus::kDuplicate);
 }
 
-TEST_F(SubjectsTest, SearchFollowsTheSortColumn) {
+TEST_P(SubjectsTest, SearchFollowsTheSortColumn) {
     Add("1", "Wang", EncodeDate(1980, 2, 3));
     Add("2", "Li", EncodeDate(1975, 6, 7));
     SubjectList list(*db, sort);
@@ -236,7 +246,7 @@ TEST_F(SubjectsTest, SearchFollowsTheSortColumn) {
     }
 }
 
-TEST_F(SubjectsTest, AddingRefusesEmptyAndDuplicateNumbersIgnoringCase) {
+TEST_P(SubjectsTest, AddingRefusesEmptyAndDuplicateNumbersIgnoringCase) {
     Add("Ab12", "  王小明 ");
     SubjectFields f;
     f.CustNo = "   ";
@@ -249,14 +259,14 @@ TEST_F(SubjectsTest, AddingRefusesEmptyAndDuplicateNumbersIgnoringCase) {
     EXPECT_EQ(Count("SELECT count(*) FROM OvCust WHERE ?1 = ?1", ""), 1);
 }
 
-TEST_F(SubjectsTest, OverlongTextIsRefusedAndNothingWritten) {
+TEST_P(SubjectsTest, OverlongTextIsRefusedAndNothingWritten) {
     SubjectFields f;
     f.CustNo = std::string(16, '9');
     EXPECT_THROW(AddSubject(*db, f), store::FieldSizeError);
     EXPECT_EQ(Count("SELECT count(*) FROM OvCust WHERE ?1 = ?1", ""), 0);
 }
 
-TEST_F(SubjectsTest, RenumberingToACaseVariantOfItselfIsRefused) {
+TEST_P(SubjectsTest, RenumberingToACaseVariantOfItselfIsRefused) {
     std::int64_t key = Add("ABC", "自己");
     SubjectFields f;
     f.CustNo = "abc";
@@ -266,7 +276,7 @@ TEST_F(SubjectsTest, RenumberingToACaseVariantOfItselfIsRefused) {
     EXPECT_EQ(ReadSubject(*db, key).CustNo, "ABC");
 }
 
-TEST_F(SubjectsTest, RenumberingMovesEveryMeasurementOfTheSubject) {
+TEST_P(SubjectsTest, RenumberingMovesEveryMeasurementOfTheSubject) {
     std::int64_t key = Add("P1", "甲");
     Add("P2", "乙");
     for (double d : {100.0, 200.0, 300.0}) AddMeasurement("P1", d);
@@ -283,7 +293,7 @@ TEST_F(SubjectsTest, RenumberingMovesEveryMeasurementOfTheSubject) {
     EXPECT_EQ(CountMeasurements(*db, "P2"), 1);
 }
 
-TEST_F(SubjectsTest, EditingWithTheSameNumberKeepsMeasurementsAndKeptFields) {
+TEST_P(SubjectsTest, EditingWithTheSameNumberKeepsMeasurementsAndKeptFields) {
     std::int64_t key = Add("K1", "旧名");
     db->Execute("UPDATE OvCust SET BType = 'A', Height = 170, PrtFG = 1");
     AddMeasurement("K1", 100);
@@ -306,7 +316,7 @@ TEST_F(SubjectsTest, EditingWithTheSameNumberKeepsMeasurementsAndKeptFields) {
 // Stored values the editor's own limits would not allow (a 50-character name, a
 // 100-character address written by another program, a number of 8 emoji): saving without
 // touching them writes them back exactly and renumbers nothing.
-TEST_F(SubjectsTest, UntouchedFieldsAreWrittenBackExactly) {
+TEST_P(SubjectsTest, UntouchedFieldsAreWrittenBackExactly) {
     const std::string emoji = "\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604\U0001F605"
                               "\U0001F606\U0001F607";
     const std::string name(50, 'N');
@@ -345,14 +355,12 @@ TEST_F(SubjectsTest, UntouchedFieldsAreWrittenBackExactly) {
     EXPECT_EQ(ReadSubject(*db, key).Name, std::string(50, 'n'));
 }
 
-TEST_F(SubjectsTest, RenumberingIsOneTransaction) {
+TEST_P(SubjectsTest, RenumberingIsOneTransaction) {
     std::int64_t key = Add("T1");
     AddMeasurement("T1", 100);
     AddMeasurement("T1", 200);
     // A failure while the measurements move must leave the subject row unchanged too.
-    db->Execute(
-        "CREATE TRIGGER refuse BEFORE UPDATE OF CustNo ON OvData "
-        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    store::test::RefuseOn(*db, "UPDATE OF CustNo", "OvData");
     SubjectFields f;
     f.CustNo = "T2";
     EXPECT_THROW(UpdateSubject(*db, key, f), store::DatabaseError);
@@ -360,17 +368,15 @@ TEST_F(SubjectsTest, RenumberingIsOneTransaction) {
     EXPECT_EQ(CountMeasurements(*db, "T1"), 2);
 }
 
-TEST_F(SubjectsTest, DeletingASubjectIsOneTransaction) {
+TEST_P(SubjectsTest, DeletingASubjectIsOneTransaction) {
     std::int64_t key = Add("D1");
     AddMeasurement("D1", 100);
-    db->Execute(
-        "CREATE TRIGGER refuse BEFORE DELETE ON OvCust "
-        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    store::test::RefuseOn(*db, "DELETE", "OvCust");
     EXPECT_THROW(DeleteSubject(*db, key), store::DatabaseError);
     EXPECT_EQ(CountMeasurements(*db, "D1"), 1);
 }
 
-TEST_F(SubjectsTest, DeletingTheOnlySubjectLeavesBothListsEmpty) {
+TEST_P(SubjectsTest, DeletingTheOnlySubjectLeavesBothListsEmpty) {
     std::int64_t key = Add("only");
     AddMeasurement("only", 100);
     AddMeasurement("only", 200);
@@ -386,7 +392,7 @@ TEST_F(SubjectsTest, DeletingTheOnlySubjectLeavesBothListsEmpty) {
     EXPECT_EQ(FormatCountLabel(list.Count(), 0), "     0  -  [ 0 ]");
 }
 
-TEST_F(SubjectsTest, NewSubjectWithoutBirthDateShowsNoBirthDateOrAge) {
+TEST_P(SubjectsTest, NewSubjectWithoutBirthDateShowsNoBirthDateOrAge) {
     std::int64_t key = Add("nb", "无生日", 0, false);
     SubjectRecord s = ReadSubject(*db, key);
     EXPECT_EQ(s.DBirth, 0);
@@ -407,6 +413,8 @@ TEST(CountLabelTest, Formats) {
     EXPECT_EQ(FormatCountLabel(1234567), "1234567");
     EXPECT_EQ(FormatCountLabel(42, 7), "    42  -  [ 7 ]");
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, SubjectsTest, store::test::kBothEngines, store::test::EngineName);
 
 }  // namespace
 }  // namespace olva::records

@@ -3,12 +3,68 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <stdexcept>
 
+#include "store/schema.h"
 #include "store/shippeddatabases.h"
 
 namespace olva::store::test {
+
+std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
+    return info.param == Engine::kFile ? "File" : "Server";
+}
+
+std::string FreshServerUri() {
+    const char* base = std::getenv("OLVA_TEST_SERVER");
+#ifdef OLVA_TEST_SERVER_URI
+    if (!base || !*base) base = OLVA_TEST_SERVER_URI;
+#endif
+    if (!base || !*base) {
+        throw std::runtime_error(
+            "no test server: this test binary is not built with one, and OLVA_TEST_SERVER is "
+            "not set");
+    }
+    static std::atomic<int> made{0};
+    std::random_device random;
+    const std::string schema = "t" + std::to_string(::getpid()) + "_" +
+                               std::to_string(++made) + "_" + std::to_string(random() % 100000);
+    {
+        std::unique_ptr<Database> admin = Database::Connect(base);
+        admin->Execute("CREATE SCHEMA " + schema);
+    }
+    std::string uri = base;
+    uri += uri.find('?') == std::string::npos ? '?' : '&';
+    return uri + "options=-csearch_path%3D" + schema;
+}
+
+void RefuseOn(Database& db, const std::string& event, const std::string& table) {
+    if (!db.IsServer()) {
+        db.Execute("CREATE TRIGGER refuse BEFORE " + event + " ON " + table +
+                   " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        return;
+    }
+    db.Execute(
+        "CREATE OR REPLACE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$BEGIN RAISE EXCEPTION 'refused'; END$$");
+    db.Execute("CREATE TRIGGER refuse BEFORE " + event + " ON " + table +
+               " FOR EACH ROW EXECUTE FUNCTION refuse()");
+}
+
+std::unique_ptr<Database> FreshMainDatabase(Engine engine) {
+    if (engine == Engine::kFile) {
+        std::unique_ptr<Database> db = Database::InMemory();
+        CreateSchema(*db, FileLayout::kMain);
+        return db;
+    }
+    std::unique_ptr<Database> db = Database::Connect(FreshServerUri());
+    EnsureServerSchema(*db);
+    return db;
+}
+
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder() {

@@ -2,7 +2,10 @@
 // Shared pieces of the record store tests: a temporary data folder, recording message and
 // start-up views, and old databases of earlier layouts.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,22 @@ void AddSubject(Database& db, const std::string& custNo, const std::string& name
                 double birth, const std::vector<double>& measurementDates);
 
 std::string ReadFileBytes(const std::filesystem::path& path);
+
+// The two engines a main database may live on: the data folder's file, or the database
+// server that workstations share. Suites over the main database run on both.
+enum class Engine { kFile, kServer };
+std::string EngineName(const ::testing::TestParamInfo<Engine>& info);
+inline const auto kBothEngines = ::testing::Values(Engine::kFile, Engine::kServer);
+
+// The address of the throwaway test server (built in, or OLVA_TEST_SERVER) with a schema of
+// its own, made here: every test sees only its own tables. ctest starts the server first.
+std::string FreshServerUri();
+// An empty main database with every table: in memory, or on the test server in a schema of
+// its own.
+std::unique_ptr<Database> FreshMainDatabase(Engine engine);
+// Makes every statement of that kind ("DELETE", "UPDATE OF CustNo") on the table fail, on
+// either engine: a failure in the middle of a change.
+void RefuseOn(Database& db, const std::string& event, const std::string& table);
 int CountRows(const std::filesystem::path& dbFile, const std::string& table);
 
 }  // namespace olva::store::test

@@ -45,8 +45,12 @@ struct Installation {
     TempFolder folder;
     std::unique_ptr<store::Database> main;
 
-    Installation() {
+    explicit Installation(store::test::Engine engine = store::test::Engine::kFile) {
         store::test::PutShippedFiles(folder.Path());
+        if (engine == store::test::Engine::kServer) {
+            main = store::test::FreshMainDatabase(engine);
+            return;
+        }
         fs::copy_file(folder / store::kTemplateFile, folder / store::kMainFile);
         main = std::make_unique<store::Database>(folder / store::kMainFile, store::OpenMode::kSharedReadWrite);
     }
@@ -131,10 +135,11 @@ constexpr TransferChoice kProgrammes{true, false};
 constexpr TransferChoice kCases{false, true};
 constexpr TransferChoice kBoth{true, true};
 
-class TransferTest : public ::testing::Test {
+class TransferTest : public ::testing::TestWithParam<store::test::Engine> {
 protected:
-    Installation source;
-    Installation target;
+    bool OnServer() const { return GetParam() == store::test::Engine::kServer; }
+    Installation source{GetParam()};
+    Installation target{GetParam()};
     TempFolder stick;  // the folder the user chose (another disk)
 
     void SetUp() override {
@@ -149,7 +154,7 @@ protected:
     }
 };
 
-TEST_F(TransferTest, ExportAsksThenWritesOnlyTheTransferFileAndReportsSuccess) {
+TEST_P(TransferTest, ExportAsksThenWritesOnlyTheTransferFileAndReportsSuccess) {
     TransferRun run(source);
     TransferOutcome out = run.session->Export(kBoth, stick.Path());
     EXPECT_EQ(out.result, Result::kDone);
@@ -163,7 +168,7 @@ TEST_F(TransferTest, ExportAsksThenWritesOnlyTheTransferFileAndReportsSuccess) {
     EXPECT_EQ(store::test::CountRows(stick / store::kTransferFile, "OvPrDt"), 3);
 }
 
-TEST_F(TransferTest, ExportWritesProgrammesAndSubjectsInAscendingNumbersWithNewKeys) {
+TEST_P(TransferTest, ExportWritesProgrammesAndSubjectsInAscendingNumbersWithNewKeys) {
     ExportFromSource(kBoth);
     store::Database file(stick / store::kTransferFile, store::OpenMode::kReadOnly);
     auto column = [&](const std::string& sql) {
@@ -188,7 +193,7 @@ TEST_F(TransferTest, ExportWritesProgrammesAndSubjectsInAscendingNumbersWithNewK
               std::vector<std::string>{"45000.25 170.5  98.5"});
 }
 
-TEST_F(TransferTest, MeasurementDatesTravelToTheWholeSecond) {
+TEST_P(TransferTest, MeasurementDatesTravelToTheWholeSecond) {
     store::Statement s(*source.main, "UPDATE OvData SET MeDate = ?1");
     s.Bind(1, 45000.0 + (3600.0 + 0.7) / 86400.0).Run();
     ExportFromSource(kCases);
@@ -199,7 +204,7 @@ TEST_F(TransferTest, MeasurementDatesTravelToTheWholeSecond) {
     }
 }
 
-TEST_F(TransferTest, ProgrammesOnlyExportThenCaseImportSkipsAndReplacesNothing) {
+TEST_P(TransferTest, ProgrammesOnlyExportThenCaseImportSkipsAndReplacesNothing) {
     ExportFromSource(kProgrammes);
     EXPECT_EQ(store::test::CountRows(stick / store::kTransferFile, "OvCust"), 0);
     EXPECT_EQ(store::test::CountRows(stick / store::kTransferFile, "OvData"), 0);
@@ -217,7 +222,7 @@ TEST_F(TransferTest, ProgrammesOnlyExportThenCaseImportSkipsAndReplacesNothing) 
     EXPECT_TRUE(store::ListBackups(target.Path()).empty()) << "nothing was replaced, nothing to back up";
 }
 
-TEST_F(TransferTest, ReplacingProgrammesDeletesAlsoThoseTheFileDoesNotHold) {
+TEST_P(TransferTest, ReplacingProgrammesDeletesAlsoThoseTheFileDoesNotHold) {
     ExportFromSource(kProgrammes);
     target.AddProgramme("OWN", "自己的", 3);
     target.AddSubject("T1", "王五", 1);
@@ -232,12 +237,14 @@ TEST_F(TransferTest, ReplacingProgrammesDeletesAlsoThoseTheFileDoesNotHold) {
     // The replaced programmes are kept in the backup written first.
     ASSERT_FALSE(out.backup.empty());
     EXPECT_EQ(out.backup.filename(),
-              store::BackupFileName(store::BackupKind::kImport, DecodeDateTime(46000.5)));
-    EXPECT_TRUE(out.backup.filename().string().ends_with("_120000_import.mdb"));
-    EXPECT_EQ(store::test::CountRows(out.backup, "OvPrDt"), 3);
+              store::BackupFileName(store::BackupKind::kImport, DecodeDateTime(46000.5), OnServer()));
+    // A server's backup is the server's own dump.
+    EXPECT_TRUE(out.backup.filename().string().ends_with(OnServer() ? "_120000_import.pgdump"
+                                                                    : "_120000_import.mdb"));
+    if (!OnServer()) EXPECT_EQ(store::test::CountRows(out.backup, "OvPrDt"), 3);
 }
 
-TEST_F(TransferTest, ImportingTheSameFileTwiceDoublesEverything) {
+TEST_P(TransferTest, ImportingTheSameFileTwiceDoublesEverything) {
     ExportFromSource(kBoth);
     for (int i = 0; i < 2; ++i) {
         TransferRun run(target);
@@ -254,7 +261,7 @@ TEST_F(TransferTest, ImportingTheSameFileTwiceDoublesEverything) {
     EXPECT_FALSE(fs::exists(target / store::kTransferFile)) << "the work copy is gone";
 }
 
-TEST_F(TransferTest, OptionalFieldsMissingFromTheFileStayEmpty) {
+TEST_P(TransferTest, OptionalFieldsMissingFromTheFileStayEmpty) {
     ExportFromSource(kBoth);
     {
         store::Database file(stick / store::kTransferFile, store::OpenMode::kSharedReadWrite);
@@ -277,11 +284,11 @@ TEST_F(TransferTest, OptionalFieldsMissingFromTheFileStayEmpty) {
     EXPECT_EQ(target.Column("SELECT DISTINCT ProFN || '/' || coalesce(ProParm4, '') FROM OvPro"),
               std::vector<std::string>{"1010/"})
         << "ProFN comes before the missing field; the rest of the group stays empty";
-    EXPECT_EQ(target.Column("SELECT DISTINCT ProEng || ProFlg FROM OvPrDt"),
+    EXPECT_EQ(target.Column("SELECT DISTINCT CAST(ProEng AS TEXT) || CAST(ProFlg AS TEXT) FROM OvPrDt"),
               std::vector<std::string>{"2.51"});
 }
 
-TEST_F(TransferTest, AMissingRequiredFieldImportsNothing) {
+TEST_P(TransferTest, AMissingRequiredFieldImportsNothing) {
     ExportFromSource(kBoth);
     {
         store::Database file(stick / store::kTransferFile, store::OpenMode::kSharedReadWrite);
@@ -299,7 +306,7 @@ TEST_F(TransferTest, AMissingRequiredFieldImportsNothing) {
 
 // A value of a number field that is no number (another program's text, a decimal comma, a
 // byte block) is refused before anything is backed up or changed, naming where it stands.
-TEST_F(TransferTest, ANumberFieldHoldingTextImportsNothingAndSaysWhere) {
+TEST_P(TransferTest, ANumberFieldHoldingTextImportsNothingAndSaysWhere) {
     target.AddProgramme("OWN", "自己的", 1);
     target.AddSubject("T1", "王五", 2);
     const std::string before = target.Dump();
@@ -346,7 +353,8 @@ TEST_F(TransferTest, ANumberFieldHoldingTextImportsNothingAndSaysWhere) {
 // Another program's transfer file whose fields have no declared type keeps a number written
 // as text as text: it travels as the number, a blank as no value. A non-number stored in the
 // main database by an older import goes out as no value, so the file imports again.
-TEST_F(TransferTest, NumbersWrittenAsTextTravelAsNumbers) {
+TEST_P(TransferTest, NumbersWrittenAsTextTravelAsNumbers) {
+    if (OnServer()) GTEST_SKIP() << "a server's number fields hold numbers only";
     {
         store::Statement s(*source.main, "UPDATE OvData SET ME24 = 'abc' WHERE rowid = 1");
         s.Run();
@@ -382,7 +390,7 @@ TEST_F(TransferTest, NumbersWrittenAsTextTravelAsNumbers) {
               std::vector<std::string>{"real:12.5 real:3.0 real:10.0 null -0.5 45000.5"});
 }
 
-TEST_F(TransferTest, ConditionsBesideAnEmptyProgrammeTableAreNotImported) {
+TEST_P(TransferTest, ConditionsBesideAnEmptyProgrammeTableAreNotImported) {
     ExportFromSource(kProgrammes);
     {
         store::Database file(stick / store::kTransferFile, store::OpenMode::kSharedReadWrite);
@@ -398,7 +406,7 @@ TEST_F(TransferTest, ConditionsBesideAnEmptyProgrammeTableAreNotImported) {
     EXPECT_EQ(target.Count("OvPro"), 1);
 }
 
-TEST_F(TransferTest, ExportIntoTheDataFolderItselfFailsWithTheMissingFileMessage) {
+TEST_P(TransferTest, ExportIntoTheDataFolderItselfFailsWithTheMissingFileMessage) {
     TransferRun run(source);
     TransferOutcome out = run.session->Export(kBoth, source.Path());
     EXPECT_EQ(out.result, Result::kFailed);
@@ -408,7 +416,7 @@ TEST_F(TransferTest, ExportIntoTheDataFolderItselfFailsWithTheMissingFileMessage
     EXPECT_FALSE(fs::exists(source / store::kTransferFile));
 }
 
-TEST_F(TransferTest, ImportFromTheDataFolderReadsTheFileThereAndKeepsIt) {
+TEST_P(TransferTest, ImportFromTheDataFolderReadsTheFileThereAndKeepsIt) {
     ExportFromSource(kBoth);
     fs::copy_file(stick / store::kTransferFile, target / store::kTransferFile);
     const std::string bytes = store::test::ReadFileBytes(target / store::kTransferFile);
@@ -418,7 +426,7 @@ TEST_F(TransferTest, ImportFromTheDataFolderReadsTheFileThereAndKeepsIt) {
     EXPECT_EQ(store::test::ReadFileBytes(target / store::kTransferFile), bytes);
 }
 
-TEST_F(TransferTest, ImportWithoutAFileReportsCodeTwoAndChangesNothing) {
+TEST_P(TransferTest, ImportWithoutAFileReportsCodeTwoAndChangesNothing) {
     const std::string before = target.Dump();
     TransferRun run(target);
     TransferOutcome out = run.session->Import(kBoth, ImportMode::kReplace, stick.Path());
@@ -429,7 +437,7 @@ TEST_F(TransferTest, ImportWithoutAFileReportsCodeTwoAndChangesNothing) {
     EXPECT_TRUE(store::ListBackups(target.Path()).empty());
 }
 
-TEST_F(TransferTest, AFileThatIsNoDatabaseImportsNothing) {
+TEST_P(TransferTest, AFileThatIsNoDatabaseImportsNothing) {
     std::ofstream(stick / store::kTransferFile) << "Standard Jet DB, not ours";
     TransferRun run(target);
     TransferOutcome out = run.session->Import(kBoth, ImportMode::kAppend, stick.Path());
@@ -438,7 +446,7 @@ TEST_F(TransferTest, AFileThatIsNoDatabaseImportsNothing) {
     EXPECT_FALSE(fs::exists(target / store::kTransferFile));
 }
 
-TEST_F(TransferTest, DecliningTheQuestionDoesNothing) {
+TEST_P(TransferTest, DecliningTheQuestionDoesNothing) {
     ExportFromSource(kBoth);
     for (ImportMode mode : {ImportMode::kAppend, ImportMode::kReplace}) {
         TransferRun run(target);
@@ -455,7 +463,7 @@ TEST_F(TransferTest, DecliningTheQuestionDoesNothing) {
     EXPECT_EQ(target.Count("OvCust"), 0);
 }
 
-TEST_F(TransferTest, ProgressRisesFiveUnitsPerStepToFullAndEndsAtZero) {
+TEST_P(TransferTest, ProgressRisesFiveUnitsPerStepToFullAndEndsAtZero) {
     {
         store::Transaction tx(*source.main);
         for (int i = 0; i < 500; ++i) source.AddSubject("X" + std::to_string(i), "名", 0);
@@ -479,7 +487,7 @@ TEST_F(TransferTest, ProgressRisesFiveUnitsPerStepToFullAndEndsAtZero) {
 
 // The mend: an engine error in the middle of an import leaves the main database exactly as it
 // was, also in replace mode where the deletion had already run.
-TEST_F(TransferTest, AnEngineErrorMidwayLeavesTheMainDatabaseAsItWas) {
+TEST_P(TransferTest, AnEngineErrorMidwayLeavesTheMainDatabaseAsItWas) {
     ExportFromSource(kBoth);
     target.AddProgramme("OWN", "自己的", 2);
     target.AddSubject("T1", "王五", 3);
@@ -515,7 +523,7 @@ TEST_F(TransferTest, AnEngineErrorMidwayLeavesTheMainDatabaseAsItWas) {
     EXPECT_EQ(target.Count("OvPro"), 3);
 }
 
-TEST_F(TransferTest, AReplacingImportIsRefusedWhenTheBackupCannotBeWritten) {
+TEST_P(TransferTest, AReplacingImportIsRefusedWhenTheBackupCannotBeWritten) {
     ExportFromSource(kBoth);
     target.AddSubject("T1", "王五", 1);
     std::ofstream(target / store::kBackupFolder) << "a file where the backup folder belongs";
@@ -629,4 +637,6 @@ TEST(TransferWindowRulesTest, ListsInAscendingNumbers) {
 }
 
 }  // namespace
+INSTANTIATE_TEST_SUITE_P(Engines, TransferTest, store::test::kBothEngines, store::test::EngineName);
+
 }  // namespace olva::transfer

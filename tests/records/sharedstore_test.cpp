@@ -1,0 +1,132 @@
+// Workstations sharing one main database: several programs storing at the same moment,
+// one killed in the middle of storing, and two editing the same subject. The storing
+// programs are the built olva-cli, each on a data folder of its own, as workstations are.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+#include "records/measurementstore.h"
+#include "records/subjectedit.h"
+#include "store/database.h"
+#include "store/databasechoice.h"
+#include "store/schema.h"
+#include "store/testutil.h"
+
+namespace olva::records {
+namespace {
+
+// Values 1 ... 24 with the first replaced: the first tells the stores of a program apart.
+std::string Values(int first) {
+    std::string v = std::to_string(first);
+    for (int p = 2; p <= 24; ++p) v += " " + std::to_string(p);
+    return v;
+}
+
+// A shell loop that stores `count` measurements under subject `number` through the server.
+std::string StoreLoop(const std::string& uri, const std::filesystem::path& folder,
+                      const std::string& number, int count) {
+    return "for i in $(seq 1 " + std::to_string(count) + "); do " + OLVA_CLI_PATH +
+           " store --data-dir '" + folder.string() + "' --database '" + uri + "' --subject " +
+           number + " $i " + Values(0).substr(2) + " >/dev/null || exit 1; done";
+}
+
+int RunScript(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+    return std::system(("bash '" + file.string() + "'").c_str());
+}
+
+class SharedStoreTest : public ::testing::Test {
+protected:
+    SharedStoreTest() : uri(store::test::FreshServerUri()), db(store::ConnectMainServer(uri)) {}
+    std::string uri;
+    std::unique_ptr<store::Database> db;
+    store::test::TempFolder folders;
+};
+
+TEST_F(SharedStoreTest, FourProgramsStoringAtOnceLoseAndDoubleNothing) {
+    // 50 each here; OLVA_SHARED_STORE_EACH=1000 gives the figure of a busy practice's day.
+    const char* each = std::getenv("OLVA_SHARED_STORE_EACH");
+    const int kEach = each ? std::max(1, std::atoi(each)) : 50;
+    std::string script;
+    for (int p = 1; p <= 4; ++p) {
+        script += "(" + StoreLoop(uri, folders / ("ws" + std::to_string(p)), "W" + std::to_string(p), kEach) +
+                  ") & ";
+    }
+    script += "\nfail=0; for job in $(jobs -p); do wait $job || fail=1; done; exit $fail\n";
+    ASSERT_EQ(RunScript(folders / "four.sh", script), 0);
+
+    store::Statement rows(*db, "SELECT CustNo, ME1, MKEY FROM OvData");
+    std::map<std::string, std::multiset<int>> stored;
+    std::set<std::int64_t> keys;
+    int total = 0;
+    while (rows.Step()) {
+        stored[rows.ColumnText(0)].insert(static_cast<int>(rows.ColumnDouble(1)));
+        keys.insert(rows.ColumnInteger(2));
+        ++total;
+    }
+    EXPECT_EQ(total, 4 * kEach);
+    EXPECT_EQ(keys.size(), static_cast<std::size_t>(4 * kEach)) << "every key once";
+    for (int p = 1; p <= 4; ++p) {
+        const std::multiset<int>& values = stored["W" + std::to_string(p)];
+        std::multiset<int> expected;
+        for (int i = 1; i <= kEach; ++i) expected.insert(i);
+        EXPECT_EQ(values, expected) << "W" << p;
+    }
+    store::Statement subjects(*db, "SELECT count(*) FROM OvCust");
+    ASSERT_TRUE(subjects.Step());
+    EXPECT_EQ(subjects.ColumnInteger(0), 4) << "each subject made once";
+}
+
+TEST_F(SharedStoreTest, AProgramKilledWhileStoringLeavesNothingHalfStored) {
+    // The loop is killed with its children after a while, most likely in the middle of a store.
+    std::ofstream(folders / "loop.sh") << StoreLoop(uri, folders / "ws", "K1", 100000) << "\n";
+    const std::string script = "setsid bash '" + (folders / "loop.sh").string() +
+                               "' & pid=$!\nsleep 1.5\npkill -9 -s $pid\nwait $pid\nexit 0\n";
+    ASSERT_EQ(RunScript(folders / "kill.sh", script), 0);
+
+    const std::vector<MeasurementRow> rows = ListMeasurements(*db, "K1");
+    ASSERT_FALSE(rows.empty()) << "some were stored before the kill";
+    for (const MeasurementRow& row : rows) {
+        EXPECT_EQ(row.ME[23], 24) << row.MKEY;
+        EXPECT_NE(row.MeDate, 0) << row.MKEY;
+    }
+    auto holder = FindSubjectNumber(*db, "K1");
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(ReadSubject(*db, holder->rowKey).PREMEA, rows.front().MeDate)
+        << "the latest date moved with the last measurement stored";
+}
+
+// Two workstations edit the same subject: the one that saves second is told, and the
+// first one's change stays.
+TEST_F(SharedStoreTest, TheSecondSaveOfTheSameSubjectIsToldAndWritesNothing) {
+    SubjectFields f;
+    f.CustNo = "E1";
+    f.Name = "甲";
+    const std::int64_t key = AddSubject(*db, f).rowKey;
+    std::unique_ptr<store::Database> other = store::ConnectMainServer(uri);
+    const SubjectRecord readHere = ReadSubject(*db, key);
+    const SubjectRecord readThere = ReadSubject(*other, key);
+
+    SubjectFields there = f;
+    there.Tel = "111";
+    EXPECT_EQ(UpdateSubject(*other, key, there, &readThere).status, SubjectSaveStatus::kSaved);
+    SubjectFields here = f;
+    here.Tel = "222";
+    const SubjectSaveResult second = UpdateSubject(*db, key, here, &readHere);
+    EXPECT_EQ(second.status, SubjectSaveStatus::kChangedElsewhere);
+    EXPECT_EQ(second.current.Tel, "111");
+    EXPECT_EQ(ReadSubject(*db, key).Tel, "111");
+
+    DeleteSubject(*other, key);
+    EXPECT_EQ(UpdateSubject(*db, key, here, &second.current).status,
+              SubjectSaveStatus::kDeletedElsewhere);
+}
+
+}  // namespace
+}  // namespace olva::records
