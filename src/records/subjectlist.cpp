@@ -79,9 +79,13 @@ void SubjectList::Open() {
     // The field name comes from the fixed column table, never from the user. The rows are
     // ordered here rather than by the engine: GBK order without a collation callback per
     // comparison is several times faster on large lists, and gives the same order.
-    store::Statement s(db_, std::string("SELECT ") + kSubjectRecordFields + ", " +
-                         store::QuoteIdentifier(column.sortField) + ", typeof(" +
-                         store::QuoteIdentifier(column.sortField) + ") FROM OvCust");
+    // The kind of value (null, number, text, byte block) is asked only where it orders, and
+    // not of a server, whose number columns hold numbers or nothing.
+    const bool askKind = numeric && !db_.IsServer();
+    const std::string field = store::QuoteIdentifier(column.sortField);
+    store::Statement s(db_, std::string("SELECT ") + kSubjectRecordFields + ", " + field + ", " +
+                                (askKind ? "typeof(" + field + ")" : std::string("NULL")) +
+                                " FROM OvCust");
     const int sortAt = kSubjectRecordFieldCount;
     std::vector<Entry> entries;
     std::vector<SortKey> keys;
@@ -95,7 +99,9 @@ void SubjectList::Open() {
         SortKey key;
         key.key = entry.key;
         if (numeric) {
-            std::string type = s.ColumnText(sortAt + 1);
+            const std::string type = askKind          ? s.ColumnText(sortAt + 1)
+                                     : s.ColumnIsNull(sortAt) ? "null"
+                                                              : "real";
             key.rank = type == "null" ? 0 : type == "text" ? 2 : type == "blob" ? 3 : 1;
             entry.value = key.value = s.ColumnDouble(sortAt);
         } else {

@@ -90,7 +90,10 @@ std::unique_ptr<Database> ConnectMainServer(const std::string& uri) {
 }
 
 std::string ServerUnreachableMessage(const std::string& uri, const std::string& cause) {
-    return "无法使用数据库服务器 " + ShownServerUri(uri) + "。\n原因：" + cause +
+    // The engine's own words name the server already: they are given once.
+    const std::string named = "无法连接数据库服务器 " + ShownServerUri(uri) + "：";
+    const std::string why = cause.rfind(named, 0) == 0 ? cause.substr(named.size()) : cause;
+    return "无法使用数据库服务器 " + ShownServerUri(uri) + "。\n原因：" + why +
            "\n本工作站不会改用本机的数据库，以免资料分散两处。请检查服务器、网络或 " +
            kDatabaseConfFile + " 后重新启动。";
 }

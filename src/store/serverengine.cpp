@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <cstdlib>
 #include <regex>
 
@@ -42,6 +45,27 @@ std::string_view TrimmedStart(std::string_view sql) {
 }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// A big-endian whole number of n bytes (the server's binary form).
+std::uint64_t BigEndian(const char* p, int n) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < n; ++i) v = v << 8 | static_cast<unsigned char>(p[i]);
+    return v;
+}
+
+// The server's binary numeric: digit count, weight, sign and scale, then base-10000 digits.
+double NumericValue(const char* p, int length) {
+    if (length < 8) return 0.0;
+    const int digits = static_cast<std::int16_t>(BigEndian(p, 2));
+    const int weight = static_cast<std::int16_t>(BigEndian(p + 2, 2));
+    const unsigned sign = static_cast<unsigned>(BigEndian(p + 4, 2));
+    if (sign == 0xC000) return std::numeric_limits<double>::quiet_NaN();
+    double value = 0.0;
+    for (int i = 0; i < digits && 8 + 2 * i + 1 < length; ++i) {
+        value += static_cast<double>(BigEndian(p + 8 + 2 * i, 2)) * std::pow(10000.0, weight - i);
+    }
+    return sign == 0x4000 ? -value : value;
+}
 
 }  // namespace
 
@@ -271,14 +295,20 @@ void ServerQuery::Run() {
         types[i] = binary_[i] ? kBytea : 0;
     }
     link_.ReconnectIfLost();
+    // Rows come in the binary form: numbers need no printing on the server nor reading here.
     PGresult* result = PQexecParams(link_.Connection(), sql_.c_str(), n, types.data(),
-                                    values.data(), lengths.data(), formats.data(), 0);
+                                    values.data(), lengths.data(), formats.data(), 1);
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) link_.Fail("step", result);
     const char* tuples = PQcmdTuples(result);
     link_.changes = tuples && *tuples ? std::atoi(tuples) : 0;
     if (returnsKey_) {
-        if (PQntuples(result) > 0) link_.lastInsert = std::atoll(PQgetvalue(result, 0, 0));
+        if (PQntuples(result) > 0) {
+            result_ = result;
+            row_ = 0;
+            rows_ = PQntuples(result);
+            link_.lastInsert = Column(0).AsInteger();
+        }
         PQclear(result);
         result_ = nullptr;
         rows_ = 0;
@@ -326,37 +356,56 @@ bool ServerQuery::ColumnIsNull(int column) const {
 
 Value ServerQuery::Column(int column) const {
     if (ColumnIsNull(column)) return Value::Null();
-    const char* text = PQgetvalue(result_, row_, column);
+    const char* data = PQgetvalue(result_, row_, column);
+    const int length = PQgetlength(result_, row_, column);
     switch (PQftype(result_, column)) {
         case kBool:
-            return Value::Integer(text[0] == 't' ? 1 : 0);
+            return Value::Integer(length > 0 && data[0] != 0 ? 1 : 0);
         case kInt2:
+            return Value::Integer(static_cast<std::int16_t>(BigEndian(data, 2)));
         case kInt4:
-        case kInt8:
+            return Value::Integer(static_cast<std::int32_t>(BigEndian(data, 4)));
         case kOid:
-            return Value::Integer(std::strtoll(text, nullptr, 10));
-        case kFloat4:
-        case kFloat8:
-        case kNumeric:
-            return Value::Real(std::strtod(text, nullptr));
-        case kBytea: {
-            std::size_t n = 0;
-            unsigned char* raw =
-                PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &n);
-            if (!raw) return Value::Blob("");
-            std::string bytes(reinterpret_cast<const char*>(raw), n);
-            PQfreemem(raw);
-            return Value::Blob(std::move(bytes));
+            return Value::Integer(static_cast<std::uint32_t>(BigEndian(data, 4)));
+        case kInt8:
+            return Value::Integer(static_cast<std::int64_t>(BigEndian(data, 8)));
+        case kFloat4: {
+            const std::uint32_t bits = static_cast<std::uint32_t>(BigEndian(data, 4));
+            float f = 0;
+            std::memcpy(&f, &bits, sizeof f);
+            return Value::Real(f);
         }
+        case kFloat8: {
+            const std::uint64_t bits = BigEndian(data, 8);
+            double d = 0;
+            std::memcpy(&d, &bits, sizeof d);
+            return Value::Real(d);
+        }
+        case kNumeric:
+            return Value::Real(NumericValue(data, length));
+        case kBytea:
+            return Value::Blob(std::string(data, length));
         default:
-            return Value::Text(std::string(text, PQgetlength(result_, row_, column)));
+            // Texts of every kind come as their UTF-8 bytes.
+            return Value::Text(std::string(data, length));
     }
 }
 
 std::string ServerQuery::ColumnText(int column) const {
     if (ColumnIsNull(column)) return {};
-    if (PQftype(result_, column) == kBytea) return Column(column).bytes;
-    return std::string(PQgetvalue(result_, row_, column), PQgetlength(result_, row_, column));
+    switch (PQftype(result_, column)) {
+        case kBool:
+        case kInt2:
+        case kInt4:
+        case kOid:
+        case kInt8:
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+            return Column(column).AsText();
+        default:
+            return std::string(PQgetvalue(result_, row_, column), PQgetlength(result_, row_, column));
+    }
 }
 
 }  // namespace olva::store
