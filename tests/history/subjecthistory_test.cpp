@@ -17,15 +17,16 @@
 #include "records/measurementstore.h"
 #include "store/schema.h"
 #include "records/subjectedit.h"
+#include "store/testutil.h"
 
 namespace olva::history {
 namespace {
 
 using store::Database;
 
-class HistoryTest : public ::testing::Test {
+class HistoryTest : public ::testing::TestWithParam<store::test::Engine> {
 protected:
-    HistoryTest() : db(Database::InMemory()) { store::CreateSchema(*db, store::FileLayout::kMain); }
+    HistoryTest() : db(store::test::FreshMainDatabase(GetParam())) {}
 
     records::SubjectRecord AddSubject(const std::string& number, const std::string& name,
                                       bool male = true) {
@@ -58,7 +59,7 @@ protected:
     CoefficientTable coefficients = MakeCoefficientTable(kCoefficientBuiltIn, {});
 };
 
-TEST_F(HistoryTest, CompleteVisitsOldestFirstWithTheFiguresOfTheAnalysis) {
+TEST_P(HistoryTest, CompleteVisitsOldestFirstWithTheFiguresOfTheAnalysis) {
     const auto s = AddSubject("A7", "李四", false);
     const auto other = AddSubject("B1", "王五");
     const double d1 = EncodeDateTime({2025, 1, 10, 9, 0, 0});
@@ -100,7 +101,7 @@ TEST_F(HistoryTest, CompleteVisitsOldestFirstWithTheFiguresOfTheAnalysis) {
     EXPECT_NE(h.visits[0].indices.Average, h.visits[2].indices.Average);
 }
 
-TEST_F(HistoryTest, SubjectsWithOneVisitOrNone) {
+TEST_P(HistoryTest, SubjectsWithOneVisitOrNone) {
     const auto none = AddSubject("N0", "无");
     const auto onlyIncomplete = AddSubject("N1", "缺");
     Store(onlyIncomplete, EncodeDate(2025, 1, 1), false, 40, false);
@@ -108,7 +109,7 @@ TEST_F(HistoryTest, SubjectsWithOneVisitOrNone) {
     EXPECT_TRUE(ReadSubjectHistory(*db, onlyIncomplete, coefficients).visits.empty());
 }
 
-TEST_F(HistoryTest, FindsTheSubjectByNumberInAnyCase) {
+TEST_P(HistoryTest, FindsTheSubjectByNumberInAnyCase) {
     AddSubject("Ab12", "甲");
     struct Case {
         const char* typed;
@@ -123,7 +124,7 @@ TEST_F(HistoryTest, FindsTheSubjectByNumberInAnyCase) {
     }
 }
 
-TEST_F(HistoryTest, CsvOfNamesAndNotesReadsBackExactly) {
+TEST_P(HistoryTest, CsvOfNamesAndNotesReadsBackExactly) {
     const std::string names[] = {"王, 小明", "Li \"Tiger\" Wu", "第一行\r\n第二行", "张三"};
     const std::string memo = "头痛, 失眠\n\"复诊\"";
     int n = 0;
@@ -188,7 +189,7 @@ TEST_F(HistoryTest, CsvOfNamesAndNotesReadsBackExactly) {
 
 // The header names every column as the program does: the 24 points by meridian and side,
 // in point order (the hand's left points, its right points, then the foot's).
-TEST_F(HistoryTest, CsvHeaderNamesThePointsByMeridianAndSide) {
+TEST_P(HistoryTest, CsvHeaderNamesThePointsByMeridianAndSide) {
     const auto header = MeasurementCsvColumns();
     ASSERT_EQ(header.size(), 7u + 48u + 12u);
     EXPECT_EQ(header[0], "编号");
@@ -206,7 +207,7 @@ TEST_F(HistoryTest, CsvHeaderNamesThePointsByMeridianAndSide) {
 // Values typed in by hand carry no measured scores: a measurement without scores, and one
 // whose scores are those of a measurement stored before it (kept when its values were
 // typed over), leave the scores empty and say so; the history marks them too.
-TEST_F(HistoryTest, HandEnteredScoresStayEmptyAndAreMarked) {
+TEST_P(HistoryTest, HandEnteredScoresStayEmptyAndAreMarked) {
     const auto s = AddSubject("M1", "手工");
     Store(s, EncodeDate(2025, 1, 1), false, 40);  // measured
     Store(s, EncodeDate(2025, 2, 1), false, 42);  // measured, its own scores
@@ -254,7 +255,10 @@ TEST_F(HistoryTest, HandEnteredScoresStayEmptyAndAreMarked) {
 // A value field holding no number (left by an older import of a damaged transfer file): the
 // engine counts a text as above 0, the program's rule reads it as no value. The history, the
 // measurement list and the CSV all take it as 0: the visit is incomplete everywhere.
-TEST_F(HistoryTest, AStoredNonNumberIsNoValueForEveryReader) {
+TEST_P(HistoryTest, AStoredNonNumberIsNoValueForEveryReader) {
+    if (GetParam() == store::test::Engine::kServer) {
+        GTEST_SKIP() << "a server's number fields hold numbers only";
+    }
     const auto s = AddSubject("N1", "数");
     const double complete = EncodeDate(2025, 1, 1);
     Store(s, complete, false, 40);
@@ -310,7 +314,7 @@ TEST_F(HistoryTest, AStoredNonNumberIsNoValueForEveryReader) {
     }
 }
 
-TEST_F(HistoryTest, CsvOfOneSubjectHoldsOnlyItsRows) {
+TEST_P(HistoryTest, CsvOfOneSubjectHoldsOnlyItsRows) {
     const auto a = AddSubject("A", "甲");
     const auto b = AddSubject("B", "乙");
     Store(a, EncodeDate(2025, 1, 2), false, 40);
@@ -328,7 +332,7 @@ TEST_F(HistoryTest, CsvOfOneSubjectHoldsOnlyItsRows) {
 
 // A number stored with blanks at either end, its rows under several blank variants: the
 // history and the CSV find the same measurements as the subject's measurement list.
-TEST_F(HistoryTest, NumberWithBlanksKeepsAllItsVisitsInHistoryAndCsv) {
+TEST_P(HistoryTest, NumberWithBlanksKeepsAllItsVisitsInHistoryAndCsv) {
     db->Execute("INSERT INTO OvCust (CustNo, Name, Sex, PREMEA) VALUES (' S7 ', '七', 1, 0)");
     const records::SubjectRecord s7 = records::ReadSubject(*db, db->LastInsertRowId());
     Store(s7, EncodeDate(2025, 3, 1), false, 40);  // stored under the trimmed number
@@ -357,4 +361,6 @@ TEST_F(HistoryTest, NumberWithBlanksKeepsAllItsVisitsInHistoryAndCsv) {
 }
 
 }  // namespace
+INSTANTIATE_TEST_SUITE_P(Engines, HistoryTest, store::test::kBothEngines, store::test::EngineName);
+
 }  // namespace olva::history

@@ -8,6 +8,7 @@
 #include "programmes/programmestore.h"
 #include "store/schema.h"
 #include "support/scriptedmessages.h"
+#include "store/testutil.h"
 
 namespace olva::programmes {
 namespace {
@@ -151,13 +152,11 @@ TEST(ConditionControls, AgeSpinnersKeepTheLowerBoundAtOrBelowTheUpper) {
     }
 }
 
-struct EditorFixture : ::testing::Test {
+struct EditorFixture : ::testing::TestWithParam<store::test::Engine> {
     EditorFixture()
-        : db(Database::InMemory()), editor(*db, messages, [this](olva::ToneKind k) {
+        : db(store::test::FreshMainDatabase(GetParam())), editor(*db, messages, [this](olva::ToneKind k) {
               tones.push_back(static_cast<int>(k));
-          }) {
-        store::CreateSchema(*db, store::FileLayout::kMain);
-    }
+          }) {}
     ProgrammeFields Fields(std::string number, std::string name) {
         ProgrammeFields f;
         f.ProNo = std::move(number);
@@ -184,7 +183,7 @@ struct EditorFixture : ::testing::Test {
     ProgrammeEditor editor;
 };
 
-TEST_F(EditorFixture, OpensInQueryModeWithButtonsForAnEmptyList) {
+TEST_P(EditorFixture, OpensInQueryModeWithButtonsForAnEmptyList) {
     editor.Open();
     EXPECT_EQ(editor.StatusText(), "【查询疗程模式】");
     EditorButtons b = editor.Buttons();
@@ -196,7 +195,7 @@ TEST_F(EditorFixture, OpensInQueryModeWithButtonsForAnEmptyList) {
 
 // "新增条件" is offered as soon as a programme is chosen, whichever grid the user stands in;
 // the other buttons still follow the grid.
-TEST_F(EditorFixture, AddConditionFollowsTheProgrammeNotTheGrid) {
+TEST_P(EditorFixture, AddConditionFollowsTheProgrammeNotTheGrid) {
     struct Case {
         bool programme;
         EditorFocus focus;
@@ -209,8 +208,7 @@ TEST_F(EditorFixture, AddConditionFollowsTheProgrammeNotTheGrid) {
         {true, EditorFocus::kConditions, true, false, false},
     };
     for (const Case& c : cases) {
-        auto db = Database::InMemory();
-        store::CreateSchema(*db, store::FileLayout::kMain);
+        auto db = store::test::FreshMainDatabase(GetParam());
         ProgrammeEditor e(*db, messages, {});
         e.Open();
         if (c.programme) ASSERT_TRUE(e.SaveNewProgramme(Fields("A01", "肝经调理")));
@@ -224,7 +222,7 @@ TEST_F(EditorFixture, AddConditionFollowsTheProgrammeNotTheGrid) {
     }
 }
 
-TEST_F(EditorFixture, DuplicateNumberIgnoringCaseNamesTheOtherProgrammeAndAddsNothing) {
+TEST_P(EditorFixture, DuplicateNumberIgnoringCaseNamesTheOtherProgrammeAndAddsNothing) {
     editor.Open();
     ASSERT_TRUE(editor.SaveNewProgramme(Fields("A01", " 肝经调理 ")));
     EXPECT_FALSE(editor.SaveNewProgramme(Fields("a01 ", "别的")));
@@ -238,7 +236,7 @@ TEST_F(EditorFixture, DuplicateNumberIgnoringCaseNamesTheOtherProgrammeAndAddsNo
     EXPECT_EQ(Count("OvPro"), 1);
 }
 
-TEST_F(EditorFixture, ConfirmWritesTheConditionToTheCurrentProgrammeAndAbandonWritesNothing) {
+TEST_P(EditorFixture, ConfirmWritesTheConditionToTheCurrentProgrammeAndAbandonWritesNothing) {
     editor.Open();
     editor.SaveNewProgramme(Fields("B2", "乙"));
     editor.SaveNewProgramme(Fields("A1", "甲"));
@@ -282,7 +280,7 @@ TEST_F(EditorFixture, ConfirmWritesTheConditionToTheCurrentProgrammeAndAbandonWr
     EXPECT_EQ(editor.Condition()->ProSubN, "肝经实证");
 }
 
-TEST_F(EditorFixture, DeletingAProgrammeRemovesItsConditionsOnlyOnYes) {
+TEST_P(EditorFixture, DeletingAProgrammeRemovesItsConditionsOnlyOnYes) {
     editor.Open();
     editor.SaveNewProgramme(Fields("P1", "一"));
     AddCondition("c1");
@@ -311,7 +309,7 @@ TEST_F(EditorFixture, DeletingAProgrammeRemovesItsConditionsOnlyOnYes) {
     EXPECT_TRUE(editor.Buttons().addCondition);
 }
 
-TEST_F(EditorFixture, ModifyKeepsTheNumberAndTooLongANameIsRefused) {
+TEST_P(EditorFixture, ModifyKeepsTheNumberAndTooLongANameIsRefused) {
     editor.Open();
     editor.SaveNewProgramme(Fields("K1", "旧名"));
     ProgrammeFields f = Fields("ignored", "新名");
@@ -326,4 +324,6 @@ TEST_F(EditorFixture, ModifyKeepsTheNumberAndTooLongANameIsRefused) {
 }
 
 }  // namespace
+INSTANTIATE_TEST_SUITE_P(Engines, EditorFixture, store::test::kBothEngines, store::test::EngineName);
+
 }  // namespace olva::programmes

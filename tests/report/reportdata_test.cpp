@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "store/schema.h"
+#include "store/testutil.h"
 
 namespace olva {
 namespace {
 
-class StoredReport : public ::testing::Test {
+class StoredReport : public ::testing::TestWithParam<store::test::Engine> {
 protected:
     void SetUp() override {
-        db_ = store::Database::InMemory();
-        store::CreateSchema(*db_, store::FileLayout::kMain);
+        db_ = store::test::FreshMainDatabase(GetParam());
         db_->Execute(
             "INSERT INTO OvCust (CustNo, Name, Sex, DBirth, Addr, Tel) "
             "VALUES ('A001', '王小明', 1, 29500, '台北市', '02')");
@@ -35,7 +35,7 @@ protected:
     std::unique_ptr<store::Database> db_;
 };
 
-TEST_F(StoredReport, ReadsTheRowItsSubjectAndItsMatchingProgrammes) {
+TEST_P(StoredReport, ReadsTheRowItsSubjectAndItsMatchingProgrammes) {
     const auto content = StoredMeasurementReport(*db_, 1, MeridianModel(), 46005.0);
     ASSERT_TRUE(content.has_value());
     EXPECT_EQ(content->subject.number, "A001");
@@ -53,7 +53,7 @@ TEST_F(StoredReport, ReadsTheRowItsSubjectAndItsMatchingProgrammes) {
     EXPECT_EQ(programmes[0].description, "说明一");
 }
 
-TEST_F(StoredReport, ASubjectNumberWithoutASubjectAndAnUnknownKey) {
+TEST_P(StoredReport, ASubjectNumberWithoutASubjectAndAnUnknownKey) {
     const auto alone = StoredMeasurementReport(*db_, 2, MeridianModel(), 46005.0);
     ASSERT_TRUE(alone.has_value());
     EXPECT_EQ(alone->subject.number, "Z999");
@@ -63,4 +63,6 @@ TEST_F(StoredReport, ASubjectNumberWithoutASubjectAndAnUnknownKey) {
 }
 
 }  // namespace
+INSTANTIATE_TEST_SUITE_P(Engines, StoredReport, store::test::kBothEngines, store::test::EngineName);
+
 }  // namespace olva
