@@ -7,12 +7,15 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "store/database.h"
 #include "store/databasechoice.h"
@@ -149,5 +152,45 @@ void BM_PrefixSearch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PrefixSearch)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Four workstations storing 1,000 measurements each at the same moment, each through its own
+// connection (on the server) or its own connection to the file: the stores per second.
+void BM_FourWritersStoring(benchmark::State& state) {
+    const char* server = std::getenv("OLVA_BENCH_SERVER");
+    const bool onServer = server && *server;
+    if (!onServer) Big();  // the file, built once
+    static int run = 0;
+    ++run;
+    for (auto _ : state) {
+        std::vector<std::thread> writers;
+        std::atomic<int> stored{0};
+        for (int w = 0; w < 4; ++w) {
+            writers.emplace_back([&, w] {
+                std::unique_ptr<Database> db =
+                    onServer ? ConnectMainServer(server)
+                             : std::make_unique<Database>(Big().Path(), OpenMode::kSharedReadWrite);
+                SubjectRecord subject;
+                subject.CustNo = "W" + std::to_string(run) + "-" + std::to_string(w);
+                {
+                    Statement add(*db, "INSERT INTO OvCust (CustNo, Name) VALUES (?1, ?2)");
+                    add.Bind(1, subject.CustNo).Bind(2, "写入");
+                    add.Step();
+                    subject.rowKey = db->LastInsertRowId();
+                }
+                for (int i = 0; i < 1000; ++i) {
+                    olva::MeasurementRecord m;
+                    m.MeDate = 46000.0 + i / 1000.0;
+                    m.ME.fill(20.0 + i % 50);
+                    olva::CurrentSubject current;
+                    StoreMeasurement(*db, subject, m, current);
+                    ++stored;
+                }
+            });
+        }
+        for (auto& t : writers) t.join();
+        state.counters["stores_per_s"] = benchmark::Counter(stored, benchmark::Counter::kIsRate);
+    }
+}
+BENCHMARK(BM_FourWritersStoring)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

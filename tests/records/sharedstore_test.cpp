@@ -3,10 +3,12 @@
 // programs are the built olva-cli, each on a data folder of its own, as workstations are.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -126,6 +128,80 @@ TEST_F(SharedStoreTest, TheSecondSaveOfTheSameSubjectIsToldAndWritesNothing) {
     DeleteSubject(*other, key);
     EXPECT_EQ(UpdateSubject(*db, key, here, &second.current).status,
               SubjectSaveStatus::kDeletedElsewhere);
+}
+
+struct CliRun {
+    int exitCode = 0;
+    std::string out;
+    std::string err;
+};
+
+CliRun RunCli(const std::string& arguments, const std::filesystem::path& scratch) {
+    const std::string out = (scratch / "out.txt").string();
+    const std::string err = (scratch / "err.txt").string();
+    const int status =
+        std::system((std::string(OLVA_CLI_PATH) + " " + arguments + " >" + out + " 2>" + err).c_str());
+    auto read = [](const std::string& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(out), read(err)};
+}
+
+// olva-cli store on a data folder's own database file: its answers to good and bad input.
+TEST(StoreCommand, StoresAsTheSaveWindowDoesAndRefusesBadInputWithOneLine) {
+    store::test::TempFolder folder;
+    const std::string dir = "--data-dir '" + (folder / "data").string() + "' ";
+    const std::string values = Values(40);
+    const CliRun first = RunCli("store " + dir + "--subject ' A7 ' --name 张三 --sex female "
+                             "--birth 1980-05-06 --date 2026-12-01T09:30:00 --potential high " + values,
+                             folder.Path());
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+    const std::int64_t key = std::stoll(first.out);
+    EXPECT_EQ(first.out, std::to_string(key) + "\n");
+
+    const CliRun again = RunCli("store " + dir + "--subject a7 --name 张三 " + values, folder.Path());
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_GT(std::stoll(again.out), key);
+
+    const struct {
+        std::string arguments;
+        int exitCode;
+        std::string errStart;
+    } refused[] = {
+        {"store " + dir + values, 2, "olva-cli store: --subject is required"},
+        {"store " + dir + "--subject B1 40 41", 2, "olva-cli store: expected 24 values, got 2"},
+        {"store " + dir + "--subject B1 abc" + values.substr(2), 2, "olva-cli store: value 1 'abc'"},
+        {"store " + dir + "--subject B1 --sex x " + values, 2, "olva-cli store: --sex must be"},
+        {"store " + dir + "--subject B1 --date 2026-02-30T10:00:00 " + values, 2, "olva-cli store: bad --date"},
+        {"store " + dir + "--subject B1 --potential low " + values, 2, "olva-cli store: --potential"},
+        {"store " + dir + "--subject B1 --quality 1,2 " + values, 2, "olva-cli store: --quality needs 24"},
+        {"store " + dir + "--database olva6.mdb --subject B1 " + values, 2, "olva-cli store: --database"},
+        {"store " + dir + "--subject A7 --name 李四 " + values, 3, "olva-cli store: subject A7 is 张三"},
+    };
+    for (const auto& r : refused) {
+        const CliRun run = RunCli(r.arguments, folder.Path());
+        EXPECT_EQ(run.exitCode, r.exitCode) << r.arguments;
+        EXPECT_EQ(run.out, "") << r.arguments;
+        EXPECT_EQ(run.err.rfind(r.errStart, 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+
+    store::Database db(folder / "data" / store::kMainFile, store::OpenMode::kReadOnly);
+    const auto holder = FindSubjectNumber(db, "A7");
+    ASSERT_TRUE(holder);
+    const SubjectRecord subject = ReadSubject(db, holder->rowKey);
+    EXPECT_EQ(subject.Name, "张三");
+    EXPECT_FALSE(subject.Sex);
+    const std::vector<MeasurementRow> rows = ListMeasurements(db, "A7");
+    ASSERT_EQ(rows.size(), 2u) << "nothing stored by a refused command";
+    const MeasurementRow& stored = rows.back();
+    EXPECT_EQ(stored.MKEY, key);
+    EXPECT_TRUE(stored.MeVota);
+    EXPECT_EQ(stored.ME[0], 40);
+    EXPECT_EQ(stored.ME[23], 24);
+    EXPECT_EQ(stored.CustNo, "A7");
 }
 
 }  // namespace

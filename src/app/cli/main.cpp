@@ -8,6 +8,7 @@
 #include "command.h"
 #include "maindatabase.h"
 #include "store/databasechoice.h"
+#include "store/serverengine.h"
 
 namespace olva::cli {
 namespace {
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
     // The commands that use the main database take it from a server with "--database URI".
     if (olva::cli::TakesDatabaseOption(name)) {
         if (auto database = olva::store::DatabaseArgument(args)) {
-            if (database->empty()) {
+            if (!olva::store::IsServerUri(*database)) {
                 std::cerr << "olva-cli " << name << ": --database needs a server address "
                           << "(postgresql://user@host:port/dbname)\n";
                 return 2;
