@@ -3,12 +3,10 @@
 // programs are the built olva-cli, each on a data folder of its own, as workstations are.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +17,7 @@
 #include "store/databasechoice.h"
 #include "store/schema.h"
 #include "store/testutil.h"
+#include "support/clirun.h"
 
 namespace olva::records {
 namespace {
@@ -130,38 +129,22 @@ TEST_F(SharedStoreTest, TheSecondSaveOfTheSameSubjectIsToldAndWritesNothing) {
               SubjectSaveStatus::kDeletedElsewhere);
 }
 
-struct CliRun {
-    int exitCode = 0;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunCli(const std::string& arguments, const std::filesystem::path& scratch) {
-    const std::string out = (scratch / "out.txt").string();
-    const std::string err = (scratch / "err.txt").string();
-    const int status =
-        std::system((std::string(OLVA_CLI_PATH) + " " + arguments + " >" + out + " 2>" + err).c_str());
-    auto read = [](const std::string& file) {
-        std::ifstream in(file);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(out), read(err)};
-}
-
 // olva-cli store on a data folder's own database file: its answers to good and bad input.
 TEST(StoreCommand, StoresAsTheSaveWindowDoesAndRefusesBadInputWithOneLine) {
     store::test::TempFolder folder;
     const std::string dir = "--data-dir '" + (folder / "data").string() + "' ";
     const std::string values = Values(40);
-    const CliRun first = RunCli("store " + dir + "--subject ' A7 ' --name 张三 --sex female "
-                             "--birth 1980-05-06 --date 2026-12-01T09:30:00 --potential high " + values,
-                             folder.Path());
+    using olva::test::CliResult;
+    using olva::test::RunCli;
+    const CliResult first = RunCli("store " + dir + "--subject ' A7 ' --name 张三 --sex female " +
+                                   "--birth 1980-05-06 --date 2026-12-01T09:30:00 --potential high " +
+                                   values);
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.err, "");
     const std::int64_t key = std::stoll(first.out);
     EXPECT_EQ(first.out, std::to_string(key) + "\n");
 
-    const CliRun again = RunCli("store " + dir + "--subject a7 --name 张三 " + values, folder.Path());
+    const CliResult again = RunCli("store " + dir + "--subject a7 --name 张三 " + values);
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_GT(std::stoll(again.out), key);
 
@@ -181,7 +164,7 @@ TEST(StoreCommand, StoresAsTheSaveWindowDoesAndRefusesBadInputWithOneLine) {
         {"store " + dir + "--subject A7 --name 李四 " + values, 3, "olva-cli store: subject A7 is 张三"},
     };
     for (const auto& r : refused) {
-        const CliRun run = RunCli(r.arguments, folder.Path());
+        const CliResult run = RunCli(r.arguments);
         EXPECT_EQ(run.exitCode, r.exitCode) << r.arguments;
         EXPECT_EQ(run.out, "") << r.arguments;
         EXPECT_EQ(run.err.rfind(r.errStart, 0), 0u) << run.err;

@@ -64,5 +64,16 @@ TEST(StartupCli, ANewerShippedKnowledgeBaseReplacesTheDataFoldersCopyKeepingTheO
     EXPECT_FALSE(fs::exists(data / "olvaMCn_v0.mdb")) << "the programmes were already current";
 }
 
+TEST(StartupCli, WithAServerTheMainDatabaseIsTheServersAndNoFileIsMade) {
+    test::TempFolder temp;
+    const fs::path data = temp / "data";
+    const olva::test::CliResult r = olva::test::RunCli(
+        "startup --data-dir '" + data.string() + "' --database '" + test::FreshServerUri() + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.out.ends_with("ready\n")) << r.out;
+    EXPECT_FALSE(fs::exists(data / kMainFile));
+    EXPECT_TRUE(fs::exists(data / kKnowledgeFile));
+}
+
 }  // namespace
 }  // namespace olva::store

@@ -86,6 +86,7 @@ int RunStartup(const std::vector<std::string>& args, std::ostream& out, std::ost
     PrintingView view(out);
     PrintingMessages messages(out);
     DatabaseStartup startup(folder, messages, view, olva::NowDateTime);
+    startup.SetDatabaseOption(olva::cli::MainDatabaseOption());
     bool ready = true;
     DatabaseConnections connections;
     startup.Run(ready, connections);
