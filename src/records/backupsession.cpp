@@ -42,11 +42,23 @@ void BackupSession::Refresh() {
 
 std::string BackupSession::FolderNote() const {
     std::filesystem::path folder = store::BackupFolder(context_.dataFolder);
-    return "备份文件夹: " + folder.make_preferred().string() +
-           "\n每天第一次启动时自动备份，保留最新的 " + std::to_string(store::kBackupsKept) + " 份。";
+    std::string note = "备份文件夹: " + folder.make_preferred().string() +
+                       "\n每天第一次启动时自动备份，保留最新的 " +
+                       std::to_string(store::kBackupsKept) + " 份。";
+    if (context_.db.IsServer()) {
+        note += "\n数据库在服务器上：备份由 pg_dump 写成服务器的转储档（.pgdump）；"
+                "还原由服务器管理员用 pg_restore 进行。";
+        if (!store::FindPgDump()) note += "\n这台电脑没有安装 pg_dump，无法备份。";
+    }
+    return note;
 }
 
 Outcome BackupSession::BackupNow() {
+    if (context_.db.IsServer() && !store::FindPgDump()) {
+        if (context_.playTone) context_.playTone(ToneKind::kNotice);
+        context_.messages.ShowMessage(kInformAttention, store::kNoPgDumpMessage);
+        return {};
+    }
     std::filesystem::path written;
     Outcome outcome = Attempt(
         [&] {
@@ -61,6 +73,12 @@ Outcome BackupSession::BackupNow() {
 Outcome BackupSession::Restore(int row) {
     if (row < 0 || row >= static_cast<int>(entries_.size())) return {};
     const store::BackupEntry entry = entries_[static_cast<std::size_t>(row)];
+    if (context_.db.IsServer()) {
+        // The server's database is never replaced from a workstation.
+        if (context_.playTone) context_.playTone(ToneKind::kNotice);
+        context_.messages.ShowMessage(kInformAttention, store::kServerRestoreMessage);
+        return {};
+    }
     if (context_.playTone) context_.playTone(ToneKind::kWarning);
     const std::string name = BackupName(entry);
     if (!context_.messages.ShowMessage(

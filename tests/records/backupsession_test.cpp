@@ -136,4 +136,28 @@ TEST_F(BackupSessionTest, ABackupThatIsNoDatabaseLeavesTheDataAsItWas) {
 }
 
 }  // namespace
+// The main database on a server: backups are the server's dumps, a restore is the
+// administrator's step.
+TEST(ServerBackupSession, BackupsAreDumpsAndARestoreIsLeftToTheAdministrator) {
+    store::test::TempFolder folder;
+    std::unique_ptr<store::Database> main = store::test::FreshMainDatabase(store::test::Engine::kServer);
+    store::test::RecordingMessages messages;
+    BackupContext context{*main, folder.Path(), messages, {}, {},
+                          [] { return EncodeDateTime({2026, 12, 13, 9, 30, 5}); }};
+    RecordingBackupView view;
+    BackupSession session(context, view);
+    session.Open();
+    EXPECT_NE(session.FolderNote().find("pg_restore"), std::string::npos) << session.FolderNote();
+    ASSERT_TRUE(store::FindPgDump()) << "the tests' machine has the server's tools";
+    ASSERT_TRUE(session.BackupNow().Ok());
+    ASSERT_EQ(view.shown.size(), 1u);
+    EXPECT_EQ(view.shown[0].path.filename(), "olva6_20261213_093005.pgdump");
+    EXPECT_GT(fs::file_size(view.shown[0].path), 0u);
+
+    EXPECT_TRUE(session.Restore(0).Ok());
+    ASSERT_EQ(messages.shown.size(), 1u) << "no question: nothing will be replaced";
+    EXPECT_EQ(messages.shown[0].second, store::kServerRestoreMessage);
+    EXPECT_EQ(store::ListBackups(folder.Path()).size(), 1u) << "no backup before a restore";
+}
+
 }  // namespace olva::records
