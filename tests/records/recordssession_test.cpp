@@ -101,6 +101,30 @@ TEST_P(RecordsSessionTest, OpensOnTheCurrentSubjectWithEveryFocusButtonOff) {
     EXPECT_EQ(view.buttons, RecordsButtons{});
 }
 
+// Another workstation adds a subject and a measurement: on a server the window shows them
+// when it becomes active again, keeping its current subject; a file's window is left as is.
+TEST_P(RecordsSessionTest, BecomingActiveReadsAServersListsAgain) {
+    Add("A1");
+    const std::int64_t b = Add("B2");
+    Measure(b, 45000);
+    subject.CustNo = "B2";
+    RecordsSession session(context, view, false);
+    session.Open();
+    ASSERT_EQ(session.Subjects().Count(), 2);
+    // What another workstation does meanwhile (on the same database).
+    Add("C3");
+    Measure(b, 45100);
+    session.Reactivated();
+    if (GetParam() == store::test::Engine::kServer) {
+        EXPECT_EQ(session.Subjects().Count(), 3);
+        EXPECT_EQ(session.Subjects().Current()->CustNo, "B2");
+        EXPECT_EQ(view.rows, 2u) << "the new measurement is listed";
+    } else {
+        EXPECT_EQ(session.Subjects().Count(), 2);
+        EXPECT_EQ(view.rows, 1u);
+    }
+}
+
 TEST_P(RecordsSessionTest, ButtonsFollowTheFocusedList) {
     struct Case {
         bool subjects;
