@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "records/measurementstore.h"
 #include "records/subjectedit.h"
@@ -85,11 +87,28 @@ TEST_F(SharedStoreTest, FourProgramsStoringAtOnceLoseAndDoubleNothing) {
 }
 
 TEST_F(SharedStoreTest, AProgramKilledWhileStoringLeavesNothingHalfStored) {
-    // The loop is killed with its children after a while, most likely in the middle of a store.
+    // The loop runs in a session of its own; once it has stored a few it is killed with its
+    // children, most likely in the middle of a store (each store is a new process).
     std::ofstream(folders / "loop.sh") << StoreLoop(uri, folders / "ws", "K1", 100000) << "\n";
-    const std::string script = "setsid bash '" + (folders / "loop.sh").string() +
-                               "' & pid=$!\nsleep 1.5\npkill -9 -s $pid\nwait $pid\nexit 0\n";
-    ASSERT_EQ(RunScript(folders / "kill.sh", script), 0);
+    const std::filesystem::path pidFile = folders / "loop.pid";
+    ASSERT_EQ(RunScript(folders / "start.sh", "setsid bash '" + (folders / "loop.sh").string() +
+                                                  "' >/dev/null 2>&1 & echo $! > '" +
+                                                  pidFile.string() + "'\n"),
+              0);
+    int stored = 0;
+    for (int wait = 0; wait < 600 && stored < 3; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stored = CountMeasurements(*db, "K1");
+    }
+    std::string pid;
+    std::ifstream(pidFile) >> pid;
+    ASSERT_FALSE(pid.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_EQ(RunScript(folders / "kill.sh",
+                        // Waits for them to be gone, or only zombies left, for at most 10 s.
+                        "pkill -9 -s " + pid + "\nfor i in $(seq 100); do pgrep -s " + pid +
+                            " -r R,S,D >/dev/null || break; sleep 0.1; done\n"),
+              0);
 
     const std::vector<MeasurementRow> rows = ListMeasurements(*db, "K1");
     ASSERT_FALSE(rows.empty()) << "some were stored before the kill";
