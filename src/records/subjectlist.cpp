@@ -99,10 +99,12 @@ void SubjectList::Open() {
         SortKey key;
         key.key = entry.key;
         if (numeric) {
-            const std::string type = askKind          ? s.ColumnText(sortAt + 1)
-                                     : s.ColumnIsNull(sortAt) ? "null"
-                                                              : "real";
-            key.rank = type == "null" ? 0 : type == "text" ? 2 : type == "blob" ? 3 : 1;
+            if (askKind) {
+                const std::string type = s.ColumnText(sortAt + 1);
+                key.rank = type == "null" ? 0 : type == "text" ? 2 : type == "blob" ? 3 : 1;
+            } else {
+                key.rank = s.ColumnIsNull(sortAt) ? 0 : 1;
+            }
             entry.value = key.value = s.ColumnDouble(sortAt);
         } else {
             entry.text = s.ColumnText(sortAt);

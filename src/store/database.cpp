@@ -171,10 +171,7 @@ Value Statement::Column(int column) const {
 }
 
 double Statement::ColumnDouble(int column) const {
-    if (server_) {
-        const Value v = server_->Column(column);
-        return v.type == Value::Type::kBlob ? 0.0 : v.AsDouble();
-    }
+    if (server_) return server_->Column(column).AsDouble();
     switch (sqlite3_column_type(stmt_, column)) {
         case SQLITE_INTEGER:
             return static_cast<double>(sqlite3_column_int64(stmt_, column));
@@ -454,44 +451,29 @@ void Database::Fail(std::string_view what) const {
 // ---- Transaction ----
 
 Transaction::Transaction(Database& db) : db_(db) {
-    if (!db_.IsServer()) {
+    if (db_.IsServer()) {
+        db_.Server()->Begin();
+    } else {
         db_.Execute("BEGIN IMMEDIATE");
-        return;
-    }
-    db_.Execute("BEGIN");
-    db_.Server()->inTransaction = true;
-    try {
-        Statement lock(db_, "SELECT pg_advisory_xact_lock(?1)");
-        lock.Bind(1, static_cast<std::int64_t>(kServerWriteLock));
-        lock.Step();
-    } catch (...) {
-        try {
-            db_.Execute("ROLLBACK");
-        } catch (const DatabaseError&) {
-        }
-        db_.Server()->inTransaction = false;
-        throw;
     }
 }
 
 Transaction::~Transaction() {
     if (!open_) return;
-    if (!db_.IsServer()) {
+    if (db_.IsServer()) {
+        db_.Server()->Rollback();
+    } else {
         sqlite3_exec(db_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-        return;
     }
-    try {
-        db_.Execute("ROLLBACK");
-    } catch (const DatabaseError&) {
-        // A lost connection has rolled back on the server already.
-    }
-    db_.Server()->inTransaction = false;
 }
 
 void Transaction::Commit() {
-    db_.Execute("COMMIT");
+    if (db_.IsServer()) {
+        db_.Server()->Commit();
+    } else {
+        db_.Execute("COMMIT");
+    }
     open_ = false;
-    if (db_.IsServer()) db_.Server()->inTransaction = false;
 }
 
 // ---- helpers ----

@@ -181,9 +181,7 @@ private:
     bool open_ = true;
 };
 
-// The lock every writing transaction on a server takes first: the workstations write one
-// after another, as writers to a database file do.
-inline constexpr long long kServerWriteLock = 0x6F6C7661;
+
 
 // Copies the whole of one database into another (the engine's online backup); the
 // target's previous content is replaced.

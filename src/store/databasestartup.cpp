@@ -1,7 +1,6 @@
 #include "store/databasestartup.h"
 
 #include <cmath>
-#include <tuple>
 
 #include "model/datetime.h"
 #include "store/conversion.h"
@@ -93,7 +92,7 @@ void DatabaseStartup::Run(bool& readyState, DatabaseConnections& connections) {
         // nothing is written there instead when the server cannot be used.
         Lamp(1, LampState::kGreen);
         Lamp(2, LampState::kYellow);
-        if (!OpenServerConnections(connections)) {
+        if (!OpenConnections(connections)) {
             messages_.ShowMessage(kInformImportant, failureMessage_);
             readyState = false;
             view_.RequestClose();
@@ -185,13 +184,27 @@ bool DatabaseStartup::OpenConnections(DatabaseConnections& connections) {
         {connections.knowledge, kKnowledgeFile, OpenMode::kReadOnly, FileLayout::kKnowledge},
         {connections.maker, kMakerFile, OpenMode::kReadOnly, FileLayout::kMaker},
     };
+    const bool server = choice_.IsServer();
     try {
         for (Step& step : steps) {
+            if (server && step.layout == FileLayout::kMain) continue;
             step.slot = std::make_unique<Database>(File(step.file), step.mode);
             std::vector<std::string> problems = CheckSchema(*step.slot, step.layout);
             if (!problems.empty()) {
                 throw DatabaseError(File(step.file).string() + ": " + JoinLines(problems));
             }
+        }
+        if (server) {
+            // The server's own checks stand for the file's damage check and indexes.
+            try {
+                connections.main = ConnectMainServer(choice_.uri);
+            } catch (const std::exception& e) {
+                report_.details.push_back(e.what());
+                failureMessage_ = ServerUnreachableMessage(choice_.uri, e.what());
+                connections.Close();
+                return false;
+            }
+            return true;
         }
         // A damaged page would otherwise show only later, in the middle of some action.
         std::string findings;
@@ -210,35 +223,6 @@ bool DatabaseStartup::OpenConnections(DatabaseConnections& connections) {
     } catch (const std::exception& e) {
         report_.details.push_back(e.what());
         failureMessage_ = FailureWithCause(e.what());
-        connections.Close();
-        return false;
-    }
-    return true;
-}
-
-bool DatabaseStartup::OpenServerConnections(DatabaseConnections& connections) {
-    try {
-        connections.knowledge = std::make_unique<Database>(File(kKnowledgeFile), OpenMode::kReadOnly);
-        connections.maker = std::make_unique<Database>(File(kMakerFile), OpenMode::kReadOnly);
-        for (auto [db, layout, file] :
-             {std::tuple{connections.knowledge.get(), FileLayout::kKnowledge, kKnowledgeFile},
-              std::tuple{connections.maker.get(), FileLayout::kMaker, kMakerFile}}) {
-            std::vector<std::string> problems = CheckSchema(*db, layout);
-            if (!problems.empty()) {
-                throw DatabaseError(File(file).string() + ": " + JoinLines(problems));
-            }
-        }
-    } catch (const std::exception& e) {
-        report_.details.push_back(e.what());
-        failureMessage_ = FailureWithCause(e.what());
-        connections.Close();
-        return false;
-    }
-    try {
-        connections.main = ConnectMainServer(choice_.uri);
-    } catch (const std::exception& e) {
-        report_.details.push_back(e.what());
-        failureMessage_ = ServerUnreachableMessage(choice_.uri, e.what());
         connections.Close();
         return false;
     }

@@ -99,7 +99,6 @@ private:
     bool wholeFileCheck_ = true;
     std::optional<std::string> databaseOption_;
     DatabaseChoice choice_;
-    bool OpenServerConnections(DatabaseConnections& connections);
 };
 
 }  // namespace olva::store

@@ -152,15 +152,6 @@ std::string TranslateForServer(std::string_view sql) {
         static const std::regex term(R"((trim\([^()]*\([^()]*\)\)) COLLATE NOCASE)");
         out = std::regex_replace(out, term, "lower($1)");
     }
-    if (out.find("typeof(") != std::string::npos) {
-        static const std::regex type(R"(typeof\(([^()]*)\))");
-        out = std::regex_replace(
-            out, type,
-            "(CASE WHEN $1 IS NULL THEN 'null' WHEN pg_typeof($1) IN ('text'::regtype, "
-            "'character varying'::regtype) THEN 'text' WHEN pg_typeof($1) = 'bytea'::regtype "
-            "THEN 'blob' WHEN pg_typeof($1) IN ('integer'::regtype, 'bigint'::regtype, "
-            "'smallint'::regtype) THEN 'integer' ELSE 'real' END)");
-    }
     if (StartsWithIgnoringCase(TrimmedStart(out), "INSERT INTO")) out += " RETURNING rowid";
     return out;
 }
@@ -188,8 +179,35 @@ ServerLink::~ServerLink() {
     if (conn_) PQfinish(conn_);
 }
 
+constexpr long long kWriteLock = 0x6F6C7661;
+
+void ServerLink::Begin() {
+    Execute("BEGIN");
+    inTransaction_ = true;
+    try {
+        Execute("SELECT pg_advisory_xact_lock(" + std::to_string(kWriteLock) + ")");
+    } catch (...) {
+        Rollback();
+        throw;
+    }
+}
+
+void ServerLink::Commit() {
+    Execute("COMMIT");
+    inTransaction_ = false;
+}
+
+void ServerLink::Rollback() {
+    try {
+        Execute("ROLLBACK");
+    } catch (const DatabaseError&) {
+        // The connection was lost: the server has rolled back already.
+    }
+    inTransaction_ = false;
+}
+
 void ServerLink::ReconnectIfLost() {
-    if (PQstatus(conn_) == CONNECTION_OK || inTransaction) return;
+    if (PQstatus(conn_) == CONNECTION_OK || inTransaction_) return;
     PQreset(conn_);
     if (PQstatus(conn_) == CONNECTION_OK) {
         PQsetClientEncoding(conn_, "UTF8");

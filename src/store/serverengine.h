@@ -27,7 +27,7 @@ std::string ShownServerUri(std::string_view uri);
 // identifiers in double quotes fold to lower case as unquoted ones do, char() becomes
 // chr(), the GBK order becomes the order of the GB18030 bytes (the same for every
 // character GBK has), a case-blind comparison of the trimmed number compares lower case,
-// typeof() is asked of the column's type, and an INSERT returns the new row's key.
+// and an INSERT returns the new row's key.
 std::string TranslateForServer(std::string_view sql);
 
 class ServerLink {
@@ -44,18 +44,25 @@ public:
     const std::string& Shown() const { return shown_; }
     const std::string& Uri() const { return uri_; }
 
+    // A transaction: it first takes the lock every writing transaction on the server takes,
+    // so that the workstations write one after another, as writers to a database file do.
+    // A rollback on a connection that was lost has happened on the server already.
+    void Begin();
+    void Commit();
+    void Rollback();
+
     // A connection the server or the network dropped is made again before the next statement,
     // but never inside a transaction, whose statements must all reach the same one.
     void ReconnectIfLost();
 
     std::int64_t lastInsert = 0;
     int changes = 0;
-    bool inTransaction = false;
 
 private:
     pg_conn* conn_ = nullptr;
     std::string shown_;
     std::string uri_;
+    bool inTransaction_ = false;
 };
 
 // A statement on the server: run when it is first stepped, its rows then read one by one.

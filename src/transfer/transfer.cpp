@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <system_error>
 
 #include "model/datetime.h"
@@ -59,6 +61,40 @@ private:
     std::string alias_;
 };
 
+// A main database on a server is not a file the transfer connection could attach: its rows
+// pass through a file of the main layout in the data folder, made from the template and
+// removed with this.
+class Staging {
+public:
+    explicit Staging(const fs::path& dataFolder) : file_(dataFolder / "olva_transfer_staging.tmp") {
+        RemoveDatabaseFile(file_);
+        if (CopyFileWithCode(dataFolder / store::kTemplateFile, file_) != 0) {
+            throw store::DatabaseError("无法建立暂存档 " + file_.string());
+        }
+        db_ = std::make_unique<store::Database>(file_, store::OpenMode::kSharedReadWrite);
+    }
+    ~Staging() {
+        db_.reset();
+        RemoveDatabaseFile(file_);
+    }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+    store::Database& Db() { return *db_; }
+    const fs::path& File() const { return file_; }
+
+private:
+    fs::path file_;
+    std::unique_ptr<store::Database> db_;
+};
+
+// The main tables a transfer of programmes and/or cases carries, in the order they go.
+std::vector<const char*> ChosenTables(bool programmes, bool cases) {
+    std::vector<const char*> tables;
+    if (programmes) tables.insert(tables.end(), {"OvPro", "OvPrDt"});
+    if (cases) tables.insert(tables.end(), {"OvCust", "OvData"});
+    return tables;
+}
+
 }  // namespace
 
 TransferSession::TransferSession(TransferParts parts, TransferView& view)
@@ -66,18 +102,6 @@ TransferSession::TransferSession(TransferParts parts, TransferView& view)
 
 fs::path TransferSession::WorkCopy() const { return parts_.dataFolder / store::kTransferFile; }
 
-// A main database on a server is not a file the transfer connection could attach: its rows
-// pass through a file of the main layout in the data folder, made from the template.
-fs::path TransferSession::StagingFile() const { return parts_.dataFolder / "olva_transfer_staging.tmp"; }
-
-std::unique_ptr<store::Database> TransferSession::OpenStaging() {
-    const fs::path staging = StagingFile();
-    RemoveDatabaseFile(staging);
-    if (const int code = CopyFileWithCode(parts_.dataFolder / store::kTemplateFile, staging); code != 0) {
-        throw store::DatabaseError("无法建立暂存档 " + staging.string());
-    }
-    return std::make_unique<store::Database>(staging, store::OpenMode::kSharedReadWrite);
-}
 
 void TransferSession::Tone(ToneKind kind) {
     if (parts_.playTone) parts_.playTone(kind);
@@ -141,20 +165,18 @@ TransferOutcome TransferSession::Export(const TransferChoice& choice, const fs::
         Advance(1);
         Pump();
         fs::path mainFile = parts_.main.Path();
+        std::optional<Staging> staging;
         if (parts_.main.IsServer()) {
             // The server's rows first go into a file with their keys, in their order.
-            std::unique_ptr<store::Database> staging = OpenStaging();
-            store::Transaction tx(*staging);
-            for (const char* table : {"OvPro", "OvPrDt", "OvCust", "OvData"}) {
-                const bool wanted = std::string_view(table).rfind("OvPr", 0) == 0 ? choice.programmes
-                                                                                  : choice.cases;
-                if (!wanted) continue;
-                store::CopyTableRows(parts_.main, *staging,
+            staging.emplace(parts_.dataFolder);
+            store::Transaction tx(staging->Db());
+            for (const char* table : ChosenTables(choice.programmes, choice.cases)) {
+                store::CopyTableRows(parts_.main, staging->Db(),
                                      *store::FindTable(store::FileLayout::kMain, table), true);
                 Pump();
             }
             tx.Commit();
-            mainFile = StagingFile();
+            mainFile = staging->File();
         }
         {
             store::Database transfer(work, store::OpenMode::kSharedReadWrite);
@@ -180,12 +202,10 @@ TransferOutcome TransferSession::Export(const TransferChoice& choice, const fs::
             }
         }
         transferDb_ = nullptr;
-        if (parts_.main.IsServer()) RemoveDatabaseFile(StagingFile());
         Advance(1);
     } catch (const store::DatabaseError& e) {
         transferDb_ = nullptr;
         RemoveDatabaseFile(work);
-        if (parts_.main.IsServer()) RemoveDatabaseFile(StagingFile());
         return Fail(outcome, kInformImportant, std::string(kExportFailed) + "\n" + e.what(),
                     ToneKind::kNotice);
     }
@@ -246,9 +266,9 @@ TransferOutcome TransferSession::Import(const TransferChoice& choice, ImportMode
             throw store::DatabaseError("档案 " + source.string() + " 不是本系统的转出档案。");
         }
         // On a server the rows are made ready in a file of the main layout first.
-        std::unique_ptr<store::Database> staging;
-        if (parts_.main.IsServer()) staging = OpenStaging();
-        store::Database& target = staging ? *staging : parts_.main;
+        std::optional<Staging> staging;
+        if (parts_.main.IsServer()) staging.emplace(parts_.dataFolder);
+        store::Database& target = staging ? staging->Db() : parts_.main;
         importDb_ = &target;
         AttachedScope transfer(target, work, kTransferAlias, true);
         Advance(1);
@@ -305,10 +325,7 @@ TransferOutcome TransferSession::Import(const TransferChoice& choice, ImportMode
         if (staging) {
             // Everything goes to the server in one transaction; the server gives the keys.
             store::Transaction onServer(parts_.main);
-            std::vector<const char*> tables;
-            if (importProgrammes) tables.insert(tables.end(), {"OvPro", "OvPrDt"});
-            if (importCases) tables.insert(tables.end(), {"OvCust", "OvData"});
-            for (const char* table : tables) {
+            for (const char* table : ChosenTables(importProgrammes, importCases)) {
                 if (replace) parts_.main.Execute(std::string("DELETE FROM ") + table);
                 store::CopyTableRows(target, parts_.main,
                                      *store::FindTable(store::FileLayout::kMain, table), false);
@@ -319,13 +336,11 @@ TransferOutcome TransferSession::Import(const TransferChoice& choice, ImportMode
         importDb_ = nullptr;
     } catch (const store::DatabaseError& e) {
         importDb_ = nullptr;
-        if (parts_.main.IsServer()) RemoveDatabaseFile(StagingFile());
         discardWork();
         return Fail(outcome, kInformImportant, std::string(kImportFailed) + "\n" + e.what(),
                     ToneKind::kNotice);
     }
     discardWork();
-    if (parts_.main.IsServer()) RemoveDatabaseFile(StagingFile());
     if (!casesSkipped.empty()) {
         Tone(ToneKind::kNotice);
         Inform(kInformAttention, casesSkipped);

@@ -11,7 +11,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,8 +115,6 @@ private:
     // Where an import puts the rows: the main database, or, when that is on a server, a
     // file of the main layout from which they then go to the server.
     store::Database* importDb_ = nullptr;
-    std::filesystem::path StagingFile() const;
-    std::unique_ptr<store::Database> OpenStaging();
     int units_ = 0;
     int rowsPerStep_ = 500;
     std::function<void(const std::string&)> stepHook_;

@@ -40,11 +40,6 @@ TEST(ServerDialect, StatementsAreSaidInTheServersWords) {
          "CREATE INDEX i ON OvCust (lower(trim(\"custno\", ' ' || chr(9))))"},
         {"INSERT INTO OvCust (CustNo) VALUES (?1)",
          "INSERT INTO OvCust (CustNo) VALUES ($1) RETURNING rowid"},
-        {"SELECT typeof(\"DBirth\") FROM OvCust",
-         "SELECT (CASE WHEN \"dbirth\" IS NULL THEN 'null' WHEN pg_typeof(\"dbirth\") IN "
-         "('text'::regtype, 'character varying'::regtype) THEN 'text' WHEN pg_typeof(\"dbirth\") "
-         "= 'bytea'::regtype THEN 'blob' WHEN pg_typeof(\"dbirth\") IN ('integer'::regtype, "
-         "'bigint'::regtype, 'smallint'::regtype) THEN 'integer' ELSE 'real' END) FROM OvCust"},
     };
     for (const Case& c : cases) EXPECT_EQ(TranslateForServer(c.sql), c.server) << c.sql;
 }

@@ -17,7 +17,6 @@
 #include "records/measurementstore.h"
 #include "records/subjectedit.h"
 #include "store/datafolder.h"
-#include "store/errortext.h"
 #include "store/value.h"
 
 namespace {
@@ -160,15 +159,9 @@ int RunStore(const std::vector<std::string>& args, std::ostream& out, std::ostre
             f.Name = in.name.value_or("");
             f.Sex = in.male.value_or(true);
             f.DBirth = in.birth.value_or(0.0);
-            const olva::records::SubjectSaveResult added = olva::records::AddSubject(db, f);
-            if (added.status == olva::records::SubjectSaveStatus::kDuplicate) {
-                // Another workstation added the number a moment ago.
-                auto holder = olva::records::FindSubjectNumber(db, in.number);
-                if (!holder) throw olva::store::DatabaseError("subject " + in.number + " vanished");
-                key = holder->rowKey;
-            } else {
-                key = added.rowKey;
-            }
+            // Added, or added by another workstation a moment ago: either way the row holding
+            // the number.
+            key = olva::records::AddSubject(db, f).rowKey;
         }
         const olva::records::SubjectRecord subject = olva::records::ReadSubject(db, key);
         olva::CurrentSubject current;
