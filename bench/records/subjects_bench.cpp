@@ -154,11 +154,14 @@ void BM_PrefixSearch(benchmark::State& state) {
 BENCHMARK(BM_PrefixSearch)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Four workstations storing 1,000 measurements each at the same moment, each through its own
-// connection (on the server) or its own connection to the file: the stores per second.
+// connection to the server: the stores per second. Workstations share a database through a
+// server only, so without one there is nothing to measure.
 void BM_FourWritersStoring(benchmark::State& state) {
     const char* server = std::getenv("OLVA_BENCH_SERVER");
-    const bool onServer = server && *server;
-    if (!onServer) Big();  // the file, built once
+    if (!server || !*server) {
+        state.SkipWithError("four workstations share a database through a server: set OLVA_BENCH_SERVER");
+        return;
+    }
     static int run = 0;
     ++run;
     for (auto _ : state) {
@@ -166,9 +169,7 @@ void BM_FourWritersStoring(benchmark::State& state) {
         std::atomic<int> stored{0};
         for (int w = 0; w < 4; ++w) {
             writers.emplace_back([&, w] {
-                std::unique_ptr<Database> db =
-                    onServer ? ConnectMainServer(server)
-                             : std::make_unique<Database>(Big().Path(), OpenMode::kSharedReadWrite);
+                std::unique_ptr<Database> db = ConnectMainServer(server);
                 SubjectRecord subject;
                 subject.CustNo = "W" + std::to_string(run) + "-" + std::to_string(w);
                 {
